@@ -1,0 +1,67 @@
+#include "app/CommandLine.h"
+
+#include <cmath>
+#include <stdexcept>
+
+namespace {
+
+const std::string& Value(const std::vector<std::string>& args, std::size_t& i)
+{
+    if (i + 1 >= args.size()) {
+        throw std::invalid_argument(args[i] + " needs a value");
+    }
+    return args[++i];
+}
+
+} // namespace
+
+CommandLine CommandLine::Parse(const std::vector<std::string>& args)
+{
+    CommandLine c;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const auto& a = args[i];
+        if (a == "--help" || a == "-h") {
+            c.help = true;
+        } else if (a == "--version") {
+            c.version = true;
+        } else if (a == "--headless") {
+            c.headless = true;
+        } else if (a == "--data-dir") {
+            c.dataDir = Value(args, i);
+        } else if (a == "--run-for") {
+            const auto& v = Value(args, i);
+            std::size_t used = 0;
+            double seconds = -1;
+            try {
+                seconds = std::stod(v, &used);
+            } catch (const std::exception&) {
+                used = 0;
+            }
+            if (used != v.size() || !std::isfinite(seconds) || seconds < 0) {
+                throw std::invalid_argument("--run-for needs a number of seconds, not \"" + v + "\"");
+            }
+            c.runFor = seconds;
+        } else if (a == "--script") {
+            c.script = Value(args, i);
+        } else if (a == "--screenshot") {
+            c.screenshot = Value(args, i);
+        } else {
+            throw std::invalid_argument("unknown argument \"" + a + "\" (try --help)");
+        }
+    }
+    return c;
+}
+
+std::string CommandLine::Usage()
+{
+    return "Usage: brimvale [options]\n"
+           "A dual n-back brain-training game.\n"
+           "\n"
+           "  --data-dir DIR       keep the player's data in DIR (default: ~/.local/share/brimvale)\n"
+           "  --headless           run without a window or sound, on a virtual clock\n"
+           "  --run-for SECONDS    quit after this much game time\n"
+           "  --script FILE        drive the game from a script, one command a line\n"
+           "  --screenshot FILE    write a PNG of the last frame on exit\n"
+           "  --help               show this help\n"
+           "  --version            show the version\n";
+}

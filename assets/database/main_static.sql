@@ -1,0 +1,2 @@
+-- placeholder
+CREATE TABLE SettingTable (Name varchar PRIMARY KEY, Value varchar);

@@ -1,0 +1,13 @@
+#pragma once
+
+#include <cstddef>
+#include <filesystem>
+#include <string_view>
+
+// Writes a whole file so that a crash leaves either the old file or the new one,
+// never a torn mix: write a temporary beside it, flush it to disk, then rename.
+class AtomicFile {
+public:
+    // Throws std::runtime_error naming the file when any step fails.
+    static void Write(const std::filesystem::path& path, std::string_view bytes);
+};

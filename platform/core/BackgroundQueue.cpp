@@ -1,0 +1,80 @@
+#include "platform/core/BackgroundQueue.h"
+
+#include <exception>
+
+#include "platform/core/Log.h"
+
+BackgroundQueue::BackgroundQueue(std::size_t threads)
+{
+    for (std::size_t i = 0; i < (threads ? threads : 1); ++i) {
+        _threads.emplace_back([this] { Work(); });
+    }
+}
+
+BackgroundQueue::~BackgroundQueue()
+{
+    {
+        std::lock_guard lock(_mutex);
+        _stopping = true;
+    }
+    _wake.notify_all();
+    for (auto& t : _threads) {
+        t.join();
+    }
+}
+
+void BackgroundQueue::Post(std::function<void()> job)
+{
+    {
+        std::lock_guard lock(_mutex);
+        _jobs.push_back(std::move(job));
+    }
+    _wake.notify_one();
+}
+
+void BackgroundQueue::WaitIdle()
+{
+    std::unique_lock lock(_mutex);
+    _idle.wait(lock, [this] { return _jobs.empty() && _running == 0; });
+}
+
+std::size_t BackgroundQueue::Pending()
+{
+    std::lock_guard lock(_mutex);
+    return _jobs.size() + _running;
+}
+
+void BackgroundQueue::Work()
+{
+    for (;;) {
+        std::function<void()> job;
+        {
+            std::unique_lock lock(_mutex);
+            _wake.wait(lock, [this] { return _stopping || !_jobs.empty(); });
+            if (_jobs.empty()) {
+                return;
+            }
+            job = std::move(_jobs.front());
+            _jobs.pop_front();
+            ++_running;
+        }
+        try {
+            job();
+        } catch (const std::exception& e) {
+            Log::Error(std::string("A background job failed: ") + e.what());
+        } catch (...) {
+            Log::Error("A background job failed with an unknown error");
+        }
+        {
+            std::lock_guard lock(_mutex);
+            --_running;
+        }
+        _idle.notify_all();
+    }
+}
+
+BackgroundQueue& BackgroundQueue::Shared()
+{
+    static BackgroundQueue shared(4);
+    return shared;
+}

@@ -1,0 +1,40 @@
+#pragma once
+
+#include <condition_variable>
+#include <cstddef>
+#include <deque>
+#include <functional>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+// Worker threads that run jobs off the main thread. With one thread the jobs run one
+// at a time, in the order they were posted. Jobs hand results back through
+// MainThreadQueue; they never touch game state themselves.
+class BackgroundQueue {
+public:
+    explicit BackgroundQueue(std::size_t threads = 1);
+    ~BackgroundQueue(); // finishes the queued jobs, then joins
+    BackgroundQueue(const BackgroundQueue&) = delete;
+    BackgroundQueue& operator=(const BackgroundQueue&) = delete;
+
+    void Post(std::function<void()> job);
+    // Blocks until every posted job has finished.
+    void WaitIdle();
+    std::size_t Pending();
+
+    // A shared pool for one-off jobs that need no order.
+    static BackgroundQueue& Shared();
+
+private:
+    void Work();
+
+    std::mutex _mutex;
+    std::condition_variable _wake;
+    std::condition_variable _idle;
+    std::deque<std::function<void()>> _jobs;
+    std::size_t _running = 0;
+    bool _stopping = false;
+    std::vector<std::thread> _threads;
+};

@@ -1,0 +1,16 @@
+#pragma once
+
+#include <cstdint>
+
+// The engine's clock as the game sees it: fixed for the length of a frame.
+class EngineTime {
+public:
+    // Seconds since the first frame, at the start of the current frame.
+    static double Time();
+    static double DeltaTime();
+    static std::int64_t FrameCount();
+
+    // Set by the frame loop only.
+    static void BeginFrame(double time);
+    static void Reset();
+};

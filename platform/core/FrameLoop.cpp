@@ -1,0 +1,179 @@
+#include "platform/core/FrameLoop.h"
+
+#include <array>
+#include <chrono>
+#include <map>
+#include <thread>
+#include <vector>
+
+#include "platform/core/EngineTime.h"
+#include "platform/core/MainThreadQueue.h"
+#include "platform/core/RealClock.h"
+#include "platform/core/Timers.h"
+#include "platform/core/VirtualClock.h"
+
+namespace {
+
+struct LoopState {
+    std::unique_ptr<IClock> clock = std::make_unique<VirtualClock>();
+    int nextHook = 1;
+    std::array<std::map<int, std::function<void()>>, static_cast<int>(FramePhase::Count)> hooks;
+    std::map<int, FramePhase> hookPhase;
+    std::vector<std::function<void()>> nextFrame;
+    std::vector<std::function<void()>> thisFrame;
+    bool quit = false;
+    int exitCode = 0;
+};
+
+LoopState& S()
+{
+    static LoopState state;
+    return state;
+}
+
+void RunHooks(FramePhase phase)
+{
+    // Copy so that a hook may add or remove hooks.
+    auto hooks = S().hooks[static_cast<int>(phase)];
+    for (auto& [id, hook] : hooks) {
+        if (S().hookPhase.count(id)) {
+            hook();
+        }
+    }
+}
+
+} // namespace
+
+void FrameLoop::SetClock(std::unique_ptr<IClock> clock) { S().clock = std::move(clock); }
+void FrameLoop::UseVirtualClock(double fps) { SetClock(std::make_unique<VirtualClock>(fps)); }
+void FrameLoop::UseRealClock() { SetClock(std::make_unique<RealClock>()); }
+IClock& FrameLoop::Clock() { return *S().clock; }
+
+int FrameLoop::AddHook(FramePhase phase, std::function<void()> hook)
+{
+    auto& s = S();
+    int id = s.nextHook++;
+    s.hooks[static_cast<int>(phase)].emplace(id, std::move(hook));
+    s.hookPhase.emplace(id, phase);
+    return id;
+}
+
+void FrameLoop::RemoveHook(int id)
+{
+    auto& s = S();
+    auto it = s.hookPhase.find(id);
+    if (it == s.hookPhase.end()) {
+        return;
+    }
+    s.hooks[static_cast<int>(it->second)].erase(id);
+    s.hookPhase.erase(it);
+}
+
+void FrameLoop::OnNextFrame(std::function<void()> action) { S().nextFrame.push_back(std::move(action)); }
+
+void FrameLoop::RunFrame()
+{
+    auto& s = S();
+    s.clock->BeginFrame();
+    EngineTime::BeginFrame(s.clock->Now());
+    // What was asked for "next frame" during the last frame runs in this one.
+    s.thisFrame.swap(s.nextFrame);
+
+    RunHooks(FramePhase::Input);
+    MainThreadQueue::Drain();
+    RunHooks(FramePhase::Queue);
+    RunHooks(FramePhase::Update);
+    RunHooks(FramePhase::LateUpdate);
+    Timers::Advance();
+    auto waiting = std::move(s.thisFrame);
+    s.thisFrame.clear();
+    for (auto& action : waiting) {
+        action();
+    }
+    RunHooks(FramePhase::Timers);
+    RunHooks(FramePhase::Tweens);
+    RunHooks(FramePhase::Destroy);
+    RunHooks(FramePhase::Render);
+}
+
+void FrameLoop::RunFrames(int count)
+{
+    for (int i = 0; i < count && !S().quit; ++i) {
+        RunFrame();
+    }
+}
+
+void FrameLoop::RunFor(double seconds)
+{
+    const double end = EngineTime::Time() + seconds;
+    while (!S().quit && EngineTime::Time() + 1e-9 < end) {
+        RunFrame();
+    }
+}
+
+bool FrameLoop::RunUntil(const std::function<bool()>& condition, int maxFrames)
+{
+    for (int i = 0; i < maxFrames; ++i) {
+        if (condition()) {
+            return true;
+        }
+        if (S().quit) {
+            return false;
+        }
+        // Give a busy worker a moment to post before the clock moves on.
+        if (MainThreadQueue::Pending() == 0) {
+            MainThreadQueue::WaitForWork(std::chrono::milliseconds(2));
+        }
+        RunFrame();
+    }
+    return condition();
+}
+
+int FrameLoop::Run(double maxSeconds)
+{
+    auto& s = S();
+    const bool paced = !s.clock->IsVirtual();
+    const auto frame = std::chrono::microseconds(1000000 / 60);
+    auto next = std::chrono::steady_clock::now();
+    while (!s.quit) {
+        RunFrame();
+        if (maxSeconds >= 0 && EngineTime::Time() + 1e-9 >= maxSeconds) {
+            break;
+        }
+        if (paced) {
+            next += frame;
+            auto now = std::chrono::steady_clock::now();
+            if (next > now) {
+                std::this_thread::sleep_until(next);
+            } else {
+                next = now;
+            }
+        }
+    }
+    return s.exitCode;
+}
+
+void FrameLoop::RequestQuit(int exitCode)
+{
+    S().quit = true;
+    S().exitCode = exitCode;
+}
+
+bool FrameLoop::IsQuitRequested() { return S().quit; }
+int FrameLoop::ExitCode() { return S().exitCode; }
+
+void FrameLoop::Reset()
+{
+    auto& s = S();
+    s.clock = std::make_unique<VirtualClock>();
+    for (auto& h : s.hooks) {
+        h.clear();
+    }
+    s.hookPhase.clear();
+    s.nextFrame.clear();
+    s.thisFrame.clear();
+    s.quit = false;
+    s.exitCode = 0;
+    Timers::Clear();
+    EngineTime::Reset();
+}

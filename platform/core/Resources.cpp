@@ -1,0 +1,62 @@
+#include "platform/core/Resources.h"
+
+#include <fstream>
+#include <sstream>
+#include <stdexcept>
+
+#include "platform/core/Async.h"
+#include "platform/core/Paths.h"
+
+namespace fs = std::filesystem;
+
+std::optional<fs::path> Resources::Find(std::string_view path, const std::vector<std::string>& extensions)
+{
+    const fs::path base = Paths::PackagedDataPath() / fs::path(path);
+    std::error_code ec;
+    if (fs::is_regular_file(base, ec)) {
+        return base;
+    }
+    for (const auto& ext : extensions) {
+        auto candidate = base;
+        candidate += ext;
+        if (fs::is_regular_file(candidate, ec)) {
+            return candidate;
+        }
+    }
+    return std::nullopt;
+}
+
+std::optional<std::string> Resources::LoadText(std::string_view path)
+{
+    auto file = Find(path);
+    if (!file) {
+        return std::nullopt;
+    }
+    return ReadFile(*file);
+}
+
+std::string Resources::ReadFile(const fs::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        throw std::runtime_error("cannot read " + path.string());
+    }
+    std::ostringstream out;
+    out << in.rdbuf();
+    if (in.bad()) {
+        throw std::runtime_error("cannot read " + path.string());
+    }
+    return out.str();
+}
+
+Task<std::string> Resources::ReadPackagedFileAsync(std::string_view relativePath)
+{
+    fs::path file = Paths::PackagedDataPath() / fs::path(relativePath);
+    return Async::Run([file] {
+        std::error_code ec;
+        if (!fs::is_regular_file(file, ec)) {
+            throw std::runtime_error("no packaged file " + file.string());
+        }
+        return ReadFile(file);
+    });
+}

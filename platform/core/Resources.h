@@ -1,0 +1,24 @@
+#pragma once
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/core/Task.h"
+
+// Packaged resources by path without extension, as the game names them
+// ("TextAsset/LocalizeTsv", "Audios/BgmSwitch"), under the packaged data folder.
+class Resources {
+public:
+    // The file of a resource: the path itself, or the path with one of the extensions.
+    static std::optional<std::filesystem::path> Find(std::string_view path,
+        const std::vector<std::string>& extensions = {".tsv", ".txt", ".json", ".bytes"});
+    static std::optional<std::string> LoadText(std::string_view path);
+
+    // Reads a file of the packaged data folder (e.g. "database/main_static.db") on a
+    // worker thread; fails naming the file when it cannot be read.
+    static Task<std::string> ReadPackagedFileAsync(std::string_view relativePath);
+    static std::string ReadFile(const std::filesystem::path& path);
+};

@@ -1,0 +1,148 @@
+#include "platform/prefs/DevicePrefs.h"
+
+#include <mutex>
+#include <nlohmann/json.hpp>
+#include <optional>
+
+#include "platform/core/AtomicFile.h"
+#include "platform/core/Log.h"
+#include "platform/core/Paths.h"
+#include "platform/core/Resources.h"
+
+namespace fs = std::filesystem;
+using nlohmann::json;
+
+namespace {
+
+struct PrefsState {
+    std::mutex mutex;
+    std::optional<json> values;
+};
+
+PrefsState& S()
+{
+    static PrefsState state;
+    return state;
+}
+
+json& Values()
+{
+    auto& s = S();
+    if (!s.values) {
+        s.values = json::object();
+        auto path = DevicePrefs::FilePath();
+        std::error_code ec;
+        if (fs::exists(path, ec)) {
+            try {
+                auto parsed = json::parse(Resources::ReadFile(path));
+                if (parsed.is_object()) {
+                    s.values = std::move(parsed);
+                } else {
+                    throw std::runtime_error("not an object");
+                }
+            } catch (const std::exception& e) {
+                // Keep the unreadable file for inspection rather than overwriting it.
+                auto aside = path;
+                aside += ".damaged";
+                fs::rename(path, aside, ec);
+                Log::Error("The preferences file " + path.string() + " could not be read (" + e.what() +
+                    "); it was moved to " + aside.string() + " and the preferences start empty");
+            }
+        }
+    }
+    return *s.values;
+}
+
+void Persist(const json& values)
+{
+    auto path = DevicePrefs::FilePath();
+    std::error_code ec;
+    fs::create_directories(path.parent_path(), ec);
+    try {
+        AtomicFile::Write(path, values.dump(1));
+    } catch (const std::exception& e) {
+        Log::Error(std::string("The preferences could not be saved: ") + e.what());
+    }
+}
+
+template <class Set>
+void Change(Set&& set)
+{
+    auto& s = S();
+    std::lock_guard lock(s.mutex);
+    auto& values = Values();
+    set(values);
+    Persist(values);
+}
+
+} // namespace
+
+fs::path DevicePrefs::FilePath() { return Paths::PersistentDataPath() / "prefs.json"; }
+
+int DevicePrefs::GetInt(const std::string& key, int defaultValue)
+{
+    std::lock_guard lock(S().mutex);
+    auto& v = Values();
+    auto it = v.find(key);
+    return it != v.end() && it->is_number_integer() ? it->get<int>() : defaultValue;
+}
+
+float DevicePrefs::GetFloat(const std::string& key, float defaultValue)
+{
+    std::lock_guard lock(S().mutex);
+    auto& v = Values();
+    auto it = v.find(key);
+    return it != v.end() && it->is_number_float() ? it->get<float>() : defaultValue;
+}
+
+std::string DevicePrefs::GetString(const std::string& key, const std::string& defaultValue)
+{
+    std::lock_guard lock(S().mutex);
+    auto& v = Values();
+    auto it = v.find(key);
+    return it != v.end() && it->is_string() ? it->get<std::string>() : defaultValue;
+}
+
+bool DevicePrefs::HasKey(const std::string& key)
+{
+    std::lock_guard lock(S().mutex);
+    return Values().contains(key);
+}
+
+void DevicePrefs::SetInt(const std::string& key, int value)
+{
+    Change([&](json& v) { v[key] = value; });
+}
+
+void DevicePrefs::SetFloat(const std::string& key, float value)
+{
+    // Stored as a double so that the file keeps it as a float ("2.0", not "2").
+    Change([&](json& v) { v[key] = static_cast<double>(value); });
+}
+
+void DevicePrefs::SetString(const std::string& key, const std::string& value)
+{
+    Change([&](json& v) { v[key] = value; });
+}
+
+void DevicePrefs::DeleteKey(const std::string& key)
+{
+    Change([&](json& v) { v.erase(key); });
+}
+
+void DevicePrefs::DeleteAll()
+{
+    Change([](json& v) { v = json::object(); });
+}
+
+void DevicePrefs::Save()
+{
+    std::lock_guard lock(S().mutex);
+    Persist(Values());
+}
+
+void DevicePrefs::Reload()
+{
+    std::lock_guard lock(S().mutex);
+    S().values.reset();
+}
