@@ -1,6 +1,7 @@
 #include "localisation/LocalizeCsvParser.h"
 
 #include <charconv>
+#include <optional>
 #include <stdexcept>
 #include <string_view>
 #include <vector>
