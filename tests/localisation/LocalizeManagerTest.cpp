@@ -11,6 +11,7 @@
 #include "localisation/LanguageSettingStub.h"
 #include "localisation/LocalizeManager.h"
 #include "platform/prefs/DevicePrefs.h"
+#include "tests/support/LogCapture.h"
 
 using ::testing::HasSubstr;
 
@@ -135,7 +136,12 @@ TEST_F(LocalizeManagerTest, AFailedFirstLoadReachesTheCallerAndIsTriedAgain)
     EXPECT_THAT([] { LocalizeManager::GetText(EnumLocalizeName::OK); },
         ::testing::ThrowsMessage<std::runtime_error>(HasSubstr("line 3")));
     EXPECT_THROW(LocalizeManager::GetNowSetting(), std::runtime_error);
-    EXPECT_EQ(LocalizeManager::GetText("OK"), "error: no id");
+    {
+        LogCapture log;
+        EXPECT_EQ(LocalizeManager::GetText("OK"), "error: no id");
+        ASSERT_EQ(log.Errors().size(), 1u);
+        EXPECT_THAT(log.Errors()[0], HasSubstr("line 3"));
+    }
 
     WriteTable(TABLE);
     EXPECT_EQ(LocalizeManager::GetText("OK"), "OK");
@@ -152,6 +158,7 @@ TEST_F(LocalizeManagerTest, AFailedReloadLeavesNoStaleTextsAndTellsNoObserver)
         ::testing::ThrowsMessage<std::runtime_error>(HasSubstr("missing")));
     EXPECT_EQ(observer.calls, 0);
     EXPECT_EQ(DevicePrefs::GetInt("LocalizeSetting"), 2);
+    LogCapture log;
     EXPECT_EQ(LocalizeManager::GetText("OK"), "error: no id");
 
     WriteTable(TABLE);

@@ -9,6 +9,7 @@
 
 #include "platform/core/Paths.h"
 #include "platform/prefs/DevicePrefs.h"
+#include "tests/support/TempDir.h"
 
 // A fresh packaged folder that holds a text table written by the test, a fresh
 // persistent folder for the preferences, and an English system language.
@@ -16,20 +17,11 @@ class TextTableFixture : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        std::string pattern = (std::filesystem::temp_directory_path() / "brimvale-loc-XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        root = pattern;
         std::filesystem::create_directories(root / "assets" / "TextAsset");
         Paths::SetPackagedDataPath(root / "assets");
         Paths::SetPersistentDataPath(root / "data");
         DevicePrefs::Reload();
         SetSystemLocale("en_US.UTF-8");
-    }
-
-    void TearDown() override
-    {
-        std::error_code ec;
-        std::filesystem::remove_all(root, ec);
     }
 
     static void SetSystemLocale(const char* locale) { setenv("LC_ALL", locale, 1); }
@@ -43,5 +35,5 @@ protected:
 
     std::filesystem::path TablePath() const { return root / "assets" / "TextAsset" / "LocalizeTsv.tsv"; }
 
-    std::filesystem::path root;
+    TempDir root;
 };
