@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 #include <gmock/gmock.h>
 
-#include <unistd.h>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -9,9 +8,10 @@
 
 #include "platform/audio/AudioClip.h"
 #include "platform/audio/AudioClips.h"
-#include "platform/core/Log.h"
 #include "platform/core/Paths.h"
 #include "tests/platform/audio/WavBytes.h"
+#include "tests/support/LogCapture.h"
+#include "tests/support/TempDir.h"
 
 namespace fs = std::filesystem;
 using namespace WavBytes;
@@ -23,21 +23,18 @@ class AudioClipFiles : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        dir_ = fs::temp_directory_path() / ("brimvale-clip-" + std::to_string(::getpid()));
-        fs::remove_all(dir_);
         fs::create_directories(dir_ / "Audios");
-        Paths::SetPackagedDataPath(dir_);
+        Paths::SetPackagedDataPath(dir_.Path());
     }
-    void TearDown() override { fs::remove_all(dir_); }
 
     fs::path Write(const std::string& name, const std::string& bytes)
     {
-        auto path = dir_ / "Audios" / name;
+        auto path = dir_.Path() / "Audios" / name;
         std::ofstream(path, std::ios::binary) << bytes;
         return path;
     }
 
-    fs::path dir_;
+    TempDir dir_;
 };
 
 } // namespace
@@ -142,7 +139,7 @@ TEST_F(AudioClipFiles, BrokenFilesFailNamingTheFileAndTheFault)
 
 TEST_F(AudioClipFiles, MissingFileFailsNamingIt)
 {
-    const auto path = dir_ / "Audios" / "Nowhere.wav";
+    const auto path = dir_.Path() / "Audios" / "Nowhere.wav";
     try {
         AudioClip::LoadWav(path);
         ADD_FAILURE() << "loaded";
@@ -153,17 +150,14 @@ TEST_F(AudioClipFiles, MissingFileFailsNamingIt)
 
 TEST_F(AudioClipFiles, FindGivesNothingForMissingOrBrokenClips)
 {
-    std::vector<std::string> logged;
-    Log::SetStderr(false);
-    Log::AddSink([&](LogLevel, std::string_view line) { logged.emplace_back(line); });
-
+    LogCapture log;
     EXPECT_EQ(AudioClips::Find("Nowhere"), nullptr);
-    EXPECT_TRUE(logged.empty()) << "a missing clip is not an error";
+    EXPECT_TRUE(log.Errors().empty()) << "a missing clip is not an error";
 
     auto broken = Write("Broken.wav", "RIFF");
     EXPECT_EQ(AudioClips::Find("Broken"), nullptr);
-    ASSERT_EQ(logged.size(), 1u);
-    EXPECT_THAT(logged[0], HasSubstr(broken.string()));
+    ASSERT_EQ(log.Errors().size(), 1u);
+    EXPECT_THAT(log.Errors()[0], HasSubstr(broken.string()));
 
     // A clip fixed on disk is found on the next look, since failures are not kept.
     Write("Broken.wav", Riff(Fmt(1, 44100, 16) + Pcm16({1})));

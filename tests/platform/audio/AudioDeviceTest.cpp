@@ -10,8 +10,8 @@
 #include "platform/audio/AudioVoiceSource.h"
 #include "platform/audio/NullAudioDevice.h"
 #include "platform/core/FrameLoop.h"
-#include "platform/core/Log.h"
 #include "tests/platform/audio/SynthClips.h"
+#include "tests/support/LogCapture.h"
 
 using ::testing::HasSubstr;
 
@@ -77,18 +77,18 @@ TEST(AudioDevices, TheDummyDriverOpensAsADevice)
 TEST(AudioDevices, NoDeviceFallsBackToSilenceWithOneLine)
 {
     ::setenv("SDL_AUDIODRIVER", "no-such-driver", 1);
-    std::vector<std::string> logged;
-    Log::SetStderr(false);
-    Log::AddSink([&](LogLevel, std::string_view line) { logged.emplace_back(line); });
+    LogCapture log;
 
     FrameLoop::UseVirtualClock(60);
     AudioMixer mixer;
     AudioVoiceSource source {mixer};
     auto device = AudioDevices::Open(mixer, false);
     EXPECT_FALSE(device->IsAudible());
-    ASSERT_EQ(logged.size(), 1u);
-    EXPECT_THAT(logged[0], HasSubstr("no-such-driver"));
-    EXPECT_THAT(logged[0], HasSubstr("without sound"));
+    const auto warnings = log.Lines(LogLevel::Warning);
+    ASSERT_EQ(warnings.size(), 1u);
+    EXPECT_TRUE(log.Errors().empty());
+    EXPECT_THAT(warnings[0], HasSubstr("no-such-driver"));
+    EXPECT_THAT(warnings[0], HasSubstr("without sound"));
 
     // The fallback is pumped, so sounds still end.
     FrameLoop::RunFrame();
