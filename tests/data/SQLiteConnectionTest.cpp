@@ -4,7 +4,7 @@
 #include <set>
 
 #include "data/SQLiteConnection.h"
-#include "tests/support/TempDataDir.h"
+#include "tests/support/TempDir.h"
 
 namespace {
 
@@ -41,7 +41,7 @@ struct Keyed {
 
 class SQLiteConnectionTest : public ::testing::Test {
 protected:
-    TempDataDir dir;
+    TempDir dir;
     SQLiteConnection db{dir.Path() / "nested-name.db"};
 
     std::set<std::string> Columns(const std::string& table)
@@ -159,7 +159,7 @@ TEST_F(SQLiteConnectionTest, QueriesMapColumnsByNameAndScalarsDefaultToZero)
 
 TEST(SQLiteConnection, OpenCreatesTheFileAndFailsClearlyWithoutAFolder)
 {
-    TempDataDir dir;
+    TempDir dir;
     {
         SQLiteConnection db(dir.Path() / "new.db");
         db.Execute("create table T(a)");
