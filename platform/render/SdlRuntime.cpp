@@ -20,18 +20,7 @@ void InitSubSystem(Uint32 flag, const char* what)
 
 void SdlRuntime::EnsureVideo()
 {
-    // Without a display the program still runs: the dummy driver has windows in memory.
-    if (SDL_WasInit(SDL_INIT_VIDEO) == 0 && SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
-        std::string reason = SDL_GetError();
-        if (SDL_VideoInit("dummy") != 0 && SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
-            throw std::runtime_error("Could not start SDL video: " + reason);
-    }
     InitSubSystem(SDL_INIT_VIDEO, "video");
-}
-
-void SdlRuntime::EnsureEvents()
-{
-    InitSubSystem(SDL_INIT_EVENTS, "events");
 }
 
 void SdlRuntime::EnsureImage()

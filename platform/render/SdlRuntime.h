@@ -8,5 +8,4 @@ public:
     static void EnsureVideo();
     static void EnsureImage();
     static void EnsureFonts();
-    static void EnsureEvents();
 };
