@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <stdexcept>
 #include <vector>
 
@@ -250,4 +251,32 @@ TEST(RenderDeviceFrames, UnchangedTextIsNotRasterisedAgain)
         device->DrawText(TextLayout::Build("Score <b>42</b> 点", settings, 200, 50), {0, 0});
     }
     EXPECT_EQ(Font::Default().CachedRunCount(), cached);
+}
+
+TEST(RenderDeviceTextures, SvgLoadsAtTheAskedSizeAndMissingFilesAreNamed)
+{
+    auto dir = std::filesystem::temp_directory_path() / ("svg-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(dir);
+    auto svg = dir / "icon.svg";
+    {
+        std::ofstream out(svg);
+        out << R"(<svg xmlns="http://www.w3.org/2000/svg" width="16" height="16" viewBox="0 0 16 16">)"
+            << R"(<rect x="0" y="0" width="16" height="8" fill="#ff0000"/></svg>)";
+    }
+    Texture own = Texture::Load(svg);
+    EXPECT_EQ(own.Width(), 16);
+    Texture sized = Texture::Load(svg, 64, 64);
+    ASSERT_EQ(sized.Width(), 64);
+    ASSERT_EQ(sized.Height(), 64);
+    EXPECT_EQ(sized.GetPixels().At(32, 10), RED);
+    EXPECT_EQ(sized.GetPixels().At(32, 50).a, 0);
+
+    auto missing = dir / "missing.png";
+    try {
+        Texture::Load(missing);
+        FAIL() << "a missing picture loaded";
+    } catch (const std::runtime_error& e) {
+        EXPECT_NE(std::string(e.what()).find(missing.string()), std::string::npos);
+    }
+    std::filesystem::remove_all(dir);
 }
