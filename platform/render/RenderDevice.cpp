@@ -124,6 +124,7 @@ bool RenderDevice::IsHeadless() const
 
 void RenderDevice::BeginFrame(const Color& clear)
 {
+    impl_->shown = false;
     impl_->clips.clear();
     impl_->ApplyClip();
     SDL_Color c = ToSdl(clear);
@@ -135,7 +136,16 @@ void RenderDevice::EndFrame()
 {
     impl_->clips.clear();
     impl_->ApplyClip();
-    if (!impl_->surface) SDL_RenderPresent(impl_->renderer);
+    if (impl_->surface) return;
+    if (impl_->keepFrames) impl_->kept = impl_->ReadTarget();
+    SDL_RenderPresent(impl_->renderer);
+    impl_->shown = true;
+}
+
+void RenderDevice::KeepFrames(bool keep)
+{
+    impl_->keepFrames = keep;
+    if (!keep) impl_->kept = Pixels();
 }
 
 void RenderDevice::PushClip(const RectF& rect)
@@ -320,16 +330,25 @@ void RenderDevice::DrawText(const TextLayout& layout, Vector2 origin, const Colo
     }
 }
 
-Pixels RenderDevice::ReadPixels() const
+Pixels RenderDevice::Impl::ReadTarget()
 {
-    Pixels pixels(Width(), Height());
+    int w = 0, h = 0;
+    SDL_GetRendererOutputSize(renderer, &w, &h);
+    Pixels pixels(w, h);
     if (pixels.IsEmpty()) return pixels;
     // Reading covers the whole target only without a clip.
-    SDL_RenderSetClipRect(impl_->renderer, nullptr);
-    int result = SDL_RenderReadPixels(impl_->renderer, nullptr, SDL_PIXELFORMAT_RGBA32, pixels.Data(), pixels.Width() * 4);
-    impl_->ApplyClip();
+    SDL_RenderSetClipRect(renderer, nullptr);
+    int result = SDL_RenderReadPixels(renderer, nullptr, SDL_PIXELFORMAT_RGBA32, pixels.Data(), pixels.Width() * 4);
+    ApplyClip();
     if (result != 0) throw std::runtime_error(std::string("Could not read the frame: ") + SDL_GetError());
     return pixels;
+}
+
+Pixels RenderDevice::ReadPixels() const
+{
+    if (!impl_->shown) return impl_->ReadTarget();
+    if (impl_->keepFrames && !impl_->kept.IsEmpty()) return impl_->kept;
+    throw std::logic_error("The frame was shown already: read it before EndFrame, or keep frames");
 }
 
 void RenderDevice::SavePng(const std::filesystem::path& path) const

@@ -63,8 +63,12 @@ public:
     // colours of the runs.
     void DrawText(const TextLayout& layout, Vector2 origin, const Color& tint = Color::White());
 
-    // The current picture. On a window, read before EndFrame: a shown frame is gone.
+    // The current picture. A window's shown frame is gone, so after EndFrame a window
+    // device gives the frame it kept (see KeepFrames) and throws std::logic_error without one.
     Pixels ReadPixels() const;
+    // A window device then copies each frame before showing it, for screenshots taken
+    // after the frame; off by default, since the copy costs time every frame.
+    void KeepFrames(bool keep);
     void SavePng(const std::filesystem::path& path) const;
 
     // For the window that owns a device; opaque to everyone else.

@@ -16,6 +16,9 @@ struct RenderDevice::Impl {
     SDL_Surface* surface = nullptr;
     std::uint64_t serial = 0;
     std::vector<RectF> clips;
+    bool keepFrames = false;
+    bool shown = false;
+    Pixels kept;
 
     // Takes the renderer (and the surface, when given).
     Impl(SDL_Renderer* renderer, SDL_Surface* surface);
@@ -24,4 +27,5 @@ struct RenderDevice::Impl {
     SDL_Texture* Prepare(const Texture& texture, const Color& tint);
     bool ClippedAway() const;
     void ApplyClip();
+    Pixels ReadTarget();
 };

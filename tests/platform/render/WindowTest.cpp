@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <cstring>
+#include <stdexcept>
 
 #include "platform/render/Window.h"
 
@@ -76,6 +77,19 @@ TEST_F(WindowTest, OpensPortraitAtTheDefaultSizeAndDraws)
     EXPECT_EQ(frame.Width(), 540);
     EXPECT_EQ(frame.At(5, 5), (Color32{255, 0, 0, 255}));
     EXPECT_EQ(frame.At(50, 50), (Color32{255, 255, 255, 255}));
+}
+
+TEST_F(WindowTest, AShownFrameCanBeReadOnlyWhenKept)
+{
+    RenderDevice& device = window->Device();
+    device.BeginFrame(Color{0, 0, 1, 1});
+    device.EndFrame();
+    EXPECT_THROW(device.ReadPixels(), std::logic_error);
+
+    device.KeepFrames(true);
+    device.BeginFrame(Color{0, 0, 1, 1});
+    device.EndFrame();
+    EXPECT_EQ(device.ReadPixels().At(100, 100), (Color32{0, 0, 255, 255}));
 }
 
 TEST_F(WindowTest, MouseIsPointerZeroAndTouchCopiesAreDropped)
