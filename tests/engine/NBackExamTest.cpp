@@ -13,7 +13,7 @@
 #include "platform/core/Timers.h"
 #include "tests/engine/AllocationCounter.h"
 #include "tests/engine/EngineDoubles.h"
-#include "tests/engine/StoredSettings.h"
+#include "tests/engine/EngineStore.h"
 
 namespace {
 
@@ -65,7 +65,6 @@ protected:
     void SetUp() override
     {
         StartClock();
-        StoreDefaultSettings();
         loading = RegisterLoading();
         Random::InitState(7);
         UseUniform(&Random::Value);
@@ -116,6 +115,7 @@ protected:
         return matches;
     }
 
+    EngineStore store;
     RecordingTimerView timerView;
     std::shared_ptr<RecordingLoading> loading;
     RecordingExamView view;
@@ -244,7 +244,7 @@ TEST_F(ExamSession, APauseAndContinueRestartsFromTheFirstTrialWithZeroTallies)
     exam->OnAnswer(EnumQuestType::Sound); // trial 3, a hit for the abandoned run
     exam->Stop();
     RunTo(10.0);
-    StoreSetting("interval", "2.5"); // changed in the pause
+    store.Store(TableSetting::INTERVAL, "2.5"); // changed in the pause
     exam->Start();
     RunTo(12.6);
     // The first trial of the new run has nothing N back.
@@ -283,7 +283,7 @@ TEST_F(ExamSession, ARestartWhileTheFinishIsPendingStillDeliversTheRunThatEnded)
 
 TEST_F(ExamSession, ADurationThatIsNoMultipleOfTheIntervalPlaysWholeTrials)
 {
-    StoreSetting("interval", "2.2");
+    store.Store(TableSetting::INTERVAL, "2.2");
     exam->Start();
     RunTo(40.0);
     ASSERT_EQ(view.quests.size(), 13u);
@@ -298,7 +298,7 @@ TEST_F(ExamSession, AnIntervalThatIsNotPositiveEndsTheSessionWithAFailingResult)
 {
     for (const char* interval : {"0", "-2", "", "abc"}) {
         SCOPED_TRACE(interval);
-        StoreSetting("interval", interval);
+        store.Store(TableSetting::INTERVAL, interval);
         view = RecordingExamView();
         exam->Start();
         RunTo(EngineTime::Time() + 3.0);
@@ -336,8 +336,8 @@ public:
 
 TEST(ExamPress, AllocatesNothing)
 {
+    EngineStore store;
     StartClock();
-    StoreDefaultSettings();
     RecordingTimerView timerView;
     QuietView view;
     NBackExam exam(view, std::make_shared<QuestManager>(1, 2, [] { return 0.0f; }),
