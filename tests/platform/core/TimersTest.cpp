@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <vector>
 
 #include "platform/core/EngineTime.h"
@@ -17,4 +18,46 @@ TEST(Timers, RepeatingTimerFiresOnExactMultiples)
     EXPECT_DOUBLE_EQ(fired[0], 2.0);
     EXPECT_DOUBLE_EQ(fired[1], 4.0);
     EXPECT_DOUBLE_EQ(fired[2], 6.0);
+}
+
+TEST(Timers, CancelFromInsideARepeatStopsIt)
+{
+    FrameLoop::UseVirtualClock(60);
+    FrameLoop::RunFrame();
+    int fired = 0;
+    Timers::TimerId id = 0;
+    id = Timers::Every(0.5, [&] {
+        if (++fired == 2) {
+            Timers::Cancel(id);
+        }
+    });
+    FrameLoop::RunFor(5);
+    EXPECT_EQ(fired, 2);
+    EXPECT_FALSE(Timers::IsPending(id));
+}
+
+TEST(Timers, ZeroDelayMadeWhileFiringWaitsForTheNextFrame)
+{
+    FrameLoop::UseVirtualClock(60);
+    FrameLoop::RunFrame();
+    int fired = 0;
+    std::function<void()> chain = [&] {
+        ++fired;
+        Timers::After(0, chain);
+    };
+    Timers::After(0, chain);
+    FrameLoop::RunFrames(4);
+    EXPECT_EQ(fired, 4);
+}
+
+TEST(Timers, EqualDueTimesFireInCreationOrder)
+{
+    FrameLoop::UseVirtualClock(60);
+    FrameLoop::RunFrame();
+    std::vector<int> order;
+    for (int i = 0; i < 5; ++i) {
+        Timers::After(1.0, [&order, i] { order.push_back(i); });
+    }
+    FrameLoop::RunFor(1.1);
+    EXPECT_EQ(order, (std::vector<int>{0, 1, 2, 3, 4}));
 }

@@ -1,0 +1,74 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "platform/core/FrameLoop.h"
+#include "platform/core/MainThreadQueue.h"
+#include "platform/core/Timers.h"
+
+TEST(FrameLoop, PhasesRunInTheirFixedOrder)
+{
+    FrameLoop::UseVirtualClock();
+    std::vector<std::string> order;
+    FrameLoop::AddHook(FramePhase::Render, [&] { order.push_back("render"); });
+    FrameLoop::AddHook(FramePhase::Update, [&] { order.push_back("update"); });
+    FrameLoop::AddHook(FramePhase::Input, [&] { order.push_back("input"); });
+    FrameLoop::AddHook(FramePhase::Destroy, [&] { order.push_back("destroy"); });
+    FrameLoop::AddHook(FramePhase::Tweens, [&] { order.push_back("tweens"); });
+    MainThreadQueue::Post([&] { order.push_back("queue"); });
+    Timers::After(0, [&] { order.push_back("timer"); });
+    FrameLoop::RunFrame();
+    EXPECT_EQ(order, (std::vector<std::string>{"input", "queue", "update", "timer", "tweens", "destroy", "render"}));
+}
+
+TEST(FrameLoop, ActionsPostedFromAnotherThreadRunInOrderOnTheMainThread)
+{
+    FrameLoop::UseVirtualClock();
+    std::vector<int> seen;
+    std::thread worker([&] {
+        for (int i = 0; i < 100; ++i) {
+            MainThreadQueue::Post([&seen, i] { seen.push_back(i); });
+        }
+    });
+    worker.join();
+    FrameLoop::RunFrame();
+    ASSERT_EQ(seen.size(), 100u);
+    for (int i = 0; i < 100; ++i) {
+        EXPECT_EQ(seen[i], i);
+    }
+}
+
+TEST(FrameLoop, ActionQueuedWhileDrainingWaitsForTheNextFrame)
+{
+    FrameLoop::UseVirtualClock();
+    int runs = 0;
+    std::function<void()> again = [&] {
+        ++runs;
+        MainThreadQueue::Post(again);
+    };
+    MainThreadQueue::Post(again);
+    FrameLoop::RunFrames(3);
+    EXPECT_EQ(runs, 3);
+}
+
+TEST(FrameLoop, RemovedHookStopsRunning)
+{
+    FrameLoop::UseVirtualClock();
+    int calls = 0;
+    int id = FrameLoop::AddHook(FramePhase::Update, [&] { ++calls; });
+    FrameLoop::RunFrames(2);
+    EXPECT_TRUE(FrameLoop::HasHook(id));
+    FrameLoop::RemoveHook(id);
+    EXPECT_FALSE(FrameLoop::HasHook(id));
+    FrameLoop::RunFrames(2);
+    EXPECT_EQ(calls, 2);
+}
+
+TEST(FrameLoop, ResetForgetsHooks)
+{
+    int id = FrameLoop::AddHook(FramePhase::Tweens, [] {});
+    FrameLoop::Reset();
+    EXPECT_FALSE(FrameLoop::HasHook(id));
+}
