@@ -73,8 +73,8 @@ public:
     // The current picture. A window's shown frame is gone, so after EndFrame a window
     // device gives the frame it kept (see KeepFrames) and throws std::logic_error without one.
     Pixels ReadPixels() const;
-    // A window device then copies each frame before showing it, for screenshots taken
-    // after the frame; off by default, since the copy costs time every frame.
+    // With keep on, a window device copies each frame before showing it, for screenshots
+    // taken after the frame; off by default, since the copy costs time every frame.
     void KeepFrames(bool keep);
     void SavePng(const std::filesystem::path& path) const;
 
