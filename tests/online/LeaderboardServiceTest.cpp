@@ -5,6 +5,7 @@
 #include "platform/cloud/DocumentDatabaseException.h"
 #include "platform/core/Async.h"
 #include "platform/core/TimeoutException.h"
+#include "tests/support/cloud/RecordingBackend.h"
 
 namespace {
 
@@ -268,4 +269,25 @@ TEST_F(LeaderboardServiceTest, AnUnreachableOrFailingServerEndsEveryCallWithItsF
     }
     env.Faults({});
     EXPECT_EQ(StoredIn("Daily", "2024-03-05")[0].data, before[0].data);
+}
+
+TEST_F(LeaderboardServiceTest, ABrokenServerIsAskedOnceAndNeverAgain)
+{
+    auto recording = std::make_unique<RecordingBackend>(
+        std::make_unique<EmbeddedDocumentBackend>(env.folder / "cloud" / "other.db"));
+    auto* server = recording.get();
+    DocumentDatabase::SetDefaultInstance(std::make_shared<DocumentDatabase>(std::move(recording)));
+    ServiceManager::Register<ILeaderboardService, LeaderboardService>();
+    auto service = ServiceManager::Resolve<ILeaderboardService>();
+    server->FailEverything(true);
+
+    auto upload = service->SetScore(PeriodType::Daily, TUESDAY, FROM_SESSION);
+    auto read = service->GetScore(PeriodType::Daily, ScoreType::Points, 30, TUESDAY);
+    Env::Finish(upload);
+    Env::Finish(read);
+    FrameLoop::RunFor(30);
+    EXPECT_THROW(upload.Result(), DocumentDatabaseException);
+    EXPECT_THROW(read.Result(), DocumentDatabaseException);
+    EXPECT_EQ(server->Calls(), (std::vector<std::string>{"set", "query"}));
+    EXPECT_TRUE(StoredDocumentId().empty());
 }

@@ -8,6 +8,7 @@
 #include "online/NServerTime.h"
 #include "platform/cloud/DocumentConversionException.h"
 #include "platform/cloud/DocumentDatabaseException.h"
+#include "tests/support/cloud/RecordingBackend.h"
 
 namespace {
 
@@ -134,50 +135,6 @@ TEST_F(ServerTimeTest, TheReadBackIsTheTimestampOrTheLocalTimeOrAFailure)
     }
 }
 
-namespace {
-
-// Passes every call on and notes it, so a test can see the order requests reached the server.
-class RecordingBackend : public IDocumentBackend {
-public:
-    explicit RecordingBackend(std::unique_ptr<IDocumentBackend> inner) : _inner(std::move(inner)) {}
-    void Set(const std::string& c, const std::string& id, const DataMap& d) override
-    {
-        Note("set");
-        _inner->Set(c, id, d);
-    }
-    void Update(const std::string& c, const std::string& id, const DataMap& d) override
-    {
-        Note("update");
-        _inner->Update(c, id, d);
-    }
-    std::optional<DataMap> Get(const std::string& c, const std::string& id) override
-    {
-        Note("get");
-        return _inner->Get(c, id);
-    }
-    std::vector<StoredDocument> QueryDescending(const std::string& c, const std::string& f, int limit) override
-    {
-        Note("query");
-        return _inner->QueryDescending(c, f, limit);
-    }
-    std::vector<std::string> Calls()
-    {
-        std::lock_guard lock(_mutex);
-        return _calls;
-    }
-
-private:
-    void Note(const char* call)
-    {
-        std::lock_guard lock(_mutex);
-        _calls.emplace_back(call);
-    }
-    std::unique_ptr<IDocumentBackend> _inner;
-    std::mutex _mutex;
-    std::vector<std::string> _calls;
-};
-
-} // namespace
 
 TEST(ServerTimeRequests, ChecksStartedTogetherRunTheirRequestsOneAfterTheOther)
 {
@@ -194,6 +151,13 @@ TEST(ServerTimeRequests, ChecksStartedTogetherRunTheirRequestsOneAfterTheOther)
     EXPECT_TRUE(first.IsCompletedSuccessfully());
     EXPECT_TRUE(second.IsCompletedSuccessfully());
     EXPECT_EQ(calls->Calls(), (std::vector<std::string>{"set", "get", "set", "get", "set", "get"}));
+
+    // A server that breaks: the write is tried once, and the phone's clock answers.
+    calls->FailEverything(true);
+    DateTime::SetNowForTests(DateTime(2024, 3, 7, 21, 15));
+    EXPECT_EQ(CloudTestEnvironment::Await(FirestoreTime::GetDateTime()), DateTime(2024, 3, 7, 21, 15));
+    EXPECT_EQ(calls->Calls().size(), 7u);
+    DateTime::SetNowForTests(std::nullopt);
 }
 
 TEST(ServerTimeRequests, ARequestThatNeverAnswersIsGivenUpAndFreesThePermit)
