@@ -9,6 +9,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "platform/render/EdgeSmoothing.h"
 #include "platform/render/Font.h"
 #include "platform/render/RenderDeviceImpl.h"
 #include "platform/render/TextLayout.h"
@@ -201,14 +202,21 @@ void RenderDevice::DrawTexture(const Texture& texture, const RectF& rect, const 
     int right = static_cast<int>(std::lround(std::clamp(uv.Right(), 0.0f, 1.0f) * tw));
     int bottom = static_cast<int>(std::lround(std::clamp(uv.Bottom(), 0.0f, 1.0f) * th));
     if (right <= left || bottom <= top) return;
-    SDL_Rect src{left, top, right - left, bottom - top};
-    SDL_FRect dst{rect.x, rect.y, rect.width, rect.height};
     if (rotation == 0) {
+        SDL_Rect src{left, top, right - left, bottom - top};
+        SDL_FRect dst{rect.x, rect.y, rect.width, rect.height};
         SDL_RenderCopyF(impl_->renderer, t, &src, &dst);
-    } else {
-        SDL_FPoint center{rect.width * pivot.x, rect.height * pivot.y};
-        SDL_RenderCopyExF(impl_->renderer, t, &src, &dst, rotation, &center, SDL_FLIP_NONE);
+        return;
     }
+    // Turned pictures go through geometry, so their edges are smoothed like shapes.
+    auto corners = Corners(rect, rotation, pivot);
+    Color32 c = tint.ToColor32();
+    float u0 = static_cast<float>(left) / tw, u1 = static_cast<float>(right) / tw;
+    float v0 = static_cast<float>(top) / th, v1 = static_cast<float>(bottom) / th;
+    const Vertex v[4] = {{corners[0], c, {u0, v0}}, {corners[1], c, {u1, v0}}, {corners[2], c, {u1, v1}},
+        {corners[3], c, {u0, v1}}};
+    const int indices[6] = {0, 1, 2, 0, 2, 3};
+    DrawGeometry(texture, v, indices);
 }
 
 void RenderDevice::DrawSliced(const Texture& texture, const RectF& rect, const SliceBorder& border, const Color& tint,
@@ -296,23 +304,29 @@ void RenderDevice::DrawRadial(const Texture& texture, const RectF& rect, float f
     DrawGeometry(texture, vertices, indices);
 }
 
-void RenderDevice::DrawGeometry(const Texture& texture, std::span<const Vertex> vertices, std::span<const int> indices)
+void RenderDevice::DrawGeometry(const Texture& texture, std::span<const Vertex> vertices, std::span<const int> indices,
+    bool smoothEdges)
 {
     if (impl_->ClippedAway() || vertices.empty() || indices.size() < 3) return;
+    // A stray index would read past the vertices inside SDL.
+    std::size_t count = indices.size() / 3 * 3;
+    int n = static_cast<int>(vertices.size());
+    for (std::size_t i = 0; i < count; ++i) {
+        if (indices[i] < 0 || indices[i] >= n)
+            throw std::out_of_range("DrawGeometry: index " + std::to_string(indices[i]) + " is outside the "
+                + std::to_string(n) + " vertices");
+    }
     SDL_Texture* t = impl_->Prepare(texture, Color::White());
-    std::vector<SDL_Vertex> sdl(vertices.size());
-    for (std::size_t i = 0; i < vertices.size(); ++i) {
-        const Vertex& v = vertices[i];
+    std::vector<Vertex> mesh(vertices.begin(), vertices.end());
+    std::vector<int> triangles(indices.begin(), indices.begin() + static_cast<std::ptrdiff_t>(count));
+    if (smoothEdges) EdgeSmoothing::Apply(mesh, triangles);
+    std::vector<SDL_Vertex> sdl(mesh.size());
+    for (std::size_t i = 0; i < mesh.size(); ++i) {
+        const Vertex& v = mesh[i];
         sdl[i] = {{v.position.x, v.position.y}, {v.color.r, v.color.g, v.color.b, v.color.a}, {v.uv.x, v.uv.y}};
     }
-    // A stray index would read past the vertices inside SDL.
-    int count = static_cast<int>(indices.size() / 3 * 3);
-    int n = static_cast<int>(vertices.size());
-    for (int i = 0; i < count; ++i) {
-        if (indices[i] < 0 || indices[i] >= n) throw std::out_of_range("DrawGeometry: index " + std::to_string(indices[i])
-            + " is outside the " + std::to_string(n) + " vertices");
-    }
-    SDL_RenderGeometry(impl_->renderer, t, sdl.data(), n, indices.data(), count);
+    SDL_RenderGeometry(impl_->renderer, t, sdl.data(), static_cast<int>(sdl.size()), triangles.data(),
+        static_cast<int>(triangles.size()));
 }
 
 void RenderDevice::DrawText(const TextLayout& layout, Vector2 origin, const Color& tint)

@@ -18,7 +18,7 @@ class TextLayout;
 // Draws into a window or an off-screen picture. Coordinates are device pixels with the
 // origin at the top-left and y downward; angles are degrees, clockwise on screen.
 // Headless devices use the software renderer and need no video driver, so tests and
-// screenshots draw the same picture everywhere.
+// screenshots draw the same picture everywhere. Main thread only.
 class RenderDevice {
 public:
     // An off-screen device of the given size. Throws std::runtime_error when it cannot.
@@ -56,9 +56,11 @@ public:
     // about the rectangle's centre: the look of a countdown gauge.
     void DrawRadial(const Texture& texture, const RectF& rect, float fillAmount,
         const Color& tint = Color::White());
-    // Triangles; a null texture draws vertex colours only. Indices are triples.
+    // Triangles; a null texture draws vertex colours only. Indices are triples; one outside
+    // the vertices throws std::out_of_range. The outline of the mesh is anti-aliased unless
+    // smoothEdges is off (for meshes that must meet others edge to edge).
     void DrawGeometry(const Texture& texture, std::span<const Vertex> vertices,
-        std::span<const int> indices);
+        std::span<const int> indices, bool smoothEdges = true);
     // A laid-out text with its box's top-left corner at origin; tint multiplies the
     // colours of the runs.
     void DrawText(const TextLayout& layout, Vector2 origin, const Color& tint = Color::White());
