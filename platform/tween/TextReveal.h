@@ -4,9 +4,10 @@
 #include <string>
 #include <string_view>
 
-// Typing out a text that may carry rich-text tags ("<b>", "<color=#fff>", "</size>").
-// Tags take no time and are always kept whole, so a half-typed text keeps its style
-// and never shows a broken tag. Characters are UTF-8 code points.
+// Typing out a text that may carry the labels' style tags ("<b>", "<color=#fff>",
+// "</size>"). Tags take no time and are always kept whole, so a half-typed text keeps
+// its style and never shows a broken tag; text that only looks like a tag is typed
+// out as it stands. Characters are UTF-8 code points.
 class TextReveal {
 public:
     // How many characters the reader sees, tags not counted.

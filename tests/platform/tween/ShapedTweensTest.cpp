@@ -129,6 +129,8 @@ TEST(TextReveal, TagsTakeNoTimeAndStayWhole)
         {"a < b", 3, "a <"},
         {"\xe3\x81\x82\xe3\x81\x84\xe3\x81\x86", 2, "\xe3\x81\x82\xe3\x81\x84"}, // three kana
         {"x<size=40", 1, "x"},
+        {"<size=40>Big</size>", 1, "<size=40>B</size>"},
+        {"<br>line", 2, "<b"}, // not a style tag: shown, so typed
     };
     for (const auto& c : cases) {
         EXPECT_EQ(TextReveal::Prefix(c.text, c.count), c.expected) << c.text;
