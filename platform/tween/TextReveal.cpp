@@ -66,11 +66,11 @@ std::size_t CharLength(unsigned char lead)
 }
 
 template <typename OnTag, typename OnChar>
-void Walk(std::string_view text, OnTag onTag, OnChar onChar)
+void Walk(std::string_view text, bool styleTags, OnTag onTag, OnChar onChar)
 {
     std::size_t i = 0;
     while (i < text.size()) {
-        if (std::size_t tag = TagLength(text, i); tag > 0) {
+        if (std::size_t tag = styleTags ? TagLength(text, i) : 0; tag > 0) {
             onTag(text.substr(i, tag));
             i += tag;
             continue;
@@ -86,20 +86,20 @@ void Walk(std::string_view text, OnTag onTag, OnChar onChar)
 
 } // namespace
 
-std::size_t TextReveal::VisibleLength(std::string_view text)
+std::size_t TextReveal::VisibleLength(std::string_view text, bool styleTags)
 {
     std::size_t count = 0;
-    Walk(text, [](std::string_view) {}, [&](std::string_view) { ++count; });
+    Walk(text, styleTags, [](std::string_view) {}, [&](std::string_view) { ++count; });
     return count;
 }
 
-std::string TextReveal::Prefix(std::string_view text, std::size_t count)
+std::string TextReveal::Prefix(std::string_view text, std::size_t count, bool styleTags)
 {
     std::string out;
     out.reserve(text.size());
     std::size_t shown = 0;
     Walk(
-        text, [&](std::string_view tag) { out.append(tag); },
+        text, styleTags, [&](std::string_view tag) { out.append(tag); },
         [&](std::string_view ch) {
             if (shown < count) {
                 out.append(ch);

@@ -107,7 +107,8 @@ Tween TweenExtensions::FadeTo(CanvasGroup* group, float alpha, double duration)
 Tween TweenExtensions::TypeText(Text* label, std::string text, double duration)
 {
     auto& l = Require(label, "TypeText");
-    auto tween = Tweens::Text([&l](const std::string& shown) { l.SetText(shown); }, std::move(text), duration);
+    auto tween = Tweens::Text([&l](const std::string& shown) { l.SetText(shown); }, std::move(text), duration,
+                              l.RichText());
     return Bind(tween, l);
 }
 

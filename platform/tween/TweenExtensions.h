@@ -36,7 +36,8 @@ public:
     static Tween FadeTo(Graphic* graphic, float alpha, double duration);
     static Tween ColorTo(Graphic* graphic, ::Color color, double duration);
     static Tween FadeTo(CanvasGroup* group, float alpha, double duration);
-    // The label types `text` out from empty; style tags take no time.
+    // The label types `text` out from empty; style tags take no time where the label
+    // draws them as style.
     static Tween TypeText(Text* label, std::string text, double duration);
     static Tween FillTo(Image* image, float amount, double duration);
 

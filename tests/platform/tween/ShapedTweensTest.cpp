@@ -138,6 +138,9 @@ TEST(TextReveal, TagsTakeNoTimeAndStayWhole)
     EXPECT_EQ(TextReveal::VisibleLength("<b>Hi</b> there"), 8u);
     EXPECT_EQ(TextReveal::VisibleLength("\xe6\x97\xa5\xe6\x9c\xac"), 2u);
     EXPECT_EQ(TextReveal::VisibleLength("x<size=40"), 9u);
+    // A label that shows tags as written types them like any other text.
+    EXPECT_EQ(TextReveal::VisibleLength("<b>Hi</b>", false), 9u);
+    EXPECT_EQ(TextReveal::Prefix("<b>Hi</b>", 2, false), "<b");
 }
 
 TEST_F(TextTween, TypesOutFromEmptyAndWritesOnlyOnChange)
