@@ -51,9 +51,12 @@ void DrawTrial(benchmark::State& state)
 {
     BenchStore store;
     Sessions sessions;
+    const long long before = allocations.load();
     for (auto _ : state) {
         benchmark::DoNotOptimize(sessions.Next());
     }
+    state.counters["allocations_per_trial"] =
+        static_cast<double>(allocations.load() - before) / static_cast<double>(state.iterations());
 }
 BENCHMARK(DrawTrial);
 
