@@ -70,6 +70,7 @@ App::App(AppOptions options)
 App::~App()
 {
     Shutdown();
+    EventSystem::SetTextInputSink(nullptr);
     if (_inputHook) {
         FrameLoop::RemoveHook(_inputHook);
     }
@@ -104,6 +105,14 @@ void App::Start()
     } else {
         _window = Window::Open("Brimvale", _options.width, _options.height);
         Screen::SetSize(_window->Width(), _window->Height());
+        _window->StopTextInput();
+        EventSystem::SetTextInputSink([this](bool active) {
+            if (active) {
+                _window->StartTextInput();
+            } else {
+                _window->StopTextInput();
+            }
+        });
         _renderHook = FrameLoop::AddHook(FramePhase::Render, [this] { Render(); });
     }
     _audio = AudioDevices::Open(AudioMixer::Main(), _options.headless);

@@ -26,6 +26,7 @@ struct EventState {
     std::vector<InputEvent> queue;
     std::map<int, PointerEventData> pointers;
     Handle<GameObject> selected;
+    std::function<void(bool)> textSink;
 };
 
 EventState& S()
@@ -268,7 +269,12 @@ void EventSystem::SetSelected(GameObject* object)
     if (old) {
         Execute<ITextInputHandler>(old, [](ITextInputHandler& h) { h.OnDeselect(); });
     }
+    if (s.textSink) {
+        s.textSink(object && FindHandler<ITextInputHandler>(object) == object);
+    }
 }
+
+void EventSystem::SetTextInputSink(std::function<void(bool active)> sink) { S().textSink = std::move(sink); }
 
 void EventSystem::Reset()
 {
