@@ -23,12 +23,12 @@
 #include "platform/ui/Canvas.h"
 #include "platform/ui/EventSystem.h"
 #include "platform/ui/Screen.h"
+#include "platform/ui/ScreenCapture.h"
 #include "platform/ui/UiComponents.h"
 #include "platform/ui/UiRenderer.h"
 
 namespace {
 
-const Color BACKGROUND = Color::FromBytes(245, 246, 248);
 
 void RegisterComponents()
 {
@@ -154,20 +154,14 @@ RenderDevice& App::Device()
 void App::Render()
 {
     auto& device = Device();
-    device.BeginFrame(BACKGROUND);
+    device.BeginFrame(UiRenderer::BACKGROUND);
     UiRenderer::Draw(device);
     device.EndFrame();
 }
 
 void App::SaveScreenshot(const std::filesystem::path& file)
 {
-    auto& device = Device();
-    device.BeginFrame(BACKGROUND);
-    UiRenderer::Draw(device);
-    if (file.has_parent_path()) {
-        std::filesystem::create_directories(file.parent_path());
-    }
-    device.SavePng(file);
+    ScreenCapture::Write(Device(), file);
     Log::Write("Screenshot written to " + file.string());
 }
 
