@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/NBackSettings.h"
+#include "localisation/LocalizeManager.h"
 
 CountScore* ExamResult::Count(EnumQuestType questType)
 {
@@ -77,4 +78,21 @@ bool ExamResult::ShouldLevelDown() const
         return false;
     }
     return _examScore.Percentage() < PercentageFailedByTotalScore;
+}
+
+std::string ExamResult::GetResultTitle() const
+{
+    // Bands compare as "greater than", so NaN falls through to the last.
+    const float x = _examScore.Percentage();
+    EnumLocalizeName id = EnumLocalizeName::RESULT_MESSAGE_NEVER_GIVE_UP;
+    if (x > 80) {
+        id = EnumLocalizeName::RESULT_MESSAGE_AWESOME;
+    } else if (x > 70) {
+        id = EnumLocalizeName::RESULT_MESSAGE_GREAT;
+    } else if (x > 50) {
+        id = EnumLocalizeName::RESULT_MESSAGE_GOOD;
+    } else if (x > 20) {
+        id = EnumLocalizeName::RESULT_LEVEL_NICETRY;
+    }
+    return LocalizeManager::GetText(id);
 }

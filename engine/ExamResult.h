@@ -27,6 +27,8 @@ public:
     // Read the stored level and bounds at every call.
     bool ShouldLevelUp() const;
     bool ShouldLevelDown() const;
+    // The result screen's title, in the current language, by the total percentage.
+    std::string GetResultTitle() const;
 
     CountScore& SoundCount() { return _soundCount; }
     CountScore& PositionCount() { return _positionCount; }

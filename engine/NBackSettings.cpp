@@ -2,10 +2,23 @@
 
 #include <algorithm>
 
-#include "engine/NBackSettingsStandIn.h"
+#include "data/TableSetting.h"
 
-int NBackSettings::NLevel() { return std::max(NBackSettingsStandIn::Int("nlevel"), 1); }
-int NBackSettings::Duration() { return NBackSettingsStandIn::Int("duration"); }
-double NBackSettings::Interval() { return NBackSettingsStandIn::Double("interval"); }
-int NBackSettings::NLevelMinimum() { return NBackSettingsStandIn::Int("nlevel_minimum"); }
-int NBackSettings::NLevelMaximum() { return NBackSettingsStandIn::Int("nlevel_maximum"); }
+int NBackSettings::NLevel()
+{
+    return std::max(TableSetting::Read(TableSetting::NLEVEL, "").ChangeTypeValue<int>(), 1);
+}
+
+int NBackSettings::Duration() { return TableSetting::Read(TableSetting::DURATION, "").ChangeTypeValue<int>(); }
+
+double NBackSettings::Interval() { return TableSetting::Read(TableSetting::INTERVAL, "").ChangeTypeValue<double>(); }
+
+int NBackSettings::NLevelMinimum()
+{
+    return TableSetting::ReadStatic(TableSetting::MIN_NLEVEL, "").ChangeTypeValue<int>();
+}
+
+int NBackSettings::NLevelMaximum()
+{
+    return TableSetting::ReadStatic(TableSetting::MAX_NLEVEL, "").ChangeTypeValue<int>();
+}

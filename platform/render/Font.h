@@ -8,7 +8,7 @@
 #include "platform/render/Texture.h"
 
 // A font file opened at any size and style. Faces are opened on first use and kept;
-// rendered runs are cached, so unchanged text is not rasterised again.
+// rendered runs are cached, so unchanged text is not rasterised again. Main thread only.
 class Font {
 public:
     // Throws std::runtime_error naming the file when it cannot be read.

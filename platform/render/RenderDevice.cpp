@@ -9,6 +9,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "platform/render/EdgeSmoothing.h"
 #include "platform/render/Font.h"
 #include "platform/render/RenderDeviceImpl.h"
 #include "platform/render/TextLayout.h"
@@ -36,6 +37,17 @@ std::array<Vector2, 4> Corners(const RectF& rect, float rotation, Vector2 pivot)
         p = {origin.x + d.x * c - d.y * s, origin.y + d.x * s + d.y * c};
     }
     return corners;
+}
+
+// The texels that uv (0..1 from the top-left) covers, whole pixels.
+SDL_Rect SourceRect(const Texture& texture, const RectF& uv)
+{
+    int tw = texture.Width(), th = texture.Height();
+    int left = static_cast<int>(std::lround(std::clamp(uv.x, 0.0f, 1.0f) * tw));
+    int top = static_cast<int>(std::lround(std::clamp(uv.y, 0.0f, 1.0f) * th));
+    int right = static_cast<int>(std::lround(std::clamp(uv.Right(), 0.0f, 1.0f) * tw));
+    int bottom = static_cast<int>(std::lround(std::clamp(uv.Bottom(), 0.0f, 1.0f) * th));
+    return {left, top, right - left, bottom - top};
 }
 
 } // namespace
@@ -186,29 +198,46 @@ void RenderDevice::DrawTexture(const Texture& texture, const RectF& rect, const 
             SDL_RenderFillRectF(impl_->renderer, &r);
             return;
         }
-        auto corners = Corners(rect, rotation, pivot);
-        Color32 c = tint.ToColor32();
-        Vertex v[4];
-        for (int i = 0; i < 4; ++i) v[i] = {corners[i], c, {}};
-        const int indices[6] = {0, 1, 2, 0, 2, 3};
-        DrawGeometry(Texture(), v, indices);
+        DrawQuad(Texture(), Corners(rect, rotation, pivot), tint);
         return;
     }
-    int tw = texture.Width();
-    int th = texture.Height();
-    int left = static_cast<int>(std::lround(std::clamp(uv.x, 0.0f, 1.0f) * tw));
-    int top = static_cast<int>(std::lround(std::clamp(uv.y, 0.0f, 1.0f) * th));
-    int right = static_cast<int>(std::lround(std::clamp(uv.Right(), 0.0f, 1.0f) * tw));
-    int bottom = static_cast<int>(std::lround(std::clamp(uv.Bottom(), 0.0f, 1.0f) * th));
-    if (right <= left || bottom <= top) return;
-    SDL_Rect src{left, top, right - left, bottom - top};
-    SDL_FRect dst{rect.x, rect.y, rect.width, rect.height};
+    SDL_Rect src = SourceRect(texture, uv);
+    if (src.w <= 0 || src.h <= 0) return;
     if (rotation == 0) {
+        SDL_FRect dst{rect.x, rect.y, rect.width, rect.height};
         SDL_RenderCopyF(impl_->renderer, t, &src, &dst);
-    } else {
-        SDL_FPoint center{rect.width * pivot.x, rect.height * pivot.y};
-        SDL_RenderCopyExF(impl_->renderer, t, &src, &dst, rotation, &center, SDL_FLIP_NONE);
+        return;
     }
+    DrawQuad(texture, Corners(rect, rotation, pivot), tint, uv);
+}
+
+void RenderDevice::DrawQuad(const Texture& texture, const std::array<Vector2, 4>& c, const Color& tint, const RectF& uv)
+{
+    if (impl_->ClippedAway() || tint.a <= 0) return;
+    // Upright rectangles, mirrored or not, take the picture path: it filters smoothly, and
+    // the software renderer maps mirrored geometry off by a texel.
+    bool axisAligned = c[0].y == c[1].y && c[1].x == c[2].x && c[2].y == c[3].y && c[3].x == c[0].x;
+    if (axisAligned && c[0].x != c[1].x && c[0].y != c[3].y) {
+        RectF rect{std::min(c[0].x, c[1].x), std::min(c[0].y, c[3].y), std::abs(c[1].x - c[0].x), std::abs(c[3].y - c[0].y)};
+        int flip = (c[0].x > c[1].x ? SDL_FLIP_HORIZONTAL : 0) | (c[0].y > c[3].y ? SDL_FLIP_VERTICAL : 0);
+        if (flip == 0 || !texture) {
+            DrawTexture(texture, rect, tint, 0, {}, uv);
+            return;
+        }
+        SDL_Texture* t = impl_->Prepare(texture, tint);
+        SDL_Rect src = SourceRect(texture, uv);
+        if (!t || src.w <= 0 || src.h <= 0) return;
+        SDL_FRect dst{rect.x, rect.y, rect.width, rect.height};
+        SDL_RenderCopyExF(impl_->renderer, t, &src, &dst, 0, nullptr, static_cast<SDL_RendererFlip>(flip));
+        return;
+    }
+    // Anything else goes through geometry, whose edges are smoothed like shapes.
+    Color32 color = tint.ToColor32();
+    float u0 = std::clamp(uv.x, 0.0f, 1.0f), u1 = std::clamp(uv.Right(), 0.0f, 1.0f);
+    float v0 = std::clamp(uv.y, 0.0f, 1.0f), v1 = std::clamp(uv.Bottom(), 0.0f, 1.0f);
+    const Vertex v[4] = {{c[0], color, {u0, v0}}, {c[1], color, {u1, v0}}, {c[2], color, {u1, v1}}, {c[3], color, {u0, v1}}};
+    const int indices[6] = {0, 1, 2, 0, 2, 3};
+    DrawGeometry(texture, v, indices);
 }
 
 void RenderDevice::DrawSliced(const Texture& texture, const RectF& rect, const SliceBorder& border, const Color& tint,
@@ -296,23 +325,29 @@ void RenderDevice::DrawRadial(const Texture& texture, const RectF& rect, float f
     DrawGeometry(texture, vertices, indices);
 }
 
-void RenderDevice::DrawGeometry(const Texture& texture, std::span<const Vertex> vertices, std::span<const int> indices)
+void RenderDevice::DrawGeometry(const Texture& texture, std::span<const Vertex> vertices, std::span<const int> indices,
+    bool smoothEdges)
 {
     if (impl_->ClippedAway() || vertices.empty() || indices.size() < 3) return;
+    // A stray index would read past the vertices inside SDL.
+    std::size_t count = indices.size() / 3 * 3;
+    int n = static_cast<int>(vertices.size());
+    for (std::size_t i = 0; i < count; ++i) {
+        if (indices[i] < 0 || indices[i] >= n)
+            throw std::out_of_range("DrawGeometry: index " + std::to_string(indices[i]) + " is outside the "
+                + std::to_string(n) + " vertices");
+    }
     SDL_Texture* t = impl_->Prepare(texture, Color::White());
-    std::vector<SDL_Vertex> sdl(vertices.size());
-    for (std::size_t i = 0; i < vertices.size(); ++i) {
-        const Vertex& v = vertices[i];
+    std::vector<Vertex> mesh(vertices.begin(), vertices.end());
+    std::vector<int> triangles(indices.begin(), indices.begin() + static_cast<std::ptrdiff_t>(count));
+    if (smoothEdges) EdgeSmoothing::Apply(mesh, triangles);
+    std::vector<SDL_Vertex> sdl(mesh.size());
+    for (std::size_t i = 0; i < mesh.size(); ++i) {
+        const Vertex& v = mesh[i];
         sdl[i] = {{v.position.x, v.position.y}, {v.color.r, v.color.g, v.color.b, v.color.a}, {v.uv.x, v.uv.y}};
     }
-    // A stray index would read past the vertices inside SDL.
-    int count = static_cast<int>(indices.size() / 3 * 3);
-    int n = static_cast<int>(vertices.size());
-    for (int i = 0; i < count; ++i) {
-        if (indices[i] < 0 || indices[i] >= n) throw std::out_of_range("DrawGeometry: index " + std::to_string(indices[i])
-            + " is outside the " + std::to_string(n) + " vertices");
-    }
-    SDL_RenderGeometry(impl_->renderer, t, sdl.data(), n, indices.data(), count);
+    SDL_RenderGeometry(impl_->renderer, t, sdl.data(), static_cast<int>(sdl.size()), triangles.data(),
+        static_cast<int>(triangles.size()));
 }
 
 void RenderDevice::DrawText(const TextLayout& layout, Vector2 origin, const Color& tint)

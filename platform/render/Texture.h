@@ -9,6 +9,7 @@
 // A shared handle to a picture. The pixels live in memory, so a texture can be made and
 // read before any window exists; each render device uploads it when first drawn, and
 // again after the pixels change. Copies share the same picture. A default handle is null.
+// Main thread only, like everything that draws.
 class Texture {
 public:
     Texture() = default;

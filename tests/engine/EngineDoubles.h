@@ -43,7 +43,7 @@ public:
 
 class RecordingLoading final : public RepositoryImpl, public ILoadingService {
 public:
-    void Initialize(Transform*) override {}
+    void Initialize(RectTransform*) override {}
     void ShowType1Loading() override { shows.push_back(EngineTime::Time()); }
     void Hide() override {}
 

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "engine/ExamResult.h"
-#include "tests/engine/StoredSettings.h"
+#include "tests/engine/EngineStore.h"
 
 namespace {
 
@@ -104,7 +104,7 @@ TEST(ExamScore, PointsAndPercentagesInSinglePrecision)
 
 TEST(ExamResult, ScoresWithTheLevelAndDurationStoredAtScoringTime)
 {
-    StoreDefaultSettings();
+    EngineStore store;
     ExamResult result;
     Feed(result, EnumQuestType::Sound, {4, 1, 1});
     Feed(result, EnumQuestType::Position, {5, 0, 0});
@@ -112,8 +112,8 @@ TEST(ExamResult, ScoresWithTheLevelAndDurationStoredAtScoringTime)
     result.GiveQuest(EnumQuestType::Position);
     EXPECT_FLOAT_EQ(result.Score().Score(), 0.0f);
 
-    StoreSetting("nlevel", "3");
-    StoreSetting("duration", "60");
+    store.Store(TableSetting::NLEVEL, "3");
+    store.Store(TableSetting::DURATION, "60");
     result.GenerateScore();
     const ExamScoreTotal score = result.Score();
     EXPECT_FLOAT_EQ(score.Sound.Score, 3.5f * 3 / 60 * 100);
@@ -130,7 +130,7 @@ TEST(ExamResult, ScoresWithTheLevelAndDurationStoredAtScoringTime)
 
 TEST(ExamResult, WorkedSessionPassesAndRaisesTheLevel)
 {
-    StoreDefaultSettings();
+    EngineStore store;
     const ExamResult result = Scored({4, 1, 1}, {5, 0, 0});
     EXPECT_FLOAT_EQ(result.Score().Score(), 56.666668f);
     EXPECT_EQ(std::lround(result.Score().Score()), 57);
@@ -142,6 +142,7 @@ TEST(ExamResult, WorkedSessionPassesAndRaisesTheLevel)
 
 TEST(ExamResult, DecisionsFollowTheThresholdsAndTheStoredBounds)
 {
+    EngineStore store;
     struct Case {
         const char* what;
         Tally sound;
@@ -175,9 +176,9 @@ TEST(ExamResult, DecisionsFollowTheThresholdsAndTheStoredBounds)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        StoreSetting("duration", "30");
-        StoreSetting("nlevel", c.nlevel);
-        StoreLevelBounds(c.minimum, c.maximum);
+        store.Store(TableSetting::DURATION, "30");
+        store.Store(TableSetting::NLEVEL, c.nlevel);
+        store.StoreLevelBounds(c.minimum, c.maximum);
         const ExamResult result = Scored(c.sound, c.position);
         EXPECT_EQ(result.IsPassed(), c.passed);
         EXPECT_EQ(result.ShouldLevelUp(), c.up);
@@ -187,9 +188,34 @@ TEST(ExamResult, DecisionsFollowTheThresholdsAndTheStoredBounds)
 
 TEST(ExamResult, DecisionsAnswerForTheLevelStoredAtTheCall)
 {
-    StoreDefaultSettings();
+    EngineStore store;
     const ExamResult result = Scored({5, 0, 0}, {5, 0, 0});
     EXPECT_TRUE(result.ShouldLevelUp());
-    StoreSetting("nlevel", "8");
+    store.Store(TableSetting::NLEVEL, "8");
     EXPECT_FALSE(result.ShouldLevelUp());
+}
+
+TEST(ExamResult, TitleBandsCompareAsGreaterThan)
+{
+    EngineStore store;
+    struct Case {
+        const char* what;
+        Tally sound;
+        Tally position;
+        EnumLocalizeName title;
+    };
+    const std::vector<Case> cases{
+        {"85", {4, 1, 1}, {5, 0, 0}, EnumLocalizeName::RESULT_MESSAGE_AWESOME},
+        {"exactly 80", {12, 3, 0}, {0, 0, 0}, EnumLocalizeName::RESULT_MESSAGE_GREAT},
+        {"exactly 70, which passes with both channels at 65", {2, 0, 1}, {2, 1, 0}, EnumLocalizeName::RESULT_MESSAGE_GOOD},
+        {"exactly 50", {2, 2, 0}, {0, 0, 0}, EnumLocalizeName::RESULT_LEVEL_NICETRY},
+        {"exactly 20", {3, 12, 0}, {0, 0, 0}, EnumLocalizeName::RESULT_MESSAGE_NEVER_GIVE_UP},
+        {"nothing to decide", {0, 0, 0}, {0, 0, 0}, EnumLocalizeName::RESULT_MESSAGE_NEVER_GIVE_UP},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const ExamResult result = Scored(c.sound, c.position);
+        EXPECT_EQ(result.GetResultTitle(), LocalizeManager::GetText(c.title));
+    }
+    EXPECT_EQ(Scored({4, 1, 1}, {5, 0, 0}).GetResultTitle(), "Outstanding!");
 }

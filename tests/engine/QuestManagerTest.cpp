@@ -9,7 +9,7 @@
 #include "engine/Quest.h"
 #include "engine/QuestManager.h"
 #include "platform/core/SeededRandom.h"
-#include "tests/engine/StoredSettings.h"
+#include "tests/engine/EngineStore.h"
 
 namespace {
 
@@ -44,6 +44,7 @@ struct StepCase {
 // force: 1.0 only the certain last step, 0.2 also the 0.26 steps, 0 every step.
 TEST(QuestManager, ForcedRepeatsFollowTheSteppedTablesPerChannel)
 {
+    EngineStore store;
     const std::set<int> all{3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15};
     const std::vector<StepCase> cases{
         {"1", 1.0f, 1.0f, {4, 8, 12}, {4, 8, 12}},
@@ -61,7 +62,7 @@ TEST(QuestManager, ForcedRepeatsFollowTheSteppedTablesPerChannel)
     };
     for (const StepCase& c : cases) {
         SCOPED_TRACE(testing::Message() << "N " << c.n << ", values " << c.soundValue << "/" << c.positionValue);
-        StoreSetting("nlevel", c.n);
+        store.Store(TableSetting::NLEVEL, c.n);
         const int n = std::stoi(c.n);
         Uniform uniform{c.soundValue, c.positionValue};
         QuestManager manager = MakeManager(uniform);
@@ -106,7 +107,8 @@ TEST(QuestManager, ForcedRepeatsFollowTheSteppedTablesPerChannel)
 
 TEST(QuestManager, ANewSessionForgetsTheTrialsButContinuesTheSteps)
 {
-    StoreSetting("nlevel", "1");
+    EngineStore store;
+    store.Store(TableSetting::NLEVEL, "1");
     Uniform uniform{1.0f, 1.0f};
     QuestManager manager = MakeManager(uniform);
     for (int k = 0; k < 3; ++k) {
@@ -134,9 +136,10 @@ TEST(QuestManager, ANewSessionForgetsTheTrialsButContinuesTheSteps)
 
 TEST(QuestManager, LevelIsReadAtEveryDrawAndALevelBelowOnePlaysAsOne)
 {
+    EngineStore store;
     for (const char* stored : {"0", "", "abc", "-3"}) {
         SCOPED_TRACE(std::string("stored level \"") + stored + "\"");
-        StoreSetting("nlevel", stored);
+        store.Store(TableSetting::NLEVEL, stored);
         Uniform always{0.0f, 0.0f};
         QuestManager manager = MakeManager(always);
         QuestPtr previous = manager.GetNextQuest();
@@ -149,14 +152,14 @@ TEST(QuestManager, LevelIsReadAtEveryDrawAndALevelBelowOnePlaysAsOne)
         }
     }
 
-    StoreSetting("nlevel", "1");
+    store.Store(TableSetting::NLEVEL, "1");
     Uniform always{0.0f, 0.0f};
     QuestManager manager = MakeManager(always);
     std::vector<QuestPtr> trials;
     for (int k = 0; k < 3; ++k) {
         trials.push_back(manager.GetNextQuest());
     }
-    StoreSetting("nlevel", "3");
+    store.Store(TableSetting::NLEVEL, "3");
     QuestPtr fourth = manager.GetNextQuest();
     EXPECT_EQ(fourth->SoundIndex(), trials[0]->SoundIndex());
     EXPECT_EQ(fourth->PositionIndex(), trials[0]->PositionIndex());
@@ -167,8 +170,9 @@ namespace {
 // N = 1 with trial 2 a repeat on both channels and trial 3 a repeat on neither.
 class Judging : public ::testing::Test {
 protected:
-    void SetUp() override { StoreSetting("nlevel", "1"); }
+    void SetUp() override { store.Store(TableSetting::NLEVEL, "1"); }
 
+    EngineStore store;
     Uniform uniform{0.0f, 0.0f};
     QuestManager manager = MakeManager(uniform);
 };

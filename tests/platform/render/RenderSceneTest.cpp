@@ -27,6 +27,21 @@ Texture RoundedBox(int size, float radius)
     return Texture::FromPixels(std::move(p));
 }
 
+// A soft-edged white disc that stays inside its square.
+Texture Disc(int size)
+{
+    Pixels p(size, size);
+    float radius = size / 2.0f - 1;
+    for (int y = 0; y < size; ++y) {
+        for (int x = 0; x < size; ++x) {
+            float d = std::hypot(x + 0.5f - size / 2.0f, y + 0.5f - size / 2.0f);
+            float alpha = std::clamp(radius - d + 0.5f, 0.0f, 1.0f);
+            p.Set(x, y, {255, 255, 255, static_cast<std::uint8_t>(alpha * 255)});
+        }
+    }
+    return Texture::FromPixels(std::move(p));
+}
+
 Texture Checker(int cells)
 {
     Pixels p(cells, cells);
@@ -83,7 +98,7 @@ Pixels DrawScene()
     device->DrawTexture(Checker(6), {110, 165, 60, 70}, Color::FromBytes(255, 230, 180));
 
     // A countdown gauge over a faint full disc.
-    Texture disc = RoundedBox(64, 32);
+    Texture disc = Disc(64);
     device->DrawTexture(disc, {185, 160, 70, 70}, Color{0.9f, 0.5f, 0.1f, 0.25f});
     device->DrawRadial(disc, {185, 160, 70, 70}, 0.65f, Color{0.9f, 0.5f, 0.1f, 1});
 

@@ -2,34 +2,26 @@
 
 #include <gtest/gtest.h>
 
-#include <atomic>
-#include <chrono>
 #include <filesystem>
-#include <string>
 
 #include "platform/core/FrameLoop.h"
+#include "platform/core/MainThreadQueue.h"
 #include "platform/core/Paths.h"
 #include "platform/core/Task.h"
+#include "platform/prefs/DevicePrefs.h"
+#include "tests/support/TempDir.h"
 
 // A fresh data folder and a virtual clock for one test, and a way to wait for steps
 // that finish on a worker.
 class CloudTestEnvironment {
 public:
-    CloudTestEnvironment()
+    CloudTestEnvironment() : folder(_dir.Path())
     {
-        static std::atomic<int> counter{0};
-        auto stamp = std::chrono::steady_clock::now().time_since_epoch().count();
-        folder = std::filesystem::temp_directory_path() /
-            ("brimvale-cloud-" + std::to_string(stamp) + "-" + std::to_string(counter++));
-        std::filesystem::create_directories(folder);
         Paths::SetPersistentDataPath(folder);
+        MainThreadQueue::SetMainThread();
+        DevicePrefs::Reload();
         FrameLoop::Reset();
         FrameLoop::UseVirtualClock();
-    }
-    ~CloudTestEnvironment()
-    {
-        std::error_code ec;
-        std::filesystem::remove_all(folder, ec);
     }
 
     // Runs frames until the step has finished; fails the test when it never does.
@@ -51,5 +43,9 @@ public:
         }
     }
 
+private:
+    TempDir _dir;
+
+public:
     std::filesystem::path folder;
 };
