@@ -197,4 +197,5 @@ void App::Shutdown()
         Log::Error(std::string("Shutting down: ") + e.what());
     }
     _audio.reset();
+    Log::OpenFile({});
 }
