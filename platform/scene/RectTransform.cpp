@@ -88,9 +88,11 @@ Vector2 RectTransform::ScreenCenter() const
     return LocalToScreen().Apply({lo.x + s.x / 2, lo.y + s.y / 2});
 }
 
+Vector2 RectTransform::ScreenToLocalPoint(Vector2 point) const { return LocalToScreen().Inverse().Apply(point); }
+
 bool RectTransform::ContainsScreenPoint(Vector2 point) const
 {
-    const Vector2 local = LocalToScreen().Inverse().Apply(point);
+    const Vector2 local = ScreenToLocalPoint(point);
     const Vector2 lo = RectMin();
     const Vector2 s = Size();
     return local.x >= lo.x && local.y >= lo.y && local.x < lo.x + s.x && local.y < lo.y + s.y;

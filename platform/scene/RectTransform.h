@@ -48,6 +48,8 @@ public:
     std::array<Vector2, 4> ScreenCorners() const;
     Vector2 ScreenCenter() const;
     bool ContainsScreenPoint(Vector2 point) const;
+    // A window point in this object's space (reference units, y up, from the pivot).
+    Vector2 ScreenToLocalPoint(Vector2 point) const;
 
     // Set by the root canvas: how the root's space lands on the window.
     void SetRootToScreen(const Affine2& m) { _rootToScreen = m; }
