@@ -9,6 +9,7 @@
 #include "platform/ui/Screen.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UiRenderer.h"
+#include "tests/support/LogCapture.h"
 
 namespace {
 
@@ -114,6 +115,21 @@ TEST_F(Drawing, TextInkStaysInsideItsBox)
     }
     EXPECT_GT(inside, 50);
     EXPECT_EQ(outside, 0);
+}
+
+class Broken : public Graphic {
+public:
+    void Draw(GraphicDrawContext&) override { throw std::runtime_error("no picture"); }
+};
+
+TEST_F(Drawing, ABrokenGraphicIsLoggedOnceAndTheRestStillDraws)
+{
+    LogCapture log;
+    Box("Box", canvas, RED, {0, 0}, {200, 200});
+    GameObject::Create("Broken", canvas)->AddComponent<Broken>();
+    EXPECT_EQ(Render().At(270, 480), (Color32{255, 0, 0, 255}));
+    Render();
+    EXPECT_EQ(log.Count("Cannot draw Canvas/Broken: no picture"), 1);
 }
 
 } // namespace
