@@ -79,6 +79,12 @@ TEST_F(ProgramRun, ScriptTapsAndChecks)
                            "wait 0.25\n"
                            "tap Canvas/Placeholder/PlayButton\n"
                            "expect-text Canvas/Placeholder/Status Tapped 2 times\n"
+                           "# released far off the button: no click\n"
+                           "drag Canvas/Placeholder/PlayButton 0 400\n"
+                           "drag Canvas/Placeholder/PlayButton 4 0\n"
+                           "expect-text Canvas/Placeholder/Status Tapped 3 times\n"
+                           "back\n"
+                           "type nothing is focused\n"
                            "screenshot "
             + (dir / "shot.png").string() + "\n");
     EXPECT_EQ(code, 0) << err;
