@@ -114,9 +114,27 @@ void PointerMove(PointerEventData& data, Vector2 position)
     }
 }
 
+// A pointer that never reported its release (the window lost it) lets go without a click.
+void Cancel(PointerEventData& data)
+{
+    if (GameObject* press = data.pointerPress.Get()) {
+        Execute<IPointerUpHandler>(press, [&](IPointerUpHandler& h) { h.OnPointerUp(data); });
+    }
+    if (data.dragging) {
+        if (GameObject* drag = data.pointerDrag.Get()) {
+            Execute<IEndDragHandler>(drag, [&](IEndDragHandler& h) { h.OnEndDrag(data); });
+        }
+    }
+}
+
 void PointerDown(int id, Vector2 position)
 {
     auto& s = S();
+    if (auto it = s.pointers.find(id); it != s.pointers.end()) {
+        PointerEventData stale = it->second;
+        s.pointers.erase(it);
+        Cancel(stale);
+    }
     PointerEventData& data = s.pointers[id];
     data = PointerEventData{};
     data.pointerId = id;

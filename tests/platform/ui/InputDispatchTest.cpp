@@ -161,6 +161,12 @@ TEST_F(Dispatch, ClickNeedsTheReleaseOverThePressedButton)
     Down(outside);
     Up(a);
     EXPECT_TRUE(heard.empty()) << "pressed on nothing";
+
+    heard.clear();
+    Down(a);
+    Down(b);
+    Up(b);
+    EXPECT_EQ(heard, (Strings{"A.down", "A.up", "B.down", "B.up", "B.click"})) << "a lost release";
 }
 
 // A scroll view's stand-in: takes drags, records them.
