@@ -123,6 +123,38 @@ TEST_F(TemplatesTest, LoadsPicturesAndTextAssetsByPath)
     EXPECT_EQ(root->Find("Dot")->GetComponent<Wiring>()->label, "hello");
 }
 
+struct Clip {
+    std::string name;
+};
+
+class ClipUser : public Component {
+public:
+    std::shared_ptr<Clip> clip;
+};
+
+TEST_F(TemplatesTest, AssetsComeFromTheirModulesLoader)
+{
+    ComponentRegistry::Register<ClipUser>("ClipUser", [](ClipUser& c, FieldReader& f) { c.clip = f.Asset<Clip>("clip"); });
+    Write("Prefabs/Sound", R"({"name": "S", "components": [{"type": "ClipUser", "clip": "SfxClick"}]})");
+    EXPECT_THROW(Templates::Instantiate("Prefabs/Sound"), TemplateError) << "no loader installed";
+
+    AssetLoader<Clip>::Set([](std::string_view name) {
+        if (name != "SfxClick") {
+            throw std::runtime_error("no clip " + std::string(name));
+        }
+        return std::make_shared<Clip>(Clip{std::string(name)});
+    });
+    EXPECT_EQ(Templates::Instantiate("Prefabs/Sound")->GetComponent<ClipUser>()->clip->name, "SfxClick");
+
+    Write("Prefabs/Missing", R"({"name": "S", "components": [{"type": "ClipUser", "clip": "Nope"}]})");
+    try {
+        Templates::Instantiate("Prefabs/Missing");
+        FAIL();
+    } catch (const TemplateError& e) {
+        EXPECT_NE(std::string(e.what()).find("S: ClipUser.clip: no clip Nope"), std::string::npos) << e.what();
+    }
+}
+
 struct BadTemplate {
     const char* name;
     const char* json; // null: no file at all
