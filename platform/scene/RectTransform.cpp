@@ -64,13 +64,16 @@ Affine2 RectTransform::LocalMatrix() const
 
 Affine2 RectTransform::LocalToScreen() const
 {
-    Affine2 m = LocalMatrix();
-    const RectTransform* top = this;
-    for (auto* parent = ParentRect(); parent; parent = parent->ParentRect()) {
-        m = parent->LocalMatrix() * m;
-        top = parent;
+    Affine2 m;
+    for (const RectTransform* t = this;; t = t->ParentRect()) {
+        if (t->_screenRoot) {
+            return t->_rootToScreen * m;
+        }
+        m = t->LocalMatrix() * m;
+        if (!t->ParentRect()) {
+            return t->_rootToScreen * m;
+        }
     }
-    return top->_rootToScreen * m;
 }
 
 std::array<Vector2, 4> RectTransform::ScreenCorners() const

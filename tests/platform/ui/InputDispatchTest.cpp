@@ -137,6 +137,15 @@ INSTANTIATE_TEST_SUITE_P(Cases, TopmostTarget,
                 overlay->SetAsFirstSibling();
                 low->GameObject()->SetParent(overlay);
             },
+            {"Low.down", "Low.up", "Low.click"}},
+        Layering{"CanvasBelowAPlainObject",
+            [](GameObject*, Button* low, Button*) {
+                auto* holder = GameObject::Create("Scene");
+                holder->Transform()->SetAnchoredPosition({300, 300});
+                auto* popups = GameObject::Create("Popups", holder);
+                popups->AddComponent<Canvas>()->SetSortingOrder(1);
+                low->GameObject()->SetParent(popups);
+            },
             {"Low.down", "Low.up", "Low.click"}}),
     [](const testing::TestParamInfo<Layering>& info) { return std::string(info.param.name); });
 
