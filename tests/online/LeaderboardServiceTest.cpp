@@ -153,8 +153,8 @@ TEST_F(LeaderboardServiceTest, UploadingAPeriodAgainReplacesThePlayersDocument)
 
 TEST_F(LeaderboardServiceTest, AnyNicknameRoundTripsUnchanged)
 {
-    for (const std::string nickname : {"ニックネーム", "昵称🎮", "O'Brien \"the\" \\best\\", "'); DROP TABLE UserTable; --",
-             "Robert'); DELETE FROM documents WHERE ('1'='1", "\t tabs and\nnewlines "}) {
+    for (const std::string& nickname : std::vector<std::string>{"ニックネーム", "昵称🎮", "O'Brien \"the\" \\best\\", "'); DROP TABLE UserTable; --",
+             "Robert'); DELETE FROM documents WHERE ('1'='1", "\t tabs and\nnewlines ", std::string("nul\0inside", 11)}) {
         SCOPED_TRACE(nickname);
         SetNickname(nickname);
         Env::Await(leaderboard->SetScore(PeriodType::Daily, TUESDAY, FROM_SESSION));
@@ -205,6 +205,25 @@ TEST_F(LeaderboardServiceTest, ADocumentThatCannotBeAScoreFailsTheWholeRead)
     auto read = leaderboard->GetScore(PeriodType::Daily, ScoreType::Points, 30, TUESDAY);
     Env::Finish(read);
     EXPECT_THROW(read.Result(), DocumentConversionException);
+
+    struct Case {
+        const char* name;
+        DataMap fields;
+    };
+    const std::vector<Case> cases = {
+        {"points as text", {{"Points", "high"}}},
+        {"nickname as a number", {{"Points", 5.0}, {"Nickname", 5}}},
+        {"level beyond 32 bits", {{"Points", 5.0}, {"NLevel", std::int64_t(1) << 40}}},
+        {"metadata as text", {{"Points", 5.0}, {"Metadata", "v1"}}},
+        {"metadata entry as a number", {{"Points", 5.0}, {"Metadata", DataMap{{"Score_ID", 7}}}}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Env::Await(period.Document("bad").SetAsync(c.fields));
+        auto again = leaderboard->GetScore(PeriodType::Daily, ScoreType::Points, 30, TUESDAY);
+        Env::Finish(again);
+        EXPECT_THROW(again.Result(), DocumentConversionException);
+    }
 }
 
 TEST_F(LeaderboardServiceTest, TwoUploadsOfANewPlayerMakeOneDocumentId)
@@ -238,6 +257,28 @@ TEST_F(LeaderboardServiceTest, AnAddTheCallerGaveUpOnStillKeepsTheId)
     EXPECT_FALSE(id.empty());
     EXPECT_EQ(StoredIn("Daily", "2024-03-05").at(0).id, id);
     EXPECT_EQ(StoredIn("Weekly", "2024-03-04_2024-03-10").at(0).id, id);
+}
+
+TEST_F(LeaderboardServiceTest, UploadsWaitingOnAnAddThatFailsAddOnceBetweenThem)
+{
+    CloudFaults failingSlowly = Env::Failing("add");
+    failingSlowly.latencySeconds = 1.0;
+    env.Faults(failingSlowly);
+    auto failed = leaderboard->SetScore(PeriodType::Daily, TUESDAY, FROM_SESSION);
+    env.Faults({});
+    auto weekly = leaderboard->SetScore(PeriodType::Weekly, TUESDAY, FROM_CACHE);
+    auto allTime = leaderboard->SetScore(PeriodType::AllTime, TUESDAY, FROM_CACHE);
+    Env::Finish(failed);
+    Env::Finish(weekly);
+    Env::Finish(allTime);
+    EXPECT_THROW(failed.Result(), DocumentDatabaseException);
+    weekly.Result();
+    allTime.Result();
+    auto id = StoredDocumentId();
+    EXPECT_FALSE(id.empty());
+    EXPECT_TRUE(StoredIn("Daily", "2024-03-05").empty());
+    EXPECT_EQ(StoredIn("Weekly", "2024-03-04_2024-03-10").at(0).id, id);
+    EXPECT_EQ(StoredIn("AllTime", "AllTime").at(0).id, id);
 }
 
 TEST_F(LeaderboardServiceTest, AFailedAddStoresNoIdAndTheNextUploadAddsAgain)

@@ -160,24 +160,45 @@ TEST(ServerTimeRequests, ChecksStartedTogetherRunTheirRequestsOneAfterTheOther)
     DateTime::SetNowForTests(std::nullopt);
 }
 
-TEST(ServerTimeRequests, ARequestThatNeverAnswersIsGivenUpAndFreesThePermit)
+TEST(ServerTimeRequests, AWriteOrReadThatNeverAnswersIsGivenUpAndFreesThePermit)
 {
     OnlineTestEnvironment env;
     DateTime::SetNowForTests(DateTime(2024, 3, 7, 21, 15));
-    env.Faults(OnlineTestEnvironment::Slow(HUGE_VAL));
-    auto hung = FirestoreTime::GetDateTime();
-    auto behind = FirestoreTime::GetDateTime();
-    FrameLoop::RunFor(FirestoreTime::REQUEST_TIMEOUT_SECONDS - 0.1);
-    EXPECT_FALSE(hung.IsCompleted());
-    FrameLoop::RunFor(0.2);
-    ASSERT_TRUE(hung.IsCompleted());
-    EXPECT_EQ(hung.Result(), DateTime(2024, 3, 7, 21, 15));
-    EXPECT_FALSE(behind.IsCompleted()) << "the second request ran beside the first";
+    for (bool writeLands : {false, true}) {
+        SCOPED_TRACE(writeLands ? "the read hangs" : "the write hangs");
+        env.Faults({});
+        if (!writeLands) {
+            env.Faults(OnlineTestEnvironment::Slow(HUGE_VAL));
+        }
+        auto hung = FirestoreTime::GetDateTime();
+        if (writeLands) {
+            // The write's answer is on its way; the read goes to a server that has stopped.
+            env.database->WaitIdle();
+            env.Faults(OnlineTestEnvironment::Slow(HUGE_VAL));
+        }
+        auto behind = FirestoreTime::GetDateTime();
+        FrameLoop::RunFor(FirestoreTime::REQUEST_TIMEOUT_SECONDS - 0.1);
+        EXPECT_FALSE(hung.IsCompleted());
+        FrameLoop::RunFor(0.2);
+        ASSERT_TRUE(hung.IsCompleted());
+        EXPECT_EQ(hung.Result(), DateTime(2024, 3, 7, 21, 15));
+        EXPECT_FALSE(behind.IsCompleted()) << "the second request ran beside the first";
 
-    env.Faults({});
-    CloudTestEnvironment::Finish(behind);
-    EXPECT_TRUE(behind.IsCompletedSuccessfully());
-    EXPECT_EQ(FirestoreTime::Instance().semaphoreSlim.CurrentCount(), 1);
+        env.Faults({});
+        CloudTestEnvironment::Finish(behind);
+        EXPECT_TRUE(behind.IsCompletedSuccessfully());
+        EXPECT_EQ(FirestoreTime::Instance().semaphoreSlim.CurrentCount(), 1);
+    }
+    DateTime::SetNowForTests(std::nullopt);
+}
+
+TEST(ServerTimeRequests, ASlowServerWithinTheBoundIsStillHeard)
+{
+    OnlineTestEnvironment env;
+    DateTime::SetNowForTests(DateTime(2024, 3, 7, 21, 15));
+    env.embedded->SetServerClock([] { return Timestamp::FromTicks(DateTime(2024, 3, 5, 10, 0).Ticks()); });
+    env.Faults(OnlineTestEnvironment::Slow(FirestoreTime::REQUEST_TIMEOUT_SECONDS - 1));
+    EXPECT_EQ(CloudTestEnvironment::Await(FirestoreTime::GetDateTime()), DateTime(2024, 3, 5, 10, 0));
     DateTime::SetNowForTests(std::nullopt);
 }
 
