@@ -48,6 +48,27 @@ std::string ColumnText(sqlite3_stmt* s, int column)
     return p ? std::string(p, static_cast<std::size_t>(sqlite3_column_bytes(s, column))) : std::string();
 }
 
+// Callers tell the database's failures apart by their code, so a value the store
+// refuses or a row it cannot read must fail as one of them too.
+std::string Encode(const DataMap& data, const std::string& where)
+{
+    try {
+        return DocumentJson::Encode(data);
+    } catch (const std::exception& e) {
+        throw DocumentDatabaseException(DocumentErrorCode::InvalidArgument, where + ": " + e.what());
+    }
+}
+
+DataMap Decode(const std::string& text, const std::string& where)
+{
+    try {
+        return DocumentJson::Decode(text);
+    } catch (const std::exception& e) {
+        throw DocumentDatabaseException(
+            DocumentErrorCode::Internal, "the stored document " + where + " is unreadable: " + e.what());
+    }
+}
+
 } // namespace
 
 EmbeddedDocumentBackend::EmbeddedDocumentBackend(std::filesystem::path file) : _file(std::move(file)) {}
@@ -138,7 +159,7 @@ Timestamp EmbeddedDocumentBackend::ServerNow()
 
 void EmbeddedDocumentBackend::Write(const std::string& parent, const std::string& id, const DataMap& data)
 {
-    std::string encoded = DocumentJson::Encode(data);
+    std::string encoded = Encode(data, "the document " + parent + "/" + id + " cannot be stored");
     auto* put = Prepare(_putDocument, "INSERT OR REPLACE INTO documents (parent, id, data) VALUES (?1, ?2, ?3)");
     auto* clear = Prepare(_clearFields, "DELETE FROM field_index WHERE parent = ?1 AND id = ?2");
     auto* field = Prepare(
@@ -220,7 +241,7 @@ std::optional<DataMap> EmbeddedDocumentBackend::Get(const std::string& parent, c
     if (rc != SQLITE_ROW) {
         Fail("cannot read the document " + parent + "/" + id);
     }
-    return DocumentJson::Decode(ColumnText(get, 0));
+    return Decode(ColumnText(get, 0), parent + "/" + id);
 }
 
 std::vector<StoredDocument> EmbeddedDocumentBackend::QueryDescending(
@@ -243,7 +264,9 @@ std::vector<StoredDocument> EmbeddedDocumentBackend::QueryDescending(
         if (rc != SQLITE_ROW) {
             Fail("cannot query " + parent + " by " + field);
         }
-        out.push_back(StoredDocument{ColumnText(q, 0), DocumentJson::Decode(ColumnText(q, 1))});
+        auto id = ColumnText(q, 0);
+        auto data = Decode(ColumnText(q, 1), parent + "/" + id);
+        out.push_back(StoredDocument{std::move(id), std::move(data)});
     }
     return out;
 }

@@ -6,8 +6,11 @@
 #include "platform/cloud/DocumentReference.h"
 #include "platform/cloud/DocumentSnapshot.h"
 #include "platform/cloud/EmbeddedDocumentBackend.h"
+#include "platform/cloud/QuerySnapshot.h"
 
 #include <fstream>
+
+#include <sqlite3.h>
 
 INSTANTIATE_TEST_SUITE_P(Embedded, DocumentDatabaseConformance,
     ::testing::Values(BackendFactory{"Embedded", [](const std::filesystem::path& folder) {
@@ -55,4 +58,42 @@ TEST(EmbeddedDocumentBackend, ServerTimestampsFollowTheServerClock)
     CloudTestEnvironment::Await(doc.SetAsync({{"Timestamp", DocumentValue::ServerTimestamp()}}));
     auto snapshot = CloudTestEnvironment::Await(doc.GetSnapshotAsync());
     EXPECT_EQ(snapshot.GetValue("Timestamp").AsTimestamp().ToIsoString(), "2024-03-05T10:00:00.000000000Z");
+}
+
+TEST(EmbeddedDocumentBackend, ValuesItCannotStoreAndRowsItCannotReadFailAsDatabaseErrors)
+{
+    CloudTestEnvironment env;
+    const auto file = env.folder / "documents.db";
+    auto database = std::make_shared<DocumentDatabase>(std::make_unique<EmbeddedDocumentBackend>(file));
+    auto things = database->Collection("Things");
+    auto code = [](const auto& task) {
+        try {
+            task.Result();
+        } catch (const DocumentDatabaseException& e) {
+            return e.Code();
+        } catch (const std::exception& e) {
+            ADD_FAILURE() << "failed outside the database's errors: " << e.what();
+        }
+        return DocumentErrorCode::Unavailable;
+    };
+
+    auto badText = things.Document("a").SetAsync({{"x", std::string("\xC3\x28")}});
+    CloudTestEnvironment::Finish(badText);
+    EXPECT_EQ(code(badText), DocumentErrorCode::InvalidArgument);
+
+    CloudTestEnvironment::Await(things.Document("good").SetAsync({{"x", 1}}));
+    CloudTestEnvironment::Await(things.Document("torn").SetAsync({{"x", 2}}));
+    database->WaitIdle();
+    sqlite3* raw = nullptr;
+    ASSERT_EQ(sqlite3_open(file.c_str(), &raw), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(raw, "UPDATE documents SET data='{\"x\":' WHERE id='torn'", nullptr, nullptr, nullptr), SQLITE_OK);
+    sqlite3_close(raw);
+
+    auto read = things.Document("torn").GetSnapshotAsync();
+    auto query = things.OrderByDescending("x").Limit(5).GetSnapshotAsync();
+    CloudTestEnvironment::Finish(read);
+    CloudTestEnvironment::Finish(query);
+    EXPECT_EQ(code(read), DocumentErrorCode::Internal);
+    EXPECT_EQ(code(query), DocumentErrorCode::Internal);
+    EXPECT_EQ(CloudTestEnvironment::Await(things.Document("good").GetSnapshotAsync()).ToDictionary(), (DataMap{{"x", 1}}));
 }
