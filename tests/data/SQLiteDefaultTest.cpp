@@ -378,16 +378,17 @@ TEST_F(SQLiteDefaultTest, AStartKilledMidwayIsDoneInFullAtTheNextStart)
         bool olderInstall;
         const char* nlevel;
         std::int64_t sessionRows;
-    } cases[] = {{"fresh install", false, "2", 0}, {"import", true, "4", 3}};
-    for (const auto& c : cases) {
-        TempDir own;
-        Paths::SetPersistentDataPath(own.Path());
+        TempDir dir;
+    } cases[] = {{"fresh install", false, "2", 0, {}}, {"import", true, "4", 3, {}}};
+    // Every start is killed before this process opens a store of its own, so no
+    // worker thread of the store is copied into a child mid-step.
+    for (auto& c : cases) {
+        Paths::SetPersistentDataPath(c.dir.Path());
         Restart();
         if (c.olderInstall) {
             DevicePrefs::SetString("key_user_id", "doc-1");
             DevicePrefs::SetInt("key_level", 4);
             DevicePrefs::SetInt("all", 10);
-            DevicePrefs::Save();
         }
         pid_t child = ::fork();
         ASSERT_GE(child, 0);
@@ -402,7 +403,9 @@ TEST_F(SQLiteDefaultTest, AStartKilledMidwayIsDoneInFullAtTheNextStart)
         int status = 0;
         ::waitpid(child, &status, 0);
         ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << c.name;
-
+    }
+    for (auto& c : cases) {
+        Paths::SetPersistentDataPath(c.dir.Path());
         Restart();
         SQLiteDefault::Initialize();
         EXPECT_EQ(Setting("nlevel"), c.nlevel) << c.name;
