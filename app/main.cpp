@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "app/CommandLine.h"
+#include "data/SQLiteDefault.h"
 #include "platform/core/AppInfo.h"
 #include "platform/core/FrameLoop.h"
 #include "platform/core/Log.h"
@@ -44,6 +45,8 @@ int main(int argc, char** argv)
             Log::Write("This build has no window yet; running headless.");
         }
         FrameLoop::UseVirtualClock();
+        // Stands for the entry scene's first use of the store.
+        SQLiteDefault::Initialize();
 
 
     } catch (const std::exception& e) {

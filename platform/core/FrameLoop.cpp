@@ -69,6 +69,8 @@ void FrameLoop::RemoveHook(int id)
     s.hookPhase.erase(it);
 }
 
+bool FrameLoop::HasHook(int id) { return S().hookPhase.count(id) != 0; }
+
 void FrameLoop::OnNextFrame(std::function<void()> action) { S().nextFrame.push_back(std::move(action)); }
 
 void FrameLoop::RunFrame()

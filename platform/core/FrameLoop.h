@@ -17,6 +17,8 @@ public:
 
     static int AddHook(FramePhase phase, std::function<void()> hook);
     static void RemoveHook(int id);
+    // False once the hook was removed or the loop was reset.
+    static bool HasHook(int id);
 
     // Runs `action` in the timer phase of the next frame (never the current one).
     static void OnNextFrame(std::function<void()> action);

@@ -59,7 +59,16 @@ TEST(FrameLoop, RemovedHookStopsRunning)
     int calls = 0;
     int id = FrameLoop::AddHook(FramePhase::Update, [&] { ++calls; });
     FrameLoop::RunFrames(2);
+    EXPECT_TRUE(FrameLoop::HasHook(id));
     FrameLoop::RemoveHook(id);
+    EXPECT_FALSE(FrameLoop::HasHook(id));
     FrameLoop::RunFrames(2);
     EXPECT_EQ(calls, 2);
+}
+
+TEST(FrameLoop, ResetForgetsHooks)
+{
+    int id = FrameLoop::AddHook(FramePhase::Tweens, [] {});
+    FrameLoop::Reset();
+    EXPECT_FALSE(FrameLoop::HasHook(id));
 }

@@ -1,0 +1,415 @@
+#include "data/SQLiteDefault.h"
+
+#include <sqlite3.h>
+
+#include <exception>
+#include <memory>
+
+#include "data/DateTimeExtensions.h"
+#include "data/KeyCreator.h"
+#include "data/KeyNameExtension.h"
+#include "data/PeriodCreator.h"
+#include "data/TableKeyValue.h"
+#include "data/TableScore.h"
+#include "data/TableSession.h"
+#include "data/TableSessionAnim.h"
+#include "data/TableSessionStreak.h"
+#include "data/TableSetting.h"
+#include "data/TableUser.h"
+#include "data/ValueText.h"
+#include "localisation/LocalizeManager.h"
+#include "platform/core/AtomicFile.h"
+#include "platform/core/Log.h"
+#include "platform/core/Paths.h"
+#include "platform/core/Resources.h"
+#include "platform/prefs/DevicePrefs.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+struct StoreState {
+    bool started = false;
+    std::exception_ptr failure;
+    // Bumped by CloseForTests, so a copy still running for an earlier store
+    // does not open its file into the next one.
+    unsigned generation = 0;
+    fs::path dbFolder;
+    fs::path mainDb;
+    fs::path mainDbStatic;
+    fs::path mainDbStaticStreaming;
+    std::unique_ptr<SQLiteConnection> db;
+    std::unique_ptr<SQLiteConnection> dbStatic;
+};
+
+StoreState& S()
+{
+    static StoreState state;
+    return state;
+}
+
+SQLiteConnection& Main() { return *S().db; }
+
+std::optional<TableSetting> FindSetting(const std::string& name)
+{
+    return Main().FindFirst<TableSetting>({{"Name", name}});
+}
+
+void InsertSetting(const std::string& name, const std::string& value) { Main().Insert(TableSetting{name, value}); }
+
+void ReplaceSetting(const std::string& name, const std::string& value)
+{
+    Main().InsertOrReplace(TableSetting{name, value});
+}
+
+void ReplaceKeyValue(KeyName key, const std::string& value)
+{
+    Main().InsertOrReplace(TableKeyValue{KeyNameExtension::ToKeyName(key), value});
+}
+
+int InterfaceLanguageNumber() { return static_cast<int>(LocalizeManager::GetNowSetting()); }
+
+// The first row of "pragma quick_check" is "ok" for a sound file.
+void CheckIntact(SQLiteConnection& connection)
+{
+    std::string verdict;
+    connection.ForEachRow("pragma quick_check", {}, [&](const SQLiteRow& row) {
+        verdict = row.Value(0).AsText();
+        return false;
+    });
+    if (verdict != "ok") {
+        throw SQLiteException(SQLITE_CORRUPT, verdict.empty() ? "no verdict from the integrity check" : verdict);
+    }
+}
+
+fs::path AsideName(const fs::path& file)
+{
+    auto base = file;
+    base += ".damaged-" + DateTime::Now().ToString("yyyyMMdd-HHmmss");
+    auto candidate = base;
+    std::error_code ec;
+    for (int n = 2; fs::exists(candidate, ec) || fs::exists(fs::path(candidate.string() + "-wal"), ec) ||
+         fs::exists(fs::path(candidate.string() + "-journal"), ec);
+         ++n) {
+        candidate = base;
+        candidate += "-" + std::to_string(n);
+    }
+    return candidate;
+}
+
+// A damaged store is kept for inspection, with its journal files, which must not
+// be rolled into the fresh store that takes its name.
+void MoveAside(const fs::path& file, const std::string& reason)
+{
+    auto aside = AsideName(file);
+    fs::rename(file, aside);
+    for (const char* suffix : {"-wal", "-shm", "-journal"}) {
+        fs::path companion = file.string() + suffix;
+        std::error_code ec;
+        if (fs::exists(companion, ec)) {
+            fs::rename(companion, fs::path(aside.string() + suffix), ec);
+        }
+    }
+    Log::Error("The database " + file.string() + " is damaged (" + reason + "); it was moved to " + aside.string() +
+        " and a fresh store was started");
+}
+
+std::unique_ptr<SQLiteConnection> OpenMain(const fs::path& file)
+{
+    std::string reason;
+    try {
+        auto connection = std::make_unique<SQLiteConnection>(file, &SQLiteDefault::Mutex());
+        CheckIntact(*connection);
+        return connection;
+    } catch (const SQLiteException& e) {
+        if (e.Code() != SQLITE_CORRUPT && e.Code() != SQLITE_NOTADB) {
+            throw;
+        }
+        reason = e.what();
+    }
+    MoveAside(file, reason);
+    auto connection = std::make_unique<SQLiteConnection>(file, &SQLiteDefault::Mutex());
+    CheckIntact(*connection);
+    return connection;
+}
+
+} // namespace
+
+std::recursive_mutex& SQLiteDefault::Mutex()
+{
+    static std::recursive_mutex mutex;
+    return mutex;
+}
+
+void SQLiteDefault::Initialize()
+{
+    std::lock_guard lock(Mutex());
+    auto& s = S();
+    if (!s.started) {
+        SetUp();
+    } else if (s.failure) {
+        std::rethrow_exception(s.failure);
+    }
+}
+
+SQLiteConnection* SQLiteDefault::db()
+{
+    std::lock_guard lock(Mutex());
+    Initialize();
+    return S().db.get();
+}
+
+SQLiteConnection* SQLiteDefault::dbStatic()
+{
+    std::lock_guard lock(Mutex());
+    Initialize();
+    return S().dbStatic.get();
+}
+
+fs::path SQLiteDefault::dbFolder()
+{
+    std::lock_guard lock(Mutex());
+    return S().started ? S().dbFolder : Paths::PersistentDataPath() / "database";
+}
+
+fs::path SQLiteDefault::mainDb() { return dbFolder() / "main.db"; }
+fs::path SQLiteDefault::mainDbStatic() { return dbFolder() / "main_static.db"; }
+
+fs::path SQLiteDefault::mainDbStaticStreaming()
+{
+    std::lock_guard lock(Mutex());
+    return S().started ? S().mainDbStaticStreaming : Paths::PackagedDataPath() / "database" / "main_static.db";
+}
+
+void SQLiteDefault::SetUp()
+{
+    auto& s = S();
+    // Marked first: a use of the store from inside the set-up sees the connection
+    // as far as it is open, and the set-up never runs twice.
+    s.started = true;
+    try {
+        s.dbFolder = Paths::PersistentDataPath() / "database";
+        s.mainDb = s.dbFolder / "main.db";
+        s.mainDbStatic = s.dbFolder / "main_static.db";
+        s.mainDbStaticStreaming = Paths::PackagedDataPath() / "database" / "main_static.db";
+        fs::create_directories(s.dbFolder);
+
+        s.db = OpenMain(s.mainDb);
+        // The journal makes every write atomic, so a killed process leaves the last
+        // committed state behind; WAL keeps the many small start-up writes cheap.
+        s.db->Execute("pragma journal_mode=WAL");
+        s.db->Execute("pragma synchronous=NORMAL");
+
+        s.db->CreateTable<TableSetting>();
+        s.db->CreateTable<TableUser>();
+        s.db->CreateTable<TableScore>();
+        s.db->CreateTable<TableSession>();
+        s.db->CreateTable<TableSessionAnim>();
+        s.db->CreateTable<TableSessionStreak>();
+        s.db->CreateTable<TableKeyValue>();
+
+        InitializeMainDb();
+    } catch (...) {
+        s.failure = std::current_exception();
+        s.db.reset();
+        throw;
+    }
+    CopyStaticDatabase(s.generation).Forget();
+}
+
+Task<void> SQLiteDefault::CopyStaticDatabase(unsigned generation)
+{
+    fs::path target = mainDbStatic();
+    std::string bytes;
+    try {
+        bytes = co_await Resources::ReadPackagedFileAsync("database/main_static.db");
+    } catch (const std::exception& e) {
+        throw std::runtime_error(std::string("The static database could not be copied: ") + e.what());
+    }
+    std::lock_guard lock(Mutex());
+    if (generation != S().generation) {
+        co_return;
+    }
+    try {
+        AtomicFile::Write(target, bytes);
+        auto connection = std::make_unique<SQLiteConnection>(target);
+        // Opening succeeds on any file; reading its settings proves it is usable.
+        connection->ExecuteScalar("SELECT count(*) FROM SettingTable");
+        S().dbStatic = std::move(connection);
+    } catch (const std::exception& e) {
+        throw std::runtime_error(std::string("The static database could not be copied: ") + e.what());
+    }
+}
+
+void SQLiteDefault::CloseForTests()
+{
+    std::lock_guard lock(Mutex());
+    auto& s = S();
+    s.dbStatic.reset();
+    s.db.reset();
+    s.started = false;
+    s.failure = nullptr;
+    ++s.generation;
+    TableSetting::ClearCache();
+    TableKeyValue::ClearCache();
+}
+
+void SQLiteDefault::InitializeMainDb()
+{
+    auto imported = FindSetting(TableSetting::MIGRATION_PREFS_TO_SQLITE);
+    if (!(imported && imported->ChangeTypeValue<bool>()) && !DevicePrefs::GetString("key_user_id", "").empty()) {
+        InitializeExisting();
+    }
+    auto initialized = FindSetting(TableSetting::ORIGINAL_INITIALIZE);
+    if (!(initialized && initialized->ChangeTypeValue<bool>())) {
+        InitializeEmpty();
+    }
+    auto counterRow = FindSetting(INITIALIZE_COUNTER);
+    int counter = counterRow ? counterRow->ChangeTypeValue<int>() : INITIALIZE_VERSION_DEFAULT;
+    if (counter != INITIALIZE_VERSION_NEXT) {
+        InitializeMainDb(counter, INITIALIZE_VERSION_NEXT);
+    }
+}
+
+void SQLiteDefault::InitializeExisting()
+{
+    const DateTime now = DateTime::Now();
+    const DateTime today = now.Date();
+
+    TableUser user;
+    user.DocumentId = DevicePrefs::GetString("key_user_id", "");
+    user.Nickname = DevicePrefs::GetString("key_user_nickname", "");
+    user.CreatedAt = now;
+    user.UpdatedAt = now;
+    Main().Insert(user);
+
+    ReplaceSetting(TableSetting::MIGRATION_PREFS_TO_SQLITE, "True");
+    ReplaceSetting(TableSetting::ORIGINAL_INITIALIZE, "True");
+
+    int soundType = DevicePrefs::GetInt("key_sound_type", InterfaceLanguageNumber() % 2);
+    InsertSetting(TableSetting::LANGUAGE, EnumToName(static_cast<Language>(soundType)));
+    InsertSetting(TableSetting::NLEVEL, std::to_string(DevicePrefs::GetInt("key_level", 2)));
+    InsertSetting(TableSetting::DURATION, std::to_string(DevicePrefs::GetInt("key_duration", 30)));
+    InsertSetting(TableSetting::INTERVAL, ValueText::FromFloat(DevicePrefs::GetFloat("key_interval", 2)));
+    InsertSetting(TableSetting::REMIND_HOUR, std::to_string(DevicePrefs::GetInt("key_reminder_hour", 7)));
+    InsertSetting(TableSetting::REMIND_MINUTE, std::to_string(DevicePrefs::GetInt("key_reminder_minute", 0)));
+    InsertSetting(TableSetting::SHOW_HELP, DevicePrefs::GetInt("KEY_IS_WATCHED_TUTORIAL_VIDEO", 0) != 0 ? "True" : "False");
+    InsertSetting(TableSetting::INPUTTED_NICKNAME_DONE, "True");
+
+    const DateTime allDate = now.AddDays(-8).Date();
+    const DateTime weekDate = now.AddDays(-1).Date();
+    const std::string allKey = PeriodCreator(now, PeriodType::AllTime);
+    const std::string weekKey = PeriodCreator(now, PeriodType::Weekly);
+    const std::string dayKey = PeriodCreator(now, PeriodType::Daily);
+
+    const std::pair<std::string, DateTime> sessions[] = {{allKey, allDate}, {weekKey, weekDate}, {dayKey, today}};
+    for (const auto& [key, date] : sessions) {
+        TableSession session;
+        session.Session = DevicePrefs::GetInt(key, 0);
+        session.CreatedAtDate = date;
+        Main().Insert(session);
+    }
+
+    Main().Insert(TableSessionAnim{today, EnumToName(SessionLevel::Default),
+        DevicePrefs::GetInt(dayKey + "_done_anim_" + "-1", 0) != 0 ? "True" : "False"});
+
+    const std::pair<const char*, DateTime> scores[] = {{"AllTime", allDate}, {"Weekly", weekDate}, {"Daily", today}};
+    for (const auto& [type, date] : scores) {
+        TableScore score;
+        score.Score = DevicePrefs::GetFloat(KeyCreator::KeyDate(type, "date__", now), 0);
+        score.CreatedAtDate = date;
+        Main().Insert(score);
+    }
+}
+
+void SQLiteDefault::InitializeEmpty()
+{
+    const DateTime now = DateTime::Now();
+    TableUser user;
+    user.DocumentId = "";
+    user.Nickname = LocalizeManager::GetText(EnumLocalizeName::LABEL_NICKNAME_ANONYMOUS);
+    user.CreatedAt = now;
+    user.UpdatedAt = now;
+    Main().Insert(user);
+
+    ReplaceSetting(TableSetting::ORIGINAL_INITIALIZE, "True");
+    InsertSetting(TableSetting::LANGUAGE, EnumToName(static_cast<Language>(InterfaceLanguageNumber() % 2)));
+    InsertSetting(TableSetting::NLEVEL, "2");
+    InsertSetting(TableSetting::DURATION, "30");
+    InsertSetting(TableSetting::INTERVAL, "2.0");
+    InsertSetting(TableSetting::REMIND_HOUR, "7");
+    InsertSetting(TableSetting::REMIND_MINUTE, "0");
+    InsertSetting(TableSetting::SHOW_HELP, "False");
+    InsertSetting(TableSetting::INPUTTED_NICKNAME_DONE, "False");
+}
+
+void SQLiteDefault::InitializeMainDb(int counter, int next)
+{
+    for (int step = counter + 1; step <= next; ++step) {
+        InitializeMainDb(step);
+    }
+    ReplaceSetting(INITIALIZE_COUNTER, std::to_string(next));
+}
+
+void SQLiteDefault::InitializeMainDb(int current)
+{
+    switch (current) {
+    case 1:
+        Initialize1();
+        break;
+    case 2:
+        Initialize2();
+        break;
+    case 3:
+    case 4:
+        Initialize4();
+        break;
+    case 5:
+        Initialize5();
+        break;
+    case 6:
+        Initialize6();
+        break;
+    case 7:
+        Initialize7();
+        break;
+    default:
+        break;
+    }
+}
+
+void SQLiteDefault::Initialize1()
+{
+    ReplaceSetting(TableSetting::ENABLE_SFX, "True");
+    ReplaceSetting(TableSetting::ENABLE_CORRECTION, "True");
+}
+
+void SQLiteDefault::Initialize2() { ReplaceSetting(TableSetting::SFX_VOLUME, "1"); }
+
+void SQLiteDefault::Initialize4()
+{
+    ReplaceKeyValue(KeyName::ResultCount, std::to_string(DevicePrefs::GetInt("result_count", 1)));
+}
+
+void SQLiteDefault::Initialize5()
+{
+    const DateTime now = DateTime::Now();
+    const DateTime today = now.Date();
+    ReplaceKeyValue(KeyName::ServerTime, std::to_string(today.Ticks()));
+    ReplaceKeyValue(KeyName::RefreshDaily, std::to_string(today.AddDays(1).AddSeconds(-1).Ticks()));
+    ReplaceKeyValue(KeyName::RefreshWeekly,
+        std::to_string(DateTimeExtensions::GetEndDateOfTheWeek(now, DayOfWeek::Monday).Ticks()));
+}
+
+void SQLiteDefault::Initialize6()
+{
+    ReplaceKeyValue(KeyName::None, "None");
+    ReplaceKeyValue(KeyName::FirstPlay, "False");
+    ReplaceKeyValue(KeyName::KeyIsSendLeaderboard, "False");
+    ReplaceKeyValue(KeyName::RemindNotificationStatus, "NotInitialize");
+    ReplaceKeyValue(KeyName::RemindNotificationHomeFirst, "False");
+    ReplaceKeyValue(KeyName::RemindNotificationHomeSubsequent,
+        std::to_string(Main().ExecuteScalar("select sum(Session) from SessionTable")));
+}
+
+void SQLiteDefault::Initialize7() { ReplaceKeyValue(KeyName::Complete1, "False"); }

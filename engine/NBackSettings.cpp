@@ -1,0 +1,24 @@
+#include "engine/NBackSettings.h"
+
+#include <algorithm>
+
+#include "data/TableSetting.h"
+
+int NBackSettings::NLevel()
+{
+    return std::max(TableSetting::Read(TableSetting::NLEVEL, "").ChangeTypeValue<int>(), 1);
+}
+
+int NBackSettings::Duration() { return TableSetting::Read(TableSetting::DURATION, "").ChangeTypeValue<int>(); }
+
+double NBackSettings::Interval() { return TableSetting::Read(TableSetting::INTERVAL, "").ChangeTypeValue<double>(); }
+
+int NBackSettings::NLevelMinimum()
+{
+    return TableSetting::ReadStatic(TableSetting::MIN_NLEVEL, "").ChangeTypeValue<int>();
+}
+
+int NBackSettings::NLevelMaximum()
+{
+    return TableSetting::ReadStatic(TableSetting::MAX_NLEVEL, "").ChangeTypeValue<int>();
+}

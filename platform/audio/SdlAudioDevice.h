@@ -1,0 +1,25 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+
+#include "platform/audio/IAudioDevice.h"
+
+class AudioMixer;
+
+// The system's audio output. Its callback thread renders the mixer straight into
+// the device buffer.
+class SdlAudioDevice : public IAudioDevice {
+public:
+    // Starts SDL's audio the first time. Throws std::runtime_error with SDL's reason
+    // when there is no device to open.
+    static std::unique_ptr<SdlAudioDevice> Open(AudioMixer& mixer);
+    ~SdlAudioDevice() override;
+
+    bool IsAudible() const override { return true; }
+
+private:
+    explicit SdlAudioDevice(std::uint32_t device) : device_(device) {}
+
+    std::uint32_t device_;
+};

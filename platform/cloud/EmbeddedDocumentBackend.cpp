@@ -1,0 +1,265 @@
+#include "platform/cloud/EmbeddedDocumentBackend.h"
+
+#include <cmath>
+
+#include <sqlite3.h>
+
+#include "platform/cloud/DocumentDatabaseException.h"
+#include "platform/cloud/DocumentJson.h"
+
+namespace {
+
+const char* QUERY_SQL =
+    "SELECT d.id, d.data FROM field_index f JOIN documents d ON d.parent = f.parent AND d.id = f.id "
+    "WHERE f.parent = ?1 AND f.field = ?2 ORDER BY f.rank DESC, f.value DESC, f.id DESC LIMIT ?3";
+
+// The order of value types in a query, lowest first, as a document database sorts them.
+int Rank(DocumentValueType type)
+{
+    switch (type) {
+    case DocumentValueType::Null: return 0;
+    case DocumentValueType::Boolean: return 1;
+    case DocumentValueType::Integer:
+    case DocumentValueType::Double: return 2;
+    case DocumentValueType::Timestamp: return 3;
+    case DocumentValueType::String: return 4;
+    default: return 9;
+    }
+}
+
+// Finishes a statement whatever happens, so the next use starts clean.
+struct Reset {
+    sqlite3_stmt* stmt;
+    ~Reset()
+    {
+        sqlite3_reset(stmt);
+        sqlite3_clear_bindings(stmt);
+    }
+};
+
+void BindText(sqlite3_stmt* s, int index, const std::string& text)
+{
+    sqlite3_bind_text(s, index, text.data(), static_cast<int>(text.size()), SQLITE_TRANSIENT);
+}
+
+std::string ColumnText(sqlite3_stmt* s, int column)
+{
+    auto p = reinterpret_cast<const char*>(sqlite3_column_text(s, column));
+    return p ? std::string(p, static_cast<std::size_t>(sqlite3_column_bytes(s, column))) : std::string();
+}
+
+} // namespace
+
+EmbeddedDocumentBackend::EmbeddedDocumentBackend(std::filesystem::path file) : _file(std::move(file)) {}
+
+EmbeddedDocumentBackend::~EmbeddedDocumentBackend()
+{
+    for (auto* s : {_putDocument, _getDocument, _clearFields, _putField, _query}) {
+        sqlite3_finalize(s);
+    }
+    if (_db) {
+        sqlite3_close(_db);
+    }
+}
+
+void EmbeddedDocumentBackend::Fail(const std::string& what)
+{
+    std::string detail = _db ? sqlite3_errmsg(_db) : "no connection";
+    throw DocumentDatabaseException(
+        DocumentErrorCode::Internal, what + " in the document store " + _file.string() + ": " + detail);
+}
+
+void EmbeddedDocumentBackend::Exec(const char* sql)
+{
+    if (sqlite3_exec(_db, sql, nullptr, nullptr, nullptr) != SQLITE_OK) {
+        Fail(std::string("cannot run \"") + sql + "\"");
+    }
+}
+
+void EmbeddedDocumentBackend::Open()
+{
+    if (_db) {
+        return;
+    }
+    std::error_code ec;
+    if (_file.has_parent_path()) {
+        std::filesystem::create_directories(_file.parent_path(), ec);
+    }
+    sqlite3* db = nullptr;
+    int rc = sqlite3_open_v2(_file.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
+    if (rc != SQLITE_OK) {
+        std::string detail = db ? sqlite3_errmsg(db) : sqlite3_errstr(rc);
+        sqlite3_close(db);
+        throw DocumentDatabaseException(
+            DocumentErrorCode::Internal, "cannot open the document store " + _file.string() + ": " + detail);
+    }
+    _db = db;
+    sqlite3_busy_timeout(_db, 2000);
+    try {
+        // WAL without a sync per commit: a crash of the program loses nothing, a power cut
+        // may lose the last writes, which a stand-in server can afford.
+        Exec("PRAGMA journal_mode=WAL");
+        Exec("PRAGMA synchronous=NORMAL");
+        Exec("CREATE TABLE IF NOT EXISTS documents ("
+             " parent TEXT NOT NULL, id TEXT NOT NULL, data TEXT NOT NULL, PRIMARY KEY (parent, id))");
+        // `value` has no declared type, so integers, reals and texts keep their own kind
+        // and compare as numbers or as UTF-8 bytes.
+        Exec("CREATE TABLE IF NOT EXISTS field_index ("
+             " parent TEXT NOT NULL, field TEXT NOT NULL, rank INTEGER NOT NULL, value, id TEXT NOT NULL)");
+        Exec("CREATE INDEX IF NOT EXISTS field_order ON field_index (parent, field, rank, value, id)");
+        Exec("CREATE INDEX IF NOT EXISTS field_document ON field_index (parent, id)");
+    } catch (...) {
+        sqlite3_close(_db);
+        _db = nullptr;
+        throw;
+    }
+}
+
+sqlite3_stmt* EmbeddedDocumentBackend::Prepare(sqlite3_stmt*& slot, const char* sql)
+{
+    Open();
+    if (!slot && sqlite3_prepare_v2(_db, sql, -1, &slot, nullptr) != SQLITE_OK) {
+        Fail(std::string("cannot prepare \"") + sql + "\"");
+    }
+    return slot;
+}
+
+void EmbeddedDocumentBackend::SetServerClock(std::function<Timestamp()> clock)
+{
+    std::lock_guard lock(_clockMutex);
+    _serverClock = std::move(clock);
+}
+
+Timestamp EmbeddedDocumentBackend::ServerNow()
+{
+    std::lock_guard lock(_clockMutex);
+    return _serverClock ? _serverClock() : Timestamp::Now();
+}
+
+void EmbeddedDocumentBackend::Write(const std::string& parent, const std::string& id, const DataMap& data)
+{
+    std::string encoded = DocumentJson::Encode(data);
+    auto* put = Prepare(_putDocument, "INSERT OR REPLACE INTO documents (parent, id, data) VALUES (?1, ?2, ?3)");
+    auto* clear = Prepare(_clearFields, "DELETE FROM field_index WHERE parent = ?1 AND id = ?2");
+    auto* field = Prepare(
+        _putField, "INSERT INTO field_index (parent, field, rank, value, id) VALUES (?1, ?2, ?3, ?4, ?5)");
+
+    Exec("BEGIN IMMEDIATE");
+    try {
+        {
+            Reset r{put};
+            BindText(put, 1, parent);
+            BindText(put, 2, id);
+            BindText(put, 3, encoded);
+            if (sqlite3_step(put) != SQLITE_DONE) {
+                Fail("cannot store the document " + parent + "/" + id);
+            }
+        }
+        {
+            Reset r{clear};
+            BindText(clear, 1, parent);
+            BindText(clear, 2, id);
+            if (sqlite3_step(clear) != SQLITE_DONE) {
+                Fail("cannot re-index the document " + parent + "/" + id);
+            }
+        }
+        for (const auto& [name, value] : data) {
+            Reset r{field};
+            BindText(field, 1, parent);
+            BindText(field, 2, name);
+            sqlite3_bind_int(field, 3, Rank(value.Type()));
+            switch (value.Type()) {
+            case DocumentValueType::Boolean: sqlite3_bind_int(field, 4, value.AsBoolean() ? 1 : 0); break;
+            case DocumentValueType::Integer: sqlite3_bind_int64(field, 4, value.AsInteger()); break;
+            case DocumentValueType::Double: sqlite3_bind_double(field, 4, value.AsDouble()); break;
+            case DocumentValueType::Timestamp:
+                sqlite3_bind_int64(field, 4, value.AsTimestamp().ToUnixMicroseconds());
+                break;
+            case DocumentValueType::String: BindText(field, 4, value.AsString()); break;
+            default: sqlite3_bind_null(field, 4); break;
+            }
+            BindText(field, 5, id);
+            if (sqlite3_step(field) != SQLITE_DONE) {
+                Fail("cannot index the field " + name + " of " + parent + "/" + id);
+            }
+        }
+        Exec("COMMIT");
+    } catch (...) {
+        sqlite3_exec(_db, "ROLLBACK", nullptr, nullptr, nullptr);
+        throw;
+    }
+}
+
+void EmbeddedDocumentBackend::Set(const std::string& parent, const std::string& id, const DataMap& data)
+{
+    Write(parent, id, ResolveServerTimestamps(data, ServerNow()));
+}
+
+void EmbeddedDocumentBackend::Update(const std::string& parent, const std::string& id, const DataMap& fields)
+{
+    auto current = Get(parent, id);
+    if (!current) {
+        throw DocumentDatabaseException(DocumentErrorCode::NotFound, "no document to update at " + parent + "/" + id);
+    }
+    for (const auto& [name, value] : ResolveServerTimestamps(fields, ServerNow())) {
+        (*current)[name] = value;
+    }
+    Write(parent, id, *current);
+}
+
+std::optional<DataMap> EmbeddedDocumentBackend::Get(const std::string& parent, const std::string& id)
+{
+    auto* get = Prepare(_getDocument, "SELECT data FROM documents WHERE parent = ?1 AND id = ?2");
+    Reset r{get};
+    BindText(get, 1, parent);
+    BindText(get, 2, id);
+    int rc = sqlite3_step(get);
+    if (rc == SQLITE_DONE) {
+        return std::nullopt;
+    }
+    if (rc != SQLITE_ROW) {
+        Fail("cannot read the document " + parent + "/" + id);
+    }
+    return DocumentJson::Decode(ColumnText(get, 0));
+}
+
+std::vector<StoredDocument> EmbeddedDocumentBackend::QueryDescending(
+    const std::string& parent, const std::string& field, int limit)
+{
+    std::vector<StoredDocument> out;
+    if (limit <= 0) {
+        return out;
+    }
+    auto* q = Prepare(_query, QUERY_SQL);
+    Reset r{q};
+    BindText(q, 1, parent);
+    BindText(q, 2, field);
+    sqlite3_bind_int(q, 3, limit);
+    for (;;) {
+        int rc = sqlite3_step(q);
+        if (rc == SQLITE_DONE) {
+            break;
+        }
+        if (rc != SQLITE_ROW) {
+            Fail("cannot query " + parent + " by " + field);
+        }
+        out.push_back(StoredDocument{ColumnText(q, 0), DocumentJson::Decode(ColumnText(q, 1))});
+    }
+    return out;
+}
+
+std::string EmbeddedDocumentBackend::QueryPlan()
+{
+    Open();
+    std::string sql = std::string("EXPLAIN QUERY PLAN ") + QUERY_SQL;
+    sqlite3_stmt* s = nullptr;
+    if (sqlite3_prepare_v2(_db, sql.c_str(), -1, &s, nullptr) != SQLITE_OK) {
+        Fail("cannot explain the ordered query");
+    }
+    std::string plan;
+    while (sqlite3_step(s) == SQLITE_ROW) {
+        plan += ColumnText(s, 3) + "\n";
+    }
+    sqlite3_finalize(s);
+    return plan;
+}

@@ -1,0 +1,58 @@
+#pragma once
+
+#include <filesystem>
+#include <functional>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/cloud/IDocumentBackend.h"
+#include "platform/cloud/Timestamp.h"
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+// The hosted database stood in for by a SQLite file of its own. Each document is one
+// row of typed JSON; every top-level field also has a row in a field index, so that a
+// query ordered by one field walks an index instead of scanning the collection.
+// The file is opened at the first operation, so a bad location fails operations, not
+// the program's start.
+class EmbeddedDocumentBackend : public IDocumentBackend {
+public:
+    explicit EmbeddedDocumentBackend(std::filesystem::path file);
+    ~EmbeddedDocumentBackend() override;
+    EmbeddedDocumentBackend(const EmbeddedDocumentBackend&) = delete;
+    EmbeddedDocumentBackend& operator=(const EmbeddedDocumentBackend&) = delete;
+
+    void Set(const std::string& collectionPath, const std::string& id, const DataMap& data) override;
+    void Update(const std::string& collectionPath, const std::string& id, const DataMap& fields) override;
+    std::optional<DataMap> Get(const std::string& collectionPath, const std::string& id) override;
+    std::vector<StoredDocument> QueryDescending(
+        const std::string& collectionPath, const std::string& field, int limit) override;
+
+    // The server's clock for resolving server timestamps; the real clock by default.
+    void SetServerClock(std::function<Timestamp()> clock);
+    // SQLite's plan for the ordered query, for checking that it uses the index.
+    std::string QueryPlan();
+
+    const std::filesystem::path& File() const { return _file; }
+
+private:
+    void Open();
+    sqlite3_stmt* Prepare(sqlite3_stmt*& slot, const char* sql);
+    void Exec(const char* sql);
+    void Write(const std::string& collectionPath, const std::string& id, const DataMap& data);
+    [[noreturn]] void Fail(const std::string& what);
+    Timestamp ServerNow();
+
+    std::filesystem::path _file;
+    sqlite3* _db = nullptr;
+    sqlite3_stmt* _putDocument = nullptr;
+    sqlite3_stmt* _getDocument = nullptr;
+    sqlite3_stmt* _clearFields = nullptr;
+    sqlite3_stmt* _putField = nullptr;
+    sqlite3_stmt* _query = nullptr;
+    std::mutex _clockMutex;
+    std::function<Timestamp()> _serverClock;
+};

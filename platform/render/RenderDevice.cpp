@@ -1,0 +1,371 @@
+#include "platform/render/RenderDevice.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <numbers>
+#include <stdexcept>
+#include <string>
+
+#include "platform/render/EdgeSmoothing.h"
+#include "platform/render/Font.h"
+#include "platform/render/RenderDeviceImpl.h"
+#include "platform/render/TextLayout.h"
+#include "platform/render/TextureImpl.h"
+
+namespace {
+
+SDL_Color ToSdl(const Color& c)
+{
+    Color32 b = c.ToColor32();
+    return {b.r, b.g, b.b, b.a};
+}
+
+// The four corners of a rectangle turned about its pivot, clockwise from the top-left.
+std::array<Vector2, 4> Corners(const RectF& rect, float rotation, Vector2 pivot)
+{
+    Vector2 origin{rect.x + rect.width * pivot.x, rect.y + rect.height * pivot.y};
+    std::array<Vector2, 4> corners{Vector2{rect.x, rect.y}, Vector2{rect.Right(), rect.y},
+        Vector2{rect.Right(), rect.Bottom()}, Vector2{rect.x, rect.Bottom()}};
+    float radians = rotation * std::numbers::pi_v<float> / 180.0f;
+    float c = std::cos(radians);
+    float s = std::sin(radians);
+    for (Vector2& p : corners) {
+        Vector2 d = p - origin;
+        p = {origin.x + d.x * c - d.y * s, origin.y + d.x * s + d.y * c};
+    }
+    return corners;
+}
+
+} // namespace
+
+RenderDevice::Impl::Impl(SDL_Renderer* r, SDL_Surface* s) : renderer(r), surface(s), serial(Texture::Impl::RegisterDevice())
+{
+    SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
+}
+
+RenderDevice::Impl::~Impl()
+{
+    Texture::Impl::UnregisterDevice(serial);
+    SDL_DestroyRenderer(renderer);
+    if (surface) SDL_FreeSurface(surface);
+}
+
+SDL_Texture* RenderDevice::Impl::Prepare(const Texture& texture, const Color& tint)
+{
+    Texture::Impl* impl = texture.GetImpl();
+    if (!impl) return nullptr;
+    SDL_Texture* t = impl->UploadFor(renderer, serial);
+    if (!t) return nullptr;
+    Color32 c = tint.ToColor32();
+    SDL_SetTextureColorMod(t, c.r, c.g, c.b);
+    SDL_SetTextureAlphaMod(t, c.a);
+    return t;
+}
+
+bool RenderDevice::Impl::ClippedAway() const
+{
+    return !clips.empty() && clips.back().IsEmpty();
+}
+
+void RenderDevice::Impl::ApplyClip()
+{
+    if (clips.empty()) {
+        SDL_RenderSetClipRect(renderer, nullptr);
+        return;
+    }
+    const RectF& c = clips.back();
+    int left = static_cast<int>(std::lround(c.x));
+    int top = static_cast<int>(std::lround(c.y));
+    SDL_Rect rect{left, top, static_cast<int>(std::lround(c.Right())) - left,
+        static_cast<int>(std::lround(c.Bottom())) - top};
+    if (rect.w <= 0 || rect.h <= 0) return; // nothing draws; see ClippedAway
+    SDL_RenderSetClipRect(renderer, &rect);
+}
+
+RenderDevice::RenderDevice(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
+
+RenderDevice::~RenderDevice() = default;
+
+std::unique_ptr<RenderDevice> RenderDevice::CreateHeadless(int width, int height)
+{
+    if (width <= 0 || height <= 0)
+        throw std::runtime_error("Could not make an off-screen device of " + std::to_string(width) + " x "
+            + std::to_string(height));
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);
+    if (!surface) throw std::runtime_error(std::string("Could not make an off-screen picture: ") + SDL_GetError());
+    SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(surface);
+    if (!renderer) {
+        SDL_FreeSurface(surface);
+        throw std::runtime_error(std::string("Could not make a software renderer: ") + SDL_GetError());
+    }
+    return std::make_unique<RenderDevice>(std::make_unique<Impl>(renderer, surface));
+}
+
+int RenderDevice::Width() const
+{
+    int w = 0, h = 0;
+    SDL_GetRendererOutputSize(impl_->renderer, &w, &h);
+    return w;
+}
+
+int RenderDevice::Height() const
+{
+    int w = 0, h = 0;
+    SDL_GetRendererOutputSize(impl_->renderer, &w, &h);
+    return h;
+}
+
+bool RenderDevice::IsHeadless() const
+{
+    return impl_->surface != nullptr;
+}
+
+void RenderDevice::BeginFrame(const Color& clear)
+{
+    impl_->shown = false;
+    impl_->clips.clear();
+    impl_->ApplyClip();
+    SDL_Color c = ToSdl(clear);
+    SDL_SetRenderDrawColor(impl_->renderer, c.r, c.g, c.b, c.a);
+    SDL_RenderClear(impl_->renderer);
+}
+
+void RenderDevice::EndFrame()
+{
+    impl_->clips.clear();
+    impl_->ApplyClip();
+    if (impl_->surface) return;
+    if (impl_->keepFrames) impl_->kept = impl_->ReadTarget();
+    SDL_RenderPresent(impl_->renderer);
+    impl_->shown = true;
+}
+
+void RenderDevice::KeepFrames(bool keep)
+{
+    impl_->keepFrames = keep;
+    if (!keep) impl_->kept = Pixels();
+}
+
+void RenderDevice::PushClip(const RectF& rect)
+{
+    RectF clip = impl_->clips.empty() ? rect : impl_->clips.back().Intersect(rect);
+    impl_->clips.push_back(clip);
+    impl_->ApplyClip();
+}
+
+void RenderDevice::PopClip()
+{
+    if (impl_->clips.empty()) return;
+    impl_->clips.pop_back();
+    impl_->ApplyClip();
+}
+
+std::optional<RectF> RenderDevice::CurrentClip() const
+{
+    if (impl_->clips.empty()) return std::nullopt;
+    return impl_->clips.back();
+}
+
+void RenderDevice::DrawRect(const RectF& rect, const Color& color, float rotation, Vector2 pivot)
+{
+    DrawTexture(Texture(), rect, color, rotation, pivot);
+}
+
+void RenderDevice::DrawTexture(const Texture& texture, const RectF& rect, const Color& tint, float rotation,
+    Vector2 pivot, const RectF& uv)
+{
+    if (impl_->ClippedAway() || rect.IsEmpty() || tint.a <= 0) return;
+    SDL_Texture* t = impl_->Prepare(texture, tint);
+    if (!t) {
+        if (rotation == 0) {
+            SDL_Color c = ToSdl(tint);
+            SDL_SetRenderDrawColor(impl_->renderer, c.r, c.g, c.b, c.a);
+            SDL_FRect r{rect.x, rect.y, rect.width, rect.height};
+            SDL_RenderFillRectF(impl_->renderer, &r);
+            return;
+        }
+        auto corners = Corners(rect, rotation, pivot);
+        Color32 c = tint.ToColor32();
+        Vertex v[4];
+        for (int i = 0; i < 4; ++i) v[i] = {corners[i], c, {}};
+        const int indices[6] = {0, 1, 2, 0, 2, 3};
+        DrawGeometry(Texture(), v, indices);
+        return;
+    }
+    int tw = texture.Width();
+    int th = texture.Height();
+    int left = static_cast<int>(std::lround(std::clamp(uv.x, 0.0f, 1.0f) * tw));
+    int top = static_cast<int>(std::lround(std::clamp(uv.y, 0.0f, 1.0f) * th));
+    int right = static_cast<int>(std::lround(std::clamp(uv.Right(), 0.0f, 1.0f) * tw));
+    int bottom = static_cast<int>(std::lround(std::clamp(uv.Bottom(), 0.0f, 1.0f) * th));
+    if (right <= left || bottom <= top) return;
+    if (rotation == 0) {
+        SDL_Rect src{left, top, right - left, bottom - top};
+        SDL_FRect dst{rect.x, rect.y, rect.width, rect.height};
+        SDL_RenderCopyF(impl_->renderer, t, &src, &dst);
+        return;
+    }
+    // Turned pictures go through geometry, so their edges are smoothed like shapes.
+    auto corners = Corners(rect, rotation, pivot);
+    Color32 c = tint.ToColor32();
+    float u0 = static_cast<float>(left) / tw, u1 = static_cast<float>(right) / tw;
+    float v0 = static_cast<float>(top) / th, v1 = static_cast<float>(bottom) / th;
+    const Vertex v[4] = {{corners[0], c, {u0, v0}}, {corners[1], c, {u1, v0}}, {corners[2], c, {u1, v1}},
+        {corners[3], c, {u0, v1}}};
+    const int indices[6] = {0, 1, 2, 0, 2, 3};
+    DrawGeometry(texture, v, indices);
+}
+
+void RenderDevice::DrawSliced(const Texture& texture, const RectF& rect, const SliceBorder& border, const Color& tint,
+    float borderScale, bool fillCenter)
+{
+    if (impl_->ClippedAway() || rect.IsEmpty() || tint.a <= 0) return;
+    SDL_Texture* t = impl_->Prepare(texture, tint);
+    if (!t) {
+        if (fillCenter) DrawRect(rect, tint);
+        return;
+    }
+    float tw = static_cast<float>(texture.Width());
+    float th = static_cast<float>(texture.Height());
+    // Borders past the middle of the picture would turn the stretched parts inside out.
+    float bl = std::clamp(border.left, 0.0f, tw), br = std::clamp(border.right, 0.0f, tw - bl);
+    float bt = std::clamp(border.top, 0.0f, th), bb = std::clamp(border.bottom, 0.0f, th - bt);
+
+    float l = bl * borderScale, r = br * borderScale, top = bt * borderScale, bot = bb * borderScale;
+    if (l + r > rect.width && l + r > 0) {
+        float f = rect.width / (l + r);
+        l *= f;
+        r *= f;
+    }
+    if (top + bot > rect.height && top + bot > 0) {
+        float f = rect.height / (top + bot);
+        top *= f;
+        bot *= f;
+    }
+    const float sx[4] = {0, bl, tw - br, tw};
+    const float sy[4] = {0, bt, th - bb, th};
+    const float dx[4] = {rect.x, rect.x + l, rect.Right() - r, rect.Right()};
+    const float dy[4] = {rect.y, rect.y + top, rect.Bottom() - bot, rect.Bottom()};
+    for (int row = 0; row < 3; ++row) {
+        for (int col = 0; col < 3; ++col) {
+            if (row == 1 && col == 1 && !fillCenter) continue;
+            SDL_Rect src{static_cast<int>(std::lround(sx[col])), static_cast<int>(std::lround(sy[row])), 0, 0};
+            src.w = static_cast<int>(std::lround(sx[col + 1])) - src.x;
+            src.h = static_cast<int>(std::lround(sy[row + 1])) - src.y;
+            SDL_FRect dst{dx[col], dy[row], dx[col + 1] - dx[col], dy[row + 1] - dy[row]};
+            if (src.w <= 0 || src.h <= 0 || dst.w <= 0 || dst.h <= 0) continue;
+            SDL_RenderCopyF(impl_->renderer, t, &src, &dst);
+        }
+    }
+}
+
+void RenderDevice::DrawRadial(const Texture& texture, const RectF& rect, float fillAmount, const Color& tint)
+{
+    if (impl_->ClippedAway() || rect.IsEmpty() || tint.a <= 0 || !(fillAmount > 0)) return;
+    if (fillAmount >= 1) {
+        DrawTexture(texture, rect, tint);
+        return;
+    }
+    const float pi = std::numbers::pi_v<float>;
+    Vector2 c = rect.Center();
+    float hw = rect.width / 2, hh = rect.height / 2;
+    // Where a ray from the centre, at an angle clockwise from straight up, leaves the rectangle.
+    auto edge = [&](float angle) {
+        float dx = std::sin(angle), dy = -std::cos(angle);
+        float t = std::min(std::abs(dx) > 1e-6f ? hw / std::abs(dx) : 1e30f, std::abs(dy) > 1e-6f ? hh / std::abs(dy) : 1e30f);
+        return Vector2{c.x + dx * t, c.y + dy * t};
+    };
+    float end = fillAmount * 2 * pi;
+    float a = std::atan2(hw, hh);
+    const float cornerAngles[4] = {a, pi - a, pi + a, 2 * pi - a};
+    const Vector2 cornerPoints[4] = {{rect.Right(), rect.y}, {rect.Right(), rect.Bottom()}, {rect.x, rect.Bottom()}, {rect.x, rect.y}};
+
+    std::vector<Vector2> outline{edge(0)};
+    for (int i = 0; i < 4; ++i) {
+        if (cornerAngles[i] < end) outline.push_back(cornerPoints[i]);
+    }
+    outline.push_back(edge(end));
+
+    Color32 color = tint.ToColor32();
+    auto vertex = [&](Vector2 p) {
+        return Vertex{p, color, {(p.x - rect.x) / rect.width, (p.y - rect.y) / rect.height}};
+    };
+    std::vector<Vertex> vertices{vertex(c)};
+    std::vector<int> indices;
+    for (std::size_t i = 0; i < outline.size(); ++i) {
+        vertices.push_back(vertex(outline[i]));
+        if (i > 0) {
+            indices.insert(indices.end(), {0, static_cast<int>(i), static_cast<int>(i + 1)});
+        }
+    }
+    DrawGeometry(texture, vertices, indices);
+}
+
+void RenderDevice::DrawGeometry(const Texture& texture, std::span<const Vertex> vertices, std::span<const int> indices,
+    bool smoothEdges)
+{
+    if (impl_->ClippedAway() || vertices.empty() || indices.size() < 3) return;
+    // A stray index would read past the vertices inside SDL.
+    std::size_t count = indices.size() / 3 * 3;
+    int n = static_cast<int>(vertices.size());
+    for (std::size_t i = 0; i < count; ++i) {
+        if (indices[i] < 0 || indices[i] >= n)
+            throw std::out_of_range("DrawGeometry: index " + std::to_string(indices[i]) + " is outside the "
+                + std::to_string(n) + " vertices");
+    }
+    SDL_Texture* t = impl_->Prepare(texture, Color::White());
+    std::vector<Vertex> mesh(vertices.begin(), vertices.end());
+    std::vector<int> triangles(indices.begin(), indices.begin() + static_cast<std::ptrdiff_t>(count));
+    if (smoothEdges) EdgeSmoothing::Apply(mesh, triangles);
+    std::vector<SDL_Vertex> sdl(mesh.size());
+    for (std::size_t i = 0; i < mesh.size(); ++i) {
+        const Vertex& v = mesh[i];
+        sdl[i] = {{v.position.x, v.position.y}, {v.color.r, v.color.g, v.color.b, v.color.a}, {v.uv.x, v.uv.y}};
+    }
+    SDL_RenderGeometry(impl_->renderer, t, sdl.data(), static_cast<int>(sdl.size()), triangles.data(),
+        static_cast<int>(triangles.size()));
+}
+
+void RenderDevice::DrawText(const TextLayout& layout, Vector2 origin, const Color& tint)
+{
+    if (impl_->ClippedAway() || tint.a <= 0) return;
+    Font* font = layout.GetFont();
+    if (!font) return;
+    for (const TextRun& run : layout.Runs()) {
+        Texture t = font->RenderRun(run.text, run.fontSize, run.style);
+        if (!t) continue;
+        // Whole pixels keep the glyphs as sharp as they were rasterised.
+        RectF rect{std::round(origin.x + run.x), std::round(origin.y + run.y), static_cast<float>(t.Width()),
+            static_cast<float>(t.Height())};
+        DrawTexture(t, rect, run.color * tint);
+    }
+}
+
+Pixels RenderDevice::Impl::ReadTarget()
+{
+    int w = 0, h = 0;
+    SDL_GetRendererOutputSize(renderer, &w, &h);
+    Pixels pixels(w, h);
+    if (pixels.IsEmpty()) return pixels;
+    // Reading covers the whole target only without a clip.
+    SDL_RenderSetClipRect(renderer, nullptr);
+    int result = SDL_RenderReadPixels(renderer, nullptr, SDL_PIXELFORMAT_RGBA32, pixels.Data(), pixels.Width() * 4);
+    ApplyClip();
+    if (result != 0) throw std::runtime_error(std::string("Could not read the frame: ") + SDL_GetError());
+    return pixels;
+}
+
+Pixels RenderDevice::ReadPixels() const
+{
+    if (!impl_->shown) return impl_->ReadTarget();
+    if (impl_->keepFrames && !impl_->kept.IsEmpty()) return impl_->kept;
+    throw std::logic_error("The frame was shown already: read it before EndFrame, or keep frames");
+}
+
+void RenderDevice::SavePng(const std::filesystem::path& path) const
+{
+    ReadPixels().SavePng(path);
+}

@@ -1,0 +1,31 @@
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "platform/render/RenderDevice.h"
+
+struct SDL_Renderer;
+struct SDL_Surface;
+struct SDL_Texture;
+
+// What a device draws with: an SDL renderer, on a window or on an off-screen surface.
+struct RenderDevice::Impl {
+    SDL_Renderer* renderer = nullptr;
+    // Set for an off-screen device, which owns its target.
+    SDL_Surface* surface = nullptr;
+    std::uint64_t serial = 0;
+    std::vector<RectF> clips;
+    bool keepFrames = false;
+    bool shown = false;
+    Pixels kept;
+
+    // Takes the renderer (and the surface, when given).
+    Impl(SDL_Renderer* renderer, SDL_Surface* surface);
+    ~Impl();
+
+    SDL_Texture* Prepare(const Texture& texture, const Color& tint);
+    bool ClippedAway() const;
+    void ApplyClip();
+    Pixels ReadTarget();
+};

@@ -1,0 +1,349 @@
+#include "platform/render/TextLayout.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <string>
+
+#include "platform/render/Font.h"
+#include "platform/render/RichText.h"
+
+namespace {
+
+constexpr float EPSILON = 0.01f;
+
+// Decodes one code point and moves past it; a stray byte stands for itself.
+char32_t NextCodePoint(std::string_view s, std::size_t& i)
+{
+    unsigned char c = static_cast<unsigned char>(s[i]);
+    int length = c < 0x80 ? 1 : (c >> 5) == 0x6 ? 2 : (c >> 4) == 0xE ? 3 : (c >> 3) == 0x1E ? 4 : 1;
+    if (i + length > s.size()) length = 1;
+    char32_t cp = length == 1 ? c : length == 2 ? (c & 0x1F) : length == 3 ? (c & 0x0F) : (c & 0x07);
+    for (int k = 1; k < length; ++k) cp = (cp << 6) | (static_cast<unsigned char>(s[i + k]) & 0x3F);
+    i += length;
+    return cp;
+}
+
+// Scripts written without spaces, where a line may break between any two characters.
+bool IsCjk(char32_t cp)
+{
+    return (cp >= 0x2E80 && cp <= 0x303F) || (cp >= 0x3040 && cp <= 0x30FF) || (cp >= 0x31F0 && cp <= 0x31FF)
+        || (cp >= 0x3400 && cp <= 0x4DBF) || (cp >= 0x4E00 && cp <= 0x9FFF) || (cp >= 0xAC00 && cp <= 0xD7AF)
+        || (cp >= 0xF900 && cp <= 0xFAFF) || (cp >= 0xFE30 && cp <= 0xFE4F) || (cp >= 0xFF00 && cp <= 0xFFEF)
+        || (cp >= 0x20000 && cp <= 0x2FFFF);
+}
+
+// Closing marks and the long-vowel mark never start a line.
+bool NeverStartsLine(char32_t cp)
+{
+    switch (cp) {
+    case U'、': case U'。': case U'，': case U'．': case U'：': case U'；': case U'！': case U'？':
+    case U'）': case U'」': case U'』': case U'】': case U'〕': case U'〉': case U'》': case U'ー':
+    case U'・': case U'…': case U'～':
+    case U'.': case U',': case U'!': case U'?': case U':': case U';': case U')':
+        return true;
+    default:
+        return false;
+    }
+}
+
+// Opening marks never end a line.
+bool NeverEndsLine(char32_t cp)
+{
+    switch (cp) {
+    case U'（': case U'「': case U'『': case U'【': case U'〔': case U'〈': case U'《': case U'(':
+        return true;
+    default:
+        return false;
+    }
+}
+
+enum class AtomKind { Word, Space, Cjk, Newline };
+
+struct Atom {
+    AtomKind kind;
+    int span;
+    std::string text;
+    bool glued = false; // no line break before it
+    float width = 0;
+};
+
+} // namespace
+
+class TextLayoutBuilder {
+public:
+    TextLayoutBuilder(std::string_view text, const TextSettings& settings, Font& font)
+        : settings_(settings), font_(font)
+    {
+        TextSpan base;
+        base.style = settings.fontStyle;
+        base.color = settings.color;
+        base.fontSize = std::max(1, settings.fontSize);
+        if (settings.richText) {
+            spans_ = RichText::Parse(text, base);
+        } else {
+            base.text = std::string(text);
+            spans_.push_back(std::move(base));
+        }
+        SplitIntoAtoms();
+    }
+
+    TextLayout Build(float width, float height)
+    {
+        int size = std::max(1, settings_.fontSize);
+        if (settings_.bestFit && width > 0 && height > 0) {
+            int low = std::max(1, std::min(settings_.minSize, settings_.maxSize));
+            int high = std::max(low, settings_.maxSize);
+            // The largest size that fits, or the smallest allowed when none does.
+            size = low;
+            while (low <= high) {
+                int mid = (low + high) / 2;
+                TextLayout trial = Lay(mid, width, height);
+                if (Fits(trial, width, height)) {
+                    size = mid;
+                    low = mid + 1;
+                } else {
+                    high = mid - 1;
+                }
+            }
+        }
+        return Lay(size, width, height);
+    }
+
+private:
+    const TextSettings& settings_;
+    Font& font_;
+    std::vector<TextSpan> spans_;
+    std::vector<Atom> atoms_;
+    bool brokeWord_ = false;
+
+    void SplitIntoAtoms()
+    {
+        bool afterOpening = false;
+        for (int s = 0; s < static_cast<int>(spans_.size()); ++s) {
+            std::string_view text = spans_[s].text;
+            std::size_t i = 0;
+            while (i < text.size()) {
+                std::size_t start = i;
+                char32_t cp = NextCodePoint(text, i);
+                std::string_view bytes = text.substr(start, i - start);
+                if (cp == U'\r') continue;
+                if (cp == U'\n') {
+                    atoms_.push_back({AtomKind::Newline, s, {}, false});
+                    afterOpening = false;
+                    continue;
+                }
+                if (cp == U' ' || cp == U'\t' || cp == 0x3000) {
+                    atoms_.push_back({AtomKind::Space, s, std::string(cp == U'\t' ? " " : bytes), false});
+                    afterOpening = false;
+                    continue;
+                }
+                bool glued = afterOpening || NeverStartsLine(cp);
+                if (IsCjk(cp)) {
+                    bool afterText = !atoms_.empty() && (atoms_.back().kind == AtomKind::Word || atoms_.back().kind == AtomKind::Cjk);
+                    atoms_.push_back({AtomKind::Cjk, s, std::string(bytes), glued && afterText});
+                } else if (!atoms_.empty() && atoms_.back().kind == AtomKind::Word && !afterOpening) {
+                    if (atoms_.back().span == s) {
+                        atoms_.back().text.append(bytes);
+                    } else {
+                        atoms_.push_back({AtomKind::Word, s, std::string(bytes), true});
+                    }
+                } else {
+                    bool afterText = !atoms_.empty() && atoms_.back().kind != AtomKind::Space && atoms_.back().kind != AtomKind::Newline;
+                    atoms_.push_back({AtomKind::Word, s, std::string(bytes), glued && afterText});
+                }
+                afterOpening = NeverEndsLine(cp);
+            }
+        }
+    }
+
+    int SizeOf(int span, int size) const
+    {
+        int base = std::max(1, settings_.fontSize);
+        int spanSize = spans_[span].fontSize;
+        if (size == base) return spanSize;
+        return std::max(1, static_cast<int>(std::lround(static_cast<double>(spanSize) * size / base)));
+    }
+
+    float Measure(const Atom& atom, int size)
+    {
+        return static_cast<float>(font_.MeasureWidth(atom.text, SizeOf(atom.span, size), spans_[atom.span].style));
+    }
+
+    bool Fits(const TextLayout& layout, float width, float height) const
+    {
+        if (brokeWord_) return false;
+        if (layout.contentSize_.y > height + EPSILON) return false;
+        if (layout.lines_.size() < producedLines_) return false;
+        return layout.contentSize_.x <= width + EPSILON;
+    }
+
+    // Lines before truncation, of the last layout made.
+    std::size_t producedLines_ = 0;
+
+    TextLayout Lay(int size, float width, float height)
+    {
+        brokeWord_ = false;
+        std::vector<Atom> atoms = atoms_;
+        for (Atom& atom : atoms) atom.width = atom.kind == AtomKind::Newline ? 0 : Measure(atom, size);
+
+        float wrapWidth = settings_.wrap && width > 0 ? width : 0;
+        std::vector<std::vector<Atom>> lines(1);
+        float lineWidth = 0;
+        std::vector<Atom> pendingSpaces;
+        float pendingWidth = 0;
+        bool continuation = false; // the current line began at a wrap
+
+        auto newLine = [&](bool wrapped) {
+            lines.emplace_back();
+            lineWidth = 0;
+            pendingSpaces.clear();
+            pendingWidth = 0;
+            continuation = wrapped;
+        };
+
+        std::size_t i = 0;
+        while (i < atoms.size()) {
+            Atom& atom = atoms[i];
+            if (atom.kind == AtomKind::Newline) {
+                newLine(false);
+                ++i;
+                continue;
+            }
+            if (atom.kind == AtomKind::Space) {
+                if (!(continuation && lines.back().empty())) {
+                    pendingWidth += atom.width;
+                    pendingSpaces.push_back(atom);
+                }
+                ++i;
+                continue;
+            }
+            // A unit is an atom and those glued after it: nothing may break inside it.
+            std::size_t end = i + 1;
+            float unitWidth = atom.width;
+            while (end < atoms.size() && atoms[end].glued) unitWidth += atoms[end++].width;
+
+            if (wrapWidth > 0 && !lines.back().empty() && lineWidth + pendingWidth + unitWidth > wrapWidth + EPSILON)
+                newLine(true);
+            if (wrapWidth > 0 && lines.back().empty() && pendingWidth + unitWidth > wrapWidth + EPSILON) {
+                // Too long for any line: break it between characters.
+                brokeWord_ = true;
+                for (const Atom& a : pendingSpaces) lines.back().push_back(a);
+                lineWidth += pendingWidth;
+                pendingSpaces.clear();
+                pendingWidth = 0;
+                for (std::size_t k = i; k < end; ++k) {
+                    std::string_view text = atoms[k].text;
+                    std::size_t p = 0;
+                    while (p < text.size()) {
+                        std::size_t start = p;
+                        NextCodePoint(text, p);
+                        Atom piece{atoms[k].kind, atoms[k].span, std::string(text.substr(start, p - start)), false};
+                        piece.width = Measure(piece, size);
+                        if (!lines.back().empty() && lineWidth + piece.width > wrapWidth + EPSILON) newLine(true);
+                        lines.back().push_back(piece);
+                        lineWidth += piece.width;
+                    }
+                }
+                i = end;
+                continue;
+            }
+            for (const Atom& a : pendingSpaces) lines.back().push_back(a);
+            lineWidth += pendingWidth + unitWidth;
+            pendingSpaces.clear();
+            pendingWidth = 0;
+            for (std::size_t k = i; k < end; ++k) lines.back().push_back(atoms[k]);
+            i = end;
+        }
+        producedLines_ = lines.size();
+        return Place(lines, size, width, height);
+    }
+
+    TextLayout Place(const std::vector<std::vector<Atom>>& lines, int size, float width, float height)
+    {
+        TextLayout layout;
+        layout.font_ = &font_;
+        layout.fontSize_ = size;
+        layout.boxSize_ = {width, height};
+        // An empty line is as tall as a line of the base look.
+        int baseSize = size;
+        FontStyle baseStyle = settings_.fontStyle;
+
+        float y = 0;
+        float widest = 0;
+        for (const auto& atoms : lines) {
+            int ascent = 0;
+            int lineSkip = 0;
+            if (atoms.empty()) {
+                ascent = font_.Ascent(baseSize, baseStyle);
+                lineSkip = font_.LineHeight(baseSize, baseStyle);
+            }
+            float lineWidth = 0;
+            for (const Atom& a : atoms) {
+                int s = SizeOf(a.span, size);
+                ascent = std::max(ascent, font_.Ascent(s, spans_[a.span].style));
+                lineSkip = std::max(lineSkip, font_.LineHeight(s, spans_[a.span].style));
+                lineWidth += a.width;
+            }
+            float lineHeight = lineSkip * settings_.lineSpacing;
+            if (settings_.truncate && height > 0 && y + lineHeight > height + EPSILON) break;
+
+            TextLine line{y, lineHeight, lineWidth, y + ascent};
+            int index = static_cast<int>(layout.lines_.size());
+            float x = 0;
+            for (std::size_t k = 0; k < atoms.size();) {
+                int span = atoms[k].span;
+                TextRun run;
+                run.fontSize = SizeOf(span, size);
+                run.style = spans_[span].style;
+                run.color = spans_[span].color;
+                run.x = x;
+                run.y = line.baseline - font_.Ascent(run.fontSize, run.style);
+                run.height = static_cast<float>(font_.Height(run.fontSize, run.style));
+                run.line = index;
+                for (; k < atoms.size() && atoms[k].span == span; ++k) {
+                    run.text += atoms[k].text;
+                    run.width += atoms[k].width;
+                }
+                x += run.width;
+                layout.runs_.push_back(std::move(run));
+            }
+            layout.lines_.push_back(line);
+            widest = std::max(widest, lineWidth);
+            y += lineHeight;
+        }
+        layout.contentSize_ = {widest, y};
+
+        float dy = 0;
+        if (settings_.vertical == VerticalAlignment::Middle) dy = (height - y) / 2;
+        if (settings_.vertical == VerticalAlignment::Bottom) dy = height - y;
+        for (TextLine& line : layout.lines_) {
+            line.y += dy;
+            line.baseline += dy;
+        }
+        for (TextRun& run : layout.runs_) {
+            const TextLine& line = layout.lines_[run.line];
+            float dx = 0;
+            if (settings_.horizontal == HorizontalAlignment::Center) dx = (width - line.width) / 2;
+            if (settings_.horizontal == HorizontalAlignment::Right) dx = width - line.width;
+            run.x += dx;
+            run.y += dy;
+        }
+        return layout;
+    }
+};
+
+TextLayout TextLayout::Build(std::string_view text, const TextSettings& settings, float width, float height, Font* font)
+{
+    TextLayoutBuilder builder(text, settings, font ? *font : Font::Default());
+    return builder.Build(width, height);
+}
+
+Vector2 TextLayout::Measure(std::string_view text, const TextSettings& settings, float maxWidth, Font* font)
+{
+    TextSettings plain = settings;
+    plain.bestFit = false;
+    plain.truncate = false;
+    TextLayoutBuilder builder(text, plain, font ? *font : Font::Default());
+    return builder.Build(maxWidth, 0).ContentSize();
+}

@@ -1,0 +1,117 @@
+#include "platform/render/Texture.h"
+
+#include <SDL.h>
+
+#include <stdexcept>
+#include <string>
+#include <unordered_set>
+
+#include "platform/render/TextureImpl.h"
+
+namespace {
+
+std::unordered_set<std::uint64_t>& LiveDevices()
+{
+    static auto* devices = new std::unordered_set<std::uint64_t>();
+    return *devices;
+}
+
+const Pixels& EmptyPixels()
+{
+    static const Pixels empty;
+    return empty;
+}
+
+} // namespace
+
+std::uint64_t Texture::Impl::RegisterDevice()
+{
+    static std::uint64_t next = 1;
+    LiveDevices().insert(next);
+    return next++;
+}
+
+void Texture::Impl::UnregisterDevice(std::uint64_t serial)
+{
+    LiveDevices().erase(serial);
+}
+
+Texture::Impl::~Impl()
+{
+    // A destroyed renderer has freed its textures already.
+    for (auto& [serial, upload] : uploads) {
+        if (upload.texture && LiveDevices().count(serial)) SDL_DestroyTexture(upload.texture);
+    }
+}
+
+SDL_Texture* Texture::Impl::UploadFor(SDL_Renderer* renderer, std::uint64_t deviceSerial)
+{
+    if (pixels.IsEmpty()) return nullptr;
+    Upload& upload = uploads[deviceSerial];
+    if (upload.texture && upload.version == version) return upload.texture;
+    if (upload.texture) SDL_DestroyTexture(upload.texture);
+    upload.texture = nullptr;
+
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(pixels.Data(), pixels.Width(), pixels.Height(), 32,
+        pixels.Width() * 4, SDL_PIXELFORMAT_RGBA32);
+    if (!surface) throw std::runtime_error(std::string("Could not upload a texture: ") + SDL_GetError());
+    // The renderer picks its own format, so the software renderer blits without converting.
+    SDL_Texture* texture = SDL_CreateTextureFromSurface(renderer, surface);
+    SDL_FreeSurface(surface);
+    if (!texture) throw std::runtime_error(std::string("Could not upload a texture: ") + SDL_GetError());
+    SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+    SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);
+    upload.texture = texture;
+    upload.version = version;
+    return texture;
+}
+
+Texture Texture::FromPixels(Pixels pixels)
+{
+    Texture t;
+    t.impl_ = std::make_shared<Impl>();
+    t.impl_->pixels = std::move(pixels);
+    return t;
+}
+
+Texture Texture::Load(const std::filesystem::path& path, int width, int height)
+{
+    return FromPixels(Pixels::Load(path, width, height));
+}
+
+const Texture& Texture::White()
+{
+    static const Texture* white = new Texture(FromPixels(Pixels(1, 1, Color32{255, 255, 255, 255})));
+    return *white;
+}
+
+int Texture::Width() const
+{
+    return impl_ ? impl_->pixels.Width() : 0;
+}
+
+int Texture::Height() const
+{
+    return impl_ ? impl_->pixels.Height() : 0;
+}
+
+const Pixels& Texture::GetPixels() const
+{
+    return impl_ ? impl_->pixels : EmptyPixels();
+}
+
+void Texture::SetPixels(Pixels pixels)
+{
+    if (!impl_) {
+        *this = FromPixels(std::move(pixels));
+        return;
+    }
+    impl_->pixels = std::move(pixels);
+    ++impl_->version;
+}
+
+void Texture::SavePng(const std::filesystem::path& path) const
+{
+    if (!impl_) throw std::runtime_error("Could not save image " + path.string() + ": the texture is null");
+    impl_->pixels.SavePng(path);
+}

@@ -1,0 +1,67 @@
+#pragma once
+
+#include <memory>
+#include <string>
+
+class GameObject;
+class RectTransform;
+
+// A behaviour attached to a GameObject, which owns it. The lifecycle calls come in
+// this order: Awake once the object is first active in the hierarchy, OnEnable,
+// Start before the first Update, Update and LateUpdate every frame while enabled,
+// OnDisable, and OnDestroy at the end of the frame in which it was destroyed.
+class Component {
+public:
+    Component() = default;
+    virtual ~Component();
+    Component(const Component&) = delete;
+    Component& operator=(const Component&) = delete;
+
+    ::GameObject* GameObject() const { return _owner; }
+    RectTransform* Transform() const;
+    const std::string& Name() const;
+
+    bool Enabled() const { return _enabled; }
+    void SetEnabled(bool enabled);
+    bool IsActiveAndEnabled() const;
+    // True once destruction was asked for, of the component or of an object above it.
+    bool IsDestroyed() const;
+
+    // Expires when the component is destroyed; tweens and subscriptions tie to it.
+    std::weak_ptr<const void> Lifetime() const { return _life; }
+
+    template <typename T>
+    T* GetComponent() const;
+
+protected:
+    virtual void Awake() {}
+    virtual void OnEnable() {}
+    virtual void Start() {}
+    virtual void Update() {}
+    virtual void LateUpdate() {}
+    virtual void OnDisable() {}
+    virtual void OnDestroy() {}
+    virtual void OnApplicationPause(bool paused) { (void)paused; }
+
+private:
+    friend class GameObject;
+    friend class Lifecycle;
+
+    ::GameObject* _owner = nullptr;
+    std::shared_ptr<int> _life = std::make_shared<int>(0);
+    bool _enabled = true;
+    bool _awoken = false;
+    bool _onEnableCalled = false;
+    bool _started = false;
+    bool _startQueued = false;
+    bool _destroyPending = false;
+    int _updateSlot = -1;
+};
+
+#include "platform/scene/GameObject.h"
+
+template <typename T>
+T* Component::GetComponent() const
+{
+    return _owner ? _owner->template GetComponent<T>() : nullptr;
+}

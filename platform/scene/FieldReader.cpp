@@ -1,0 +1,316 @@
+#include "platform/scene/FieldReader.h"
+
+#include "platform/core/Resources.h"
+#include "platform/scene/Sprite.h"
+
+using nlohmann::json;
+
+FieldReader::FieldReader(const json& fields, std::string context, std::vector<std::function<void()>>* pending,
+    Resolver resolver)
+    : _fields(fields)
+    , _context(std::move(context))
+    , _pending(pending)
+    , _resolver(std::move(resolver))
+{
+}
+
+bool FieldReader::Has(const std::string& key) const { return _fields.is_object() && _fields.contains(key); }
+
+const json* FieldReader::Take(const std::string& key)
+{
+    _read.insert(key);
+    if (!_fields.is_object()) {
+        return nullptr;
+    }
+    auto it = _fields.find(key);
+    return it == _fields.end() ? nullptr : &*it;
+}
+
+const json* FieldReader::Raw(const std::string& key) { return Take(key); }
+
+void FieldReader::Fail(const std::string& key, const std::string& problem) const
+{
+    throw TemplateError(_context + "." + key + ": " + problem);
+}
+
+std::string FieldReader::Describe(const json& value)
+{
+    std::string text = value.dump();
+    if (text.size() > 40) {
+        text = text.substr(0, 37) + "...";
+    }
+    return text;
+}
+
+void FieldReader::CheckAllRead() const
+{
+    if (!_fields.is_object()) {
+        return;
+    }
+    for (auto& [key, value] : _fields.items()) {
+        if (key != "type" && !_read.count(key)) {
+            Fail(key, "unknown field");
+        }
+    }
+}
+
+bool FieldReader::Bool(const std::string& key, bool fallback)
+{
+    const auto* v = Take(key);
+    if (!v) {
+        return fallback;
+    }
+    if (!v->is_boolean()) {
+        Fail(key, "expected true or false, got " + Describe(*v));
+    }
+    return v->get<bool>();
+}
+
+int FieldReader::Int(const std::string& key, int fallback)
+{
+    const auto* v = Take(key);
+    if (!v) {
+        return fallback;
+    }
+    if (!v->is_number_integer()) {
+        Fail(key, "expected a whole number, got " + Describe(*v));
+    }
+    return v->get<int>();
+}
+
+float FieldReader::Float(const std::string& key, float fallback)
+{
+    const auto* v = Take(key);
+    if (!v) {
+        return fallback;
+    }
+    if (!v->is_number()) {
+        Fail(key, "expected a number, got " + Describe(*v));
+    }
+    return v->get<float>();
+}
+
+std::string FieldReader::String(const std::string& key, const std::string& fallback)
+{
+    const auto* v = Take(key);
+    if (!v) {
+        return fallback;
+    }
+    if (!v->is_string()) {
+        Fail(key, "expected a text, got " + Describe(*v));
+    }
+    return v->get<std::string>();
+}
+
+static bool ReadNumbers(const json& v, std::size_t minCount, std::size_t maxCount, float* out)
+{
+    if (!v.is_array() || v.size() < minCount || v.size() > maxCount) {
+        return false;
+    }
+    for (std::size_t i = 0; i < v.size(); ++i) {
+        if (!v[i].is_number()) {
+            return false;
+        }
+        out[i] = v[i].get<float>();
+    }
+    return true;
+}
+
+static std::optional<Color> ReadColor(const json& v)
+{
+    if (v.is_string()) {
+        return Color::Parse(v.get<std::string>());
+    }
+    float c[4] = {1, 1, 1, 1};
+    if (ReadNumbers(v, 3, 4, c)) {
+        return Color{c[0], c[1], c[2], c[3]};
+    }
+    return std::nullopt;
+}
+
+Color FieldReader::Color(const std::string& key, const ::Color& fallback)
+{
+    const auto* v = Take(key);
+    if (!v) {
+        return fallback;
+    }
+    auto color = ReadColor(*v);
+    if (!color) {
+        Fail(key, "expected a colour (\"#RRGGBBAA\" or [r, g, b, a]), got " + Describe(*v));
+    }
+    return *color;
+}
+
+Vector2 FieldReader::Vector2(const std::string& key, const ::Vector2& fallback)
+{
+    const auto* v = Take(key);
+    if (!v) {
+        return fallback;
+    }
+    float c[2];
+    if (!ReadNumbers(*v, 2, 2, c)) {
+        Fail(key, "expected [x, y], got " + Describe(*v));
+    }
+    return {c[0], c[1]};
+}
+
+Vector3 FieldReader::Vector3(const std::string& key, const ::Vector3& fallback)
+{
+    const auto* v = Take(key);
+    if (!v) {
+        return fallback;
+    }
+    float c[3] = {0, 0, fallback.z};
+    if (!ReadNumbers(*v, 2, 3, c)) {
+        Fail(key, "expected [x, y] or [x, y, z], got " + Describe(*v));
+    }
+    return {c[0], c[1], c[2]};
+}
+
+SliceBorder FieldReader::Border(const std::string& key, const SliceBorder& fallback)
+{
+    const auto* v = Take(key);
+    if (!v) {
+        return fallback;
+    }
+    float c[4];
+    if (!ReadNumbers(*v, 4, 4, c)) {
+        Fail(key, "expected [left, top, right, bottom], got " + Describe(*v));
+    }
+    return {c[0], c[1], c[2], c[3]};
+}
+
+std::vector<std::string> FieldReader::Strings(const std::string& key)
+{
+    std::vector<std::string> out;
+    const auto* v = Take(key);
+    if (!v) {
+        return out;
+    }
+    if (!v->is_array()) {
+        Fail(key, "expected a list of texts, got " + Describe(*v));
+    }
+    for (auto& item : *v) {
+        if (!item.is_string()) {
+            Fail(key, "expected a list of texts, got " + Describe(item) + " in it");
+        }
+        out.push_back(item.get<std::string>());
+    }
+    return out;
+}
+
+std::vector<float> FieldReader::Floats(const std::string& key)
+{
+    std::vector<float> out;
+    const auto* v = Take(key);
+    if (!v) {
+        return out;
+    }
+    if (!v->is_array()) {
+        Fail(key, "expected a list of numbers, got " + Describe(*v));
+    }
+    for (auto& item : *v) {
+        if (!item.is_number()) {
+            Fail(key, "expected a list of numbers, got " + Describe(item) + " in it");
+        }
+        out.push_back(item.get<float>());
+    }
+    return out;
+}
+
+std::vector<Color> FieldReader::Colors(const std::string& key)
+{
+    std::vector<::Color> out;
+    const auto* v = Take(key);
+    if (!v) {
+        return out;
+    }
+    if (!v->is_array()) {
+        Fail(key, "expected a list of colours, got " + Describe(*v));
+    }
+    for (auto& item : *v) {
+        auto color = ReadColor(item);
+        if (!color) {
+            Fail(key, "expected a list of colours, got " + Describe(item) + " in it");
+        }
+        out.push_back(*color);
+    }
+    return out;
+}
+
+std::shared_ptr<Sprite> FieldReader::SpriteAt(const std::string& key)
+{
+    const auto* v = Take(key);
+    if (!v || v->is_null()) {
+        return nullptr;
+    }
+    std::string path;
+    std::optional<SliceBorder> border;
+    if (v->is_string()) {
+        path = v->get<std::string>();
+    } else if (v->is_object() && v->contains("path") && (*v)["path"].is_string()) {
+        path = (*v)["path"].get<std::string>();
+        for (auto& [k, value] : v->items()) {
+            if (k != "path" && k != "border") {
+                Fail(key + "." + k, "unknown field");
+            }
+        }
+        if (v->contains("border")) {
+            float c[4];
+            if (!ReadNumbers((*v)["border"], 4, 4, c)) {
+                Fail(key + ".border", "expected [left, top, right, bottom], got " + Describe((*v)["border"]));
+            }
+            border = SliceBorder{c[0], c[1], c[2], c[3]};
+        }
+    } else {
+        Fail(key, "expected a picture path, got " + Describe(*v));
+    }
+    try {
+        auto sprite = Sprite::Load(path);
+        return border ? Sprite::WithBorder(sprite, *border) : sprite;
+    } catch (const TemplateError&) {
+        throw;
+    } catch (const std::exception& e) {
+        Fail(key, e.what());
+    }
+}
+
+std::string FieldReader::TextAsset(const std::string& key)
+{
+    const auto* v = Take(key);
+    if (!v || v->is_null()) {
+        return "";
+    }
+    if (!v->is_string()) {
+        Fail(key, "expected a text asset path, got " + Describe(*v));
+    }
+    try {
+        auto text = Resources::LoadText(v->get<std::string>());
+        if (!text) {
+            Fail(key, "no text asset " + v->get<std::string>());
+        }
+        return *text;
+    } catch (const TemplateError&) {
+        throw;
+    } catch (const std::exception& e) {
+        Fail(key, e.what());
+    }
+}
+
+std::string FieldReader::TemplatePath(const std::string& key)
+{
+    const auto* v = Take(key);
+    if (!v || v->is_null()) {
+        return "";
+    }
+    if (!v->is_string()) {
+        Fail(key, "expected a template path, got " + Describe(*v));
+    }
+    const std::string path = v->get<std::string>();
+    if (!Resources::Find(path, {".json"})) {
+        Fail(key, "no template " + path);
+    }
+    return path;
+}
+
+void FieldReader::Object(const std::string& key, Handle<GameObject>& target) { Ref<GameObject>(key, target); }

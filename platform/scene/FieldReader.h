@@ -1,0 +1,197 @@
+#pragma once
+
+#include <functional>
+#include <initializer_list>
+#include <memory>
+#include <set>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "platform/render/Color.h"
+#include "platform/render/SliceBorder.h"
+#include "platform/render/Vector2.h"
+#include "platform/scene/AssetLoader.h"
+#include "platform/scene/GameObject.h"
+#include "platform/scene/Handle.h"
+#include "platform/scene/TemplateError.h"
+#include "platform/scene/Vector3.h"
+
+class Sprite;
+
+// Reads the fields of one component of a template, with their types checked. A
+// missing field keeps the default; a field of the wrong type, a field nobody reads,
+// or a path that leads nowhere fails with a TemplateError naming the file, the
+// object and the field. References to other objects of the template are paths from
+// the template's root ("" is the root) and are resolved once the whole tree stands.
+class FieldReader {
+public:
+    using Resolver = std::function<GameObject*(const std::string& path)>;
+
+    FieldReader(const nlohmann::json& fields, std::string context, std::vector<std::function<void()>>* pending,
+        Resolver resolver);
+
+    bool Has(const std::string& key) const;
+
+    bool Bool(const std::string& key, bool fallback);
+    int Int(const std::string& key, int fallback);
+    float Float(const std::string& key, float fallback);
+    std::string String(const std::string& key, const std::string& fallback = "");
+    ::Color Color(const std::string& key, const ::Color& fallback);
+    ::Vector2 Vector2(const std::string& key, const ::Vector2& fallback);
+    ::Vector3 Vector3(const std::string& key, const ::Vector3& fallback);
+    SliceBorder Border(const std::string& key, const SliceBorder& fallback);
+    std::vector<std::string> Strings(const std::string& key);
+    std::vector<float> Floats(const std::string& key);
+    std::vector<::Color> Colors(const std::string& key);
+    // One of the names, as the enumeration value paired with it.
+    template <typename E>
+    E Enum(const std::string& key, std::initializer_list<std::pair<const char*, E>> names, E fallback);
+
+    // A packaged picture by path ("Sprites/Box"), or {"path": ..., "border": [l, t, r, b]}.
+    std::shared_ptr<Sprite> SpriteAt(const std::string& key);
+    // The text of a packaged text asset by path.
+    std::string TextAsset(const std::string& key);
+    // Another template by path ("Prefabs/Rows/Row"), checked to exist.
+    std::string TemplatePath(const std::string& key);
+    // Any asset whose module installed an AssetLoader<T>.
+    template <typename T>
+    std::shared_ptr<T> Asset(const std::string& key);
+
+    void Object(const std::string& key, Handle<GameObject>& target);
+    template <typename T>
+    void Ref(const std::string& key, Handle<T>& target);
+    template <typename T>
+    void Ref(const std::string& key, T*& target);
+    template <typename T>
+    void RefList(const std::string& key, std::vector<Handle<T>>& target);
+
+    // The raw value, for readers with shapes of their own; marks the field as read.
+    const nlohmann::json* Raw(const std::string& key);
+
+    [[noreturn]] void Fail(const std::string& key, const std::string& problem) const;
+    // Fails on any field that no reader asked for: a misspelt field is an error.
+    void CheckAllRead() const;
+
+private:
+    const nlohmann::json* Take(const std::string& key);
+    template <typename T>
+    void Resolve(const std::string& key, const std::string& path, std::function<void(T*)> store);
+    static std::string Describe(const nlohmann::json& value);
+
+    const nlohmann::json& _fields;
+    std::string _context;
+    std::vector<std::function<void()>>* _pending;
+    Resolver _resolver;
+    std::set<std::string> _read;
+};
+
+template <typename E>
+E FieldReader::Enum(const std::string& key, std::initializer_list<std::pair<const char*, E>> names, E fallback)
+{
+    const auto* v = Take(key);
+    if (!v) {
+        return fallback;
+    }
+    if (v->is_string()) {
+        for (auto& [name, value] : names) {
+            if (v->get<std::string>() == name) {
+                return value;
+            }
+        }
+    }
+    std::string allowed;
+    for (auto& [name, value] : names) {
+        allowed += (allowed.empty() ? "" : ", ") + std::string(name);
+    }
+    Fail(key, "expected one of " + allowed + ", got " + Describe(*v));
+}
+
+template <typename T>
+std::shared_ptr<T> FieldReader::Asset(const std::string& key)
+{
+    const auto* v = Take(key);
+    if (!v || v->is_null()) {
+        return nullptr;
+    }
+    if (!v->is_string()) {
+        Fail(key, "expected a path, got " + Describe(*v));
+    }
+    try {
+        return AssetLoader<T>::Load(v->get<std::string>());
+    } catch (const std::exception& e) {
+        Fail(key, e.what());
+    }
+}
+
+template <typename T>
+void FieldReader::Resolve(const std::string& key, const std::string& path, std::function<void(T*)> store)
+{
+    // Checked later, when every object of the template exists.
+    _pending->push_back([this_context = _context, key, path, store, resolver = _resolver] {
+        GameObject* o = resolver(path);
+        if (!o) {
+            throw TemplateError(this_context + "." + key + ": no object at \"" + path + "\"");
+        }
+        T* found = nullptr;
+        if constexpr (std::is_same_v<T, GameObject>) {
+            found = o;
+        } else {
+            found = o->GetComponent<T>();
+        }
+        if (!found) {
+            throw TemplateError(this_context + "." + key + ": the object at \"" + path + "\" has no such component");
+        }
+        store(found);
+    });
+}
+
+template <typename T>
+void FieldReader::Ref(const std::string& key, Handle<T>& target)
+{
+    const auto* v = Take(key);
+    if (!v || v->is_null()) {
+        return;
+    }
+    if (!v->is_string()) {
+        Fail(key, "expected a path, got " + Describe(*v));
+    }
+    Resolve<T>(key, v->get<std::string>(), [&target](T* found) { target = Handle<T>(found); });
+}
+
+template <typename T>
+void FieldReader::Ref(const std::string& key, T*& target)
+{
+    const auto* v = Take(key);
+    if (!v || v->is_null()) {
+        return;
+    }
+    if (!v->is_string()) {
+        Fail(key, "expected a path, got " + Describe(*v));
+    }
+    Resolve<T>(key, v->get<std::string>(), [&target](T* found) { target = found; });
+}
+
+template <typename T>
+void FieldReader::RefList(const std::string& key, std::vector<Handle<T>>& target)
+{
+    const auto* v = Take(key);
+    if (!v || v->is_null()) {
+        return;
+    }
+    if (!v->is_array()) {
+        Fail(key, "expected a list of paths, got " + Describe(*v));
+    }
+    target.assign(v->size(), Handle<T>());
+    for (std::size_t i = 0; i < v->size(); ++i) {
+        const auto& item = (*v)[i];
+        if (!item.is_string()) {
+            Fail(key, "expected a list of paths, got " + Describe(item) + " at " + std::to_string(i));
+        }
+        Resolve<T>(key + "[" + std::to_string(i) + "]", item.get<std::string>(),
+            [&target, i](T* found) { target[i] = Handle<T>(found); });
+    }
+}
+

@@ -1,0 +1,97 @@
+#include "platform/scene/RectTransform.h"
+
+#include "platform/scene/GameObject.h"
+
+RectTransform* RectTransform::ParentRect() const
+{
+    auto* owner = GameObject();
+    return owner && owner->Parent() ? owner->Parent()->Transform() : nullptr;
+}
+
+Vector2 RectTransform::ParentSize() const
+{
+    auto* parent = ParentRect();
+    return parent ? parent->Size() : Vector2{0, 0};
+}
+
+Vector2 RectTransform::Size() const
+{
+    const Vector2 p = ParentSize();
+    return {p.x * (_anchorMax.x - _anchorMin.x) + _sizeDelta.x, p.y * (_anchorMax.y - _anchorMin.y) + _sizeDelta.y};
+}
+
+void RectTransform::SetSize(Vector2 size)
+{
+    const Vector2 p = ParentSize();
+    _sizeDelta = {size.x - p.x * (_anchorMax.x - _anchorMin.x), size.y - p.y * (_anchorMax.y - _anchorMin.y)};
+}
+
+Vector2 RectTransform::RectMin() const
+{
+    const Vector2 s = Size();
+    return {-_pivot.x * s.x, -_pivot.y * s.y};
+}
+
+Vector2 RectTransform::AnchorReference() const
+{
+    auto* parent = ParentRect();
+    if (!parent) {
+        return {0, 0};
+    }
+    const Vector2 ps = parent->Size();
+    const Vector2 pmin = parent->RectMin();
+    return {pmin.x + ps.x * (_anchorMin.x + (_anchorMax.x - _anchorMin.x) * _pivot.x),
+        pmin.y + ps.y * (_anchorMin.y + (_anchorMax.y - _anchorMin.y) * _pivot.y)};
+}
+
+Vector3 RectTransform::LocalPosition() const
+{
+    const Vector2 ref = AnchorReference();
+    return {ref.x + _anchoredPosition.x, ref.y + _anchoredPosition.y, 0};
+}
+
+void RectTransform::SetLocalPosition(Vector3 position)
+{
+    const Vector2 ref = AnchorReference();
+    _anchoredPosition = {position.x - ref.x, position.y - ref.y};
+}
+
+Affine2 RectTransform::LocalMatrix() const
+{
+    const Vector3 p = LocalPosition();
+    return Affine2::Translation({p.x, p.y}) * Affine2::Rotation(_localRotation) * Affine2::Scale(_localScale.x, _localScale.y);
+}
+
+Affine2 RectTransform::LocalToScreen() const
+{
+    Affine2 m = LocalMatrix();
+    const RectTransform* top = this;
+    for (auto* parent = ParentRect(); parent; parent = parent->ParentRect()) {
+        m = parent->LocalMatrix() * m;
+        top = parent;
+    }
+    return top->_rootToScreen * m;
+}
+
+std::array<Vector2, 4> RectTransform::ScreenCorners() const
+{
+    const Affine2 m = LocalToScreen();
+    const Vector2 lo = RectMin();
+    const Vector2 s = Size();
+    return {m.Apply(lo), m.Apply({lo.x, lo.y + s.y}), m.Apply({lo.x + s.x, lo.y + s.y}), m.Apply({lo.x + s.x, lo.y})};
+}
+
+Vector2 RectTransform::ScreenCenter() const
+{
+    const Vector2 lo = RectMin();
+    const Vector2 s = Size();
+    return LocalToScreen().Apply({lo.x + s.x / 2, lo.y + s.y / 2});
+}
+
+bool RectTransform::ContainsScreenPoint(Vector2 point) const
+{
+    const Vector2 local = LocalToScreen().Inverse().Apply(point);
+    const Vector2 lo = RectMin();
+    const Vector2 s = Size();
+    return local.x >= lo.x && local.y >= lo.y && local.x < lo.x + s.x && local.y < lo.y + s.y;
+}

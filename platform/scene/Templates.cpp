@@ -1,0 +1,172 @@
+#include "platform/scene/Templates.h"
+
+#include <functional>
+#include <map>
+#include <set>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "platform/core/Resources.h"
+#include "platform/scene/ComponentRegistry.h"
+#include "platform/scene/FieldReader.h"
+#include "platform/scene/GameObject.h"
+#include "platform/scene/TemplateError.h"
+
+using nlohmann::json;
+
+namespace {
+
+class Builder {
+public:
+    explicit Builder(std::string file)
+        : _file(std::move(file))
+    {
+    }
+
+    std::unique_ptr<GameObject> Build(const json& node)
+    {
+        auto root = BuildNode(node, "", nullptr);
+        _root = root.get();
+        for (auto& resolve : _pending) {
+            resolve();
+        }
+        return root;
+    }
+
+private:
+    std::unique_ptr<GameObject> BuildNode(const json& node, const std::string& parentPath, GameObject* parent)
+    {
+        std::string name = "GameObject";
+        if (node.is_object() && node.contains("name") && node["name"].is_string()) {
+            name = node["name"].get<std::string>();
+        }
+        const std::string path = parentPath.empty() ? name : parentPath + "/" + name;
+        const std::string where = _file + ": " + path;
+        if (!node.is_object()) {
+            throw TemplateError(where + ": expected an object, got " + node.dump().substr(0, 40));
+        }
+        for (auto& [key, value] : node.items()) {
+            static const std::set<std::string> known{"name", "active", "rect", "components", "children"};
+            if (!known.count(key)) {
+                throw TemplateError(where + "." + key + ": unknown field");
+            }
+        }
+        if (node.contains("name") && !node["name"].is_string()) {
+            throw TemplateError(where + ".name: expected a text");
+        }
+        auto object = GameObject::CreateDetached(name);
+        GameObject* o = object.get();
+        if (parent) {
+            // Attached at once so that paths resolve; the root is still detached, so
+            // nothing wakes.
+            GameObject::Attach(std::move(object), parent);
+        }
+
+        if (node.contains("active")) {
+            if (!node["active"].is_boolean()) {
+                throw TemplateError(where + ".active: expected true or false");
+            }
+            o->SetActive(node["active"].get<bool>());
+        }
+        if (node.contains("rect")) {
+            ReadRect(node["rect"], *o->Transform(), where + ".rect");
+        }
+        if (node.contains("components")) {
+            const auto& components = node["components"];
+            if (!components.is_array()) {
+                throw TemplateError(where + ".components: expected a list");
+            }
+            for (std::size_t i = 0; i < components.size(); ++i) {
+                const auto& c = components[i];
+                if (!c.is_object() || !c.contains("type") || !c["type"].is_string()) {
+                    throw TemplateError(where + ".components[" + std::to_string(i) + "]: expected {\"type\": ...}");
+                }
+                const std::string type = c["type"].get<std::string>();
+                const auto* factory = ComponentRegistry::Find(type);
+                if (!factory) {
+                    throw TemplateError(where + ": unknown component \"" + type + "\"");
+                }
+                FieldReader fields(c, where + ": " + type, &_pending,
+                    [this](const std::string& p) { return p.empty() || p == "." ? _root : _root->Find(p); });
+                (*factory)(*o, fields);
+                fields.CheckAllRead();
+            }
+        }
+        if (node.contains("children")) {
+            const auto& children = node["children"];
+            if (!children.is_array()) {
+                throw TemplateError(where + ".children: expected a list");
+            }
+            for (const auto& child : children) {
+                BuildNode(child, path, o);
+            }
+        }
+        return object;
+    }
+
+    void ReadRect(const json& rect, RectTransform& t, const std::string& where)
+    {
+        std::vector<std::function<void()>> none;
+        FieldReader f(rect, where, &none, nullptr);
+        t.SetAnchorMin(f.Vector2("anchorMin", t.AnchorMin()));
+        t.SetAnchorMax(f.Vector2("anchorMax", t.AnchorMax()));
+        t.SetPivot(f.Vector2("pivot", t.Pivot()));
+        t.SetAnchoredPosition(f.Vector2("anchoredPosition", t.AnchoredPosition()));
+        t.SetSizeDelta(f.Vector2("sizeDelta", t.SizeDelta()));
+        t.SetLocalScale(f.Vector3("scale", t.LocalScale()));
+        t.SetLocalRotation(f.Float("rotation", t.LocalRotation()));
+        f.CheckAllRead();
+    }
+
+    std::string _file;
+    GameObject* _root = nullptr;
+    std::vector<std::function<void()>> _pending;
+};
+
+std::string FileName(std::string_view path) { return "assets/" + std::string(path) + ".json"; }
+
+const json& Parsed(std::string_view path)
+{
+    // Parsed once; each instantiation builds fresh objects from it.
+    static std::map<std::string, json, std::less<>> cache;
+    if (auto it = cache.find(path); it != cache.end()) {
+        return it->second;
+    }
+    auto file = Resources::Find(std::string(path) + ".json", {});
+    if (!file) {
+        throw TemplateError(FileName(path) + ": no such template");
+    }
+    json parsed;
+    try {
+        parsed = json::parse(Resources::ReadFile(*file));
+    } catch (const json::parse_error& e) {
+        throw TemplateError(FileName(path) + ": not valid JSON: " + e.what());
+    }
+    return cache.emplace(std::string(path), std::move(parsed)).first->second;
+}
+
+} // namespace
+
+std::unique_ptr<GameObject> Templates::Build(std::string_view path)
+{
+    return Builder(FileName(path)).Build(Parsed(path));
+}
+
+std::unique_ptr<GameObject> Templates::BuildFromText(const std::string& text, const std::string& file)
+{
+    json parsed;
+    try {
+        parsed = json::parse(text);
+    } catch (const json::parse_error& e) {
+        throw TemplateError(file + ": not valid JSON: " + e.what());
+    }
+    return Builder(file).Build(parsed);
+}
+
+GameObject* Templates::Instantiate(std::string_view path, GameObject* parent)
+{
+    return GameObject::Attach(Build(path), parent);
+}
+
+bool Templates::Exists(std::string_view path) { return Resources::Find(std::string(path) + ".json", {}).has_value(); }

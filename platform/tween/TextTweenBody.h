@@ -1,0 +1,27 @@
+#pragma once
+
+#include <cstddef>
+#include <functional>
+#include <string>
+
+#include "platform/tween/TweenBody.h"
+
+// Types a text out over the tween's run: it starts empty and gains characters in
+// order until the whole text stands.
+class TextTweenBody : public TweenBody {
+public:
+    TextTweenBody(std::function<void(const std::string&)> setter, std::string text, double duration);
+
+    void Release() override;
+
+protected:
+    void Startup() override;
+    void Apply(double eased) override;
+
+private:
+    std::function<void(const std::string&)> setter_;
+    std::string text_;
+    std::size_t length_ = 0;
+    std::size_t shown_ = 0;
+    bool written_ = false;
+};

@@ -1,0 +1,53 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+
+#include "platform/tween/Ease.h"
+#include "platform/tween/LoopType.h"
+
+class TweenBody;
+
+// A handle to a running tween or sequence. Copies refer to the same tween; a handle
+// stays safe to use after its tween has ended, and an empty one ignores every call.
+// Tweens play by themselves from the next frame on; the setters below are meant to be
+// chained right after the tween is made.
+class Tween {
+public:
+    Tween() = default;
+    explicit Tween(std::shared_ptr<TweenBody> body);
+
+    Tween& SetDelay(double seconds);
+    Tween& SetEase(Ease ease);
+    // `count` -1 loops for ever.
+    Tween& SetLoops(int count, LoopType type = LoopType::Restart);
+    // The key under which `TweenManager::Kill` finds this tween.
+    Tween& SetTarget(const void* target);
+    // Ties the tween to an object's life: once the token has expired the tween ends
+    // before it would write again, without touching its target.
+    Tween& SetLink(std::weak_ptr<const void> lifetime);
+
+    Tween& OnStart(std::function<void()> action);
+    Tween& OnUpdate(std::function<void()> action);
+    Tween& OnComplete(std::function<void()> action);
+    Tween& OnKill(std::function<void()> action);
+
+    // Not for tweens inside a sequence: the sequence plays them.
+    Tween& Play();
+    Tween& Pause();
+    // Jumps to the end at once (start and completion callbacks run), then ends.
+    void Complete();
+    // Ends the tween where it is, or first jumps to its end when `complete` is true.
+    void Kill(bool complete = false);
+
+    bool IsActive() const;
+    bool IsPlaying() const;
+    bool IsComplete() const;
+    const void* Target() const;
+    explicit operator bool() const { return body_ != nullptr; }
+
+    const std::shared_ptr<TweenBody>& Body() const { return body_; }
+
+private:
+    std::shared_ptr<TweenBody> body_;
+};

@@ -1,0 +1,33 @@
+#pragma once
+
+#include "platform/render/Vector2.h"
+#include "platform/scene/Vector3.h"
+#include "platform/tween/Tween.h"
+
+class Component;
+class GameObject;
+class RectTransform;
+
+// Tweens of objects in one call. Each is tied to the life of the component it moves,
+// so it ends without a write once that component is destroyed, and each is filed under
+// the component's object, so `Kill` of the object ends all of them. A missing
+// component is the caller's mistake and throws.
+class TweenExtensions {
+public:
+    static Tween ScaleTo(RectTransform* transform, Vector3 scale, double duration);
+    static Tween LocalMoveTo(RectTransform* transform, Vector3 position, double duration);
+    static Tween AnchorPosTo(RectTransform* transform, Vector2 position, double duration);
+    // Hops of `jumpPower` on y to a local position; nothing is rounded.
+    static Tween LocalJumpTo(RectTransform* transform, Vector3 position, float jumpPower, int jumpCount,
+                             double duration);
+    // Shakes the rotation about the view axis by up to `strength` degrees.
+    static Tween ShakeRotation(RectTransform* transform, double duration, float strength, int vibrato = 10,
+                               float randomness = 90, bool fadeOut = true);
+
+    // Ends every tween of the object (or of the component's object); the count ended.
+    static int Kill(const GameObject* object, bool complete = false);
+    static int Kill(const Component* component, bool complete = false);
+
+    // Files a tween under the component's object and ties it to the component's life.
+    static Tween& Bind(Tween& tween, const Component& component);
+};

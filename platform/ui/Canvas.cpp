@@ -1,0 +1,70 @@
+#include "platform/ui/Canvas.h"
+
+#include <algorithm>
+
+#include "platform/scene/GameObject.h"
+#include "platform/scene/SceneManager.h"
+#include "platform/ui/Screen.h"
+
+bool Canvas::IsRootCanvas() const
+{
+    auto* parent = GameObject()->Parent();
+    return !parent || !parent->GetComponentInParent<Canvas>();
+}
+
+float Canvas::ScaleFactorFor(int screenWidth, int /*screenHeight*/)
+{
+    // Matching the width keeps a portrait layout's columns whole on any window.
+    return screenWidth > 0 ? screenWidth / REFERENCE_WIDTH : 1.0f;
+}
+
+float Canvas::ScaleFactor() const
+{
+    if (!IsRootCanvas()) {
+        auto* root = GameObject()->Parent()->GetComponentInParent<Canvas>();
+        return root->ScaleFactor();
+    }
+    return ScaleFactorFor(Screen::Width(), Screen::Height());
+}
+
+void Canvas::Awake() { ApplyScreen(); }
+
+void Canvas::ApplyScreen()
+{
+    if (!IsRootCanvas()) {
+        return;
+    }
+    const float s = ScaleFactor();
+    const float w = static_cast<float>(Screen::Width());
+    const float h = static_cast<float>(Screen::Height());
+    auto* rect = Transform();
+    rect->SetAnchorMin({0.5f, 0.5f});
+    rect->SetAnchorMax({0.5f, 0.5f});
+    rect->SetPivot({0.5f, 0.5f});
+    rect->SetAnchoredPosition({0, 0});
+    rect->SetSizeDelta({w / s, h / s});
+    rect->SetLocalScale({1, 1, 1});
+    rect->SetLocalRotation(0);
+    // Reference units, y up, centred; window pixels, y down, from the top-left.
+    rect->SetRootToScreen(Affine2{s, 0, 0, -s, w / 2, h / 2});
+}
+
+std::vector<Canvas*> Canvas::RootCanvases()
+{
+    std::vector<Canvas*> roots;
+    for (auto* scene : {&SceneManager::GetActiveScene(), &SceneManager::PersistentScene()}) {
+        for (auto* root : scene->RootObjects()) {
+            if (!root->ActiveInHierarchy()) {
+                continue;
+            }
+            if (auto* canvas = root->GetComponent<Canvas>(); canvas && canvas->Enabled()) {
+                roots.push_back(canvas);
+            }
+        }
+    }
+    std::stable_sort(roots.begin(), roots.end(), [](Canvas* a, Canvas* b) { return a->SortingOrder() < b->SortingOrder(); });
+    for (auto* canvas : roots) {
+        canvas->ApplyScreen();
+    }
+    return roots;
+}

@@ -1,0 +1,34 @@
+#pragma once
+
+#include <vector>
+
+#include "platform/scene/Component.h"
+
+// The root of an interface tree. A root canvas spans the window: it scales the
+// 1080 x 1920 reference layout to the window's width, so a taller or shorter window
+// gets more or less reference height. Canvases below another one are plain groups.
+class Canvas : public Component {
+public:
+    static constexpr float REFERENCE_WIDTH = 1080;
+    static constexpr float REFERENCE_HEIGHT = 1920;
+
+    bool IsRootCanvas() const;
+    // Window pixels per reference unit.
+    float ScaleFactor() const;
+    static float ScaleFactorFor(int screenWidth, int screenHeight);
+
+    // Root canvases draw in this order, lower first; equal orders in scene order.
+    int SortingOrder() const { return _sortingOrder; }
+    void SetSortingOrder(int order) { _sortingOrder = order; }
+
+    // Fits the root rectangle to the window.
+    void ApplyScreen();
+    // Every active root canvas, in drawing order, each fitted to the window.
+    static std::vector<Canvas*> RootCanvases();
+
+protected:
+    void Awake() override;
+
+private:
+    int _sortingOrder = 0;
+};

@@ -1,0 +1,11 @@
+#pragma once
+
+#include "platform/ui/PointerEventData.h"
+
+// Implemented by components that want this pointer event; the dispatcher finds the
+// nearest such component at or above the object under the pointer.
+class IPointerClickHandler {
+public:
+    virtual ~IPointerClickHandler() = default;
+    virtual void OnPointerClick(PointerEventData& eventData) = 0;
+};

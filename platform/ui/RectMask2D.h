@@ -1,0 +1,6 @@
+#pragma once
+
+#include "platform/scene/Component.h"
+
+// Clips what is drawn below it, and what the pointer can reach there, to its rectangle.
+class RectMask2D : public Component {};

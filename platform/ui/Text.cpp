@@ -1,0 +1,55 @@
+#include "platform/ui/Text.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/render/Font.h"
+#include "platform/render/RenderDevice.h"
+#include "platform/render/TextSettings.h"
+#include "platform/scene/GameObject.h"
+
+Text::Text() { SetColor(Color::FromBytes(50, 50, 50)); }
+
+const TextLayout& Text::Layout(float scale)
+{
+    const ScreenPlacement place = Placement();
+    CacheKey key{_text, _fontSize, _minSize, _maxSize, _fontStyle, _alignment, _lineSpacing, place.rect.width,
+        place.rect.height, _richText, _bestFit, _wrap, GetColor(), _font};
+    key.fontSize = std::max(1, static_cast<int>(std::lround(_fontSize * scale)));
+    key.minSize = std::max(1, static_cast<int>(std::lround(_minSize * scale)));
+    key.maxSize = std::max(key.minSize, static_cast<int>(std::lround(_maxSize * scale)));
+    if (key == _cacheKey) {
+        return _layout;
+    }
+    TextSettings settings;
+    settings.fontSize = key.fontSize;
+    settings.fontStyle = _fontStyle;
+    settings.color = GetColor();
+    const int a = static_cast<int>(_alignment);
+    settings.horizontal = static_cast<HorizontalAlignment>(a % 3);
+    settings.vertical = static_cast<VerticalAlignment>(a / 3);
+    settings.wrap = _wrap;
+    settings.bestFit = _bestFit;
+    settings.minSize = key.minSize;
+    settings.maxSize = key.maxSize;
+    settings.lineSpacing = _lineSpacing;
+    settings.richText = _richText;
+    _layout = TextLayout::Build(_text, settings, place.rect.width, place.rect.height, _font ? _font : &Font::Default());
+    _cacheKey = std::move(key);
+    return _layout;
+}
+
+void Text::Draw(GraphicDrawContext& context)
+{
+    if (_text.empty()) {
+        return;
+    }
+    Color tint = TransitionTint();
+    tint.a *= context.alpha;
+    if (tint.a <= 0 || GetColor().a <= 0) {
+        return;
+    }
+    const TextLayout& layout = Layout(context.scale);
+    const ScreenPlacement place = Placement();
+    context.device.DrawText(layout, {place.rect.x, place.rect.y}, tint);
+}

@@ -1,0 +1,86 @@
+#include "platform/ui/UiTree.h"
+
+#include <algorithm>
+
+#include "platform/scene/GameObject.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/CanvasGroup.h"
+#include "platform/ui/Graphic.h"
+#include "platform/ui/Mask.h"
+#include "platform/ui/RectMask2D.h"
+
+namespace {
+
+void WalkObject(GameObject& o, float alpha, std::optional<RectF> clip, UiTree::Visitor& visitor)
+{
+    if (!o.ActiveSelf()) {
+        return;
+    }
+    const bool raycasts = visitor.ForRaycasts();
+    bool masks = false;
+    bool hideOwnGraphic = false;
+    for (std::size_t i = 0; i < o.ComponentCount(); ++i) {
+        Component* c = o.ComponentAt(i);
+        if (!c->Enabled()) {
+            continue;
+        }
+        if (auto* group = dynamic_cast<CanvasGroup*>(c)) {
+            alpha *= std::clamp(group->Alpha(), 0.0f, 1.0f);
+            if (raycasts && !group->BlocksRaycasts()) {
+                return;
+            }
+        } else if (dynamic_cast<RectMask2D*>(c)) {
+            masks = true;
+        } else if (auto* mask = dynamic_cast<Mask*>(c)) {
+            masks = true;
+            hideOwnGraphic = !mask->ShowMaskGraphic();
+        }
+    }
+    if (alpha <= 0) {
+        return;
+    }
+    if (masks) {
+        const RectF bounds = UiTree::ScreenBounds(o);
+        clip = clip ? clip->Intersect(bounds) : bounds;
+    }
+    for (std::size_t i = 0; i < o.ComponentCount(); ++i) {
+        if (auto* g = dynamic_cast<Graphic*>(o.ComponentAt(i)); g && g->IsActiveAndEnabled()) {
+            // A hidden mask graphic still shapes the clip and still catches the pointer.
+            if (!hideOwnGraphic || raycasts) {
+                visitor.Visit(*g, alpha, clip);
+            }
+        }
+    }
+    if (masks) {
+        visitor.PushClip(*clip);
+    }
+    for (std::size_t i = 0; i < o.ChildCount(); ++i) {
+        WalkObject(*o.Child(i), alpha, clip, visitor);
+    }
+    if (masks) {
+        visitor.PopClip();
+    }
+}
+
+} // namespace
+
+void UiTree::Walk(Visitor& visitor)
+{
+    for (Canvas* canvas : Canvas::RootCanvases()) {
+        visitor.BeginCanvas(*canvas);
+        WalkObject(*canvas->GameObject(), 1.0f, std::nullopt, visitor);
+    }
+}
+
+RectF UiTree::ScreenBounds(const GameObject& object)
+{
+    const auto corners = object.Transform()->ScreenCorners();
+    float x0 = corners[0].x, x1 = corners[0].x, y0 = corners[0].y, y1 = corners[0].y;
+    for (const auto& p : corners) {
+        x0 = std::min(x0, p.x);
+        x1 = std::max(x1, p.x);
+        y0 = std::min(y0, p.y);
+        y1 = std::max(y1, p.y);
+    }
+    return {x0, y0, x1 - x0, y1 - y0};
+}

@@ -1,0 +1,74 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <fstream>
+
+#include "platform/core/AppConfig.h"
+#include "platform/core/Paths.h"
+
+namespace {
+
+class AppConfigTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        folder = std::filesystem::temp_directory_path() /
+            ("brimvale-config-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "-" +
+                ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        std::filesystem::create_directories(folder / "config");
+        Paths::SetPackagedDataPath(folder);
+        AppConfig::Reload();
+    }
+    void TearDown() override { std::filesystem::remove_all(folder); }
+    void Write(const std::string& json)
+    {
+        std::ofstream(folder / "config" / "app.json") << json;
+        AppConfig::Reload();
+    }
+    std::filesystem::path folder;
+};
+
+} // namespace
+
+TEST_F(AppConfigTest, KeysNameTheirEnvironmentVariables)
+{
+    EXPECT_EQ(AppConfig::EnvironmentName("cloud.backend"), "BRIMVALE_CLOUD_BACKEND");
+    EXPECT_EQ(AppConfig::EnvironmentName("cloud.latencySeconds"), "BRIMVALE_CLOUD_LATENCY_SECONDS");
+    EXPECT_EQ(AppConfig::EnvironmentName("ads.androidBannerId"), "BRIMVALE_ADS_ANDROID_BANNER_ID");
+}
+
+TEST_F(AppConfigTest, ValuesComeFromTheFileUnlessTheEnvironmentSaysOtherwise)
+{
+    Write(R"({"cloud": {"backend": "embedded", "latencySeconds": 1.5, "unreachable": true}})");
+    EXPECT_EQ(AppConfig::GetString("cloud.backend", "x"), "embedded");
+    EXPECT_DOUBLE_EQ(AppConfig::GetDouble("cloud.latencySeconds", 0), 1.5);
+    EXPECT_TRUE(AppConfig::GetBool("cloud.unreachable", false));
+    EXPECT_EQ(AppConfig::GetString("cloud.missing", "fallback"), "fallback");
+    EXPECT_EQ(AppConfig::GetString("nothing.here.at.all", "fallback"), "fallback");
+
+    setenv("BRIMVALE_CLOUD_BACKEND", "other", 1);
+    setenv("BRIMVALE_CLOUD_UNREACHABLE", "0", 1);
+    EXPECT_EQ(AppConfig::GetString("cloud.backend"), "other");
+    EXPECT_FALSE(AppConfig::GetBool("cloud.unreachable", true));
+}
+
+TEST_F(AppConfigTest, WithoutAFileEveryValueTakesItsDefault)
+{
+    EXPECT_EQ(AppConfig::GetString("cloud.backend", "embedded"), "embedded");
+    EXPECT_DOUBLE_EQ(AppConfig::GetDouble("cloud.latencySeconds", 0.25), 0.25);
+}
+
+TEST_F(AppConfigTest, AMalformedFileOrValueIsAnErrorThatNamesIt)
+{
+    Write(R"({"cloud": {"backend": 3)");
+    try {
+        AppConfig::GetString("cloud.backend");
+        FAIL() << "a malformed file was read";
+    } catch (const std::runtime_error& e) {
+        EXPECT_NE(std::string(e.what()).find("app.json"), std::string::npos) << e.what();
+    }
+    Write(R"({"cloud": {"backend": 3}})");
+    EXPECT_THROW(AppConfig::GetString("cloud.backend"), std::runtime_error);
+    setenv("BRIMVALE_CLOUD_UNREACHABLE", "maybe", 1);
+    EXPECT_THROW(AppConfig::GetBool("cloud.unreachable", false), std::runtime_error);
+}

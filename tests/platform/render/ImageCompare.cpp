@@ -1,0 +1,58 @@
+#include <gtest/gtest.h>
+
+#include "ImageCompare.h"
+
+#include <cstdlib>
+#include <sstream>
+
+std::string ImageComparison::Describe() const
+{
+    std::ostringstream out;
+    if (!sameSize) return "the sizes differ";
+    out << differingShare * 100 << "% of pixels differ, by up to " << largestDifference;
+    return out.str();
+}
+
+ImageComparison ImageCompare::Compare(const Pixels& actual, const Pixels& expected, int channelTolerance)
+{
+    ImageComparison result;
+    result.sameSize = actual.Width() == expected.Width() && actual.Height() == expected.Height();
+    if (!result.sameSize) return result;
+    std::size_t differing = 0;
+    const std::uint8_t* a = actual.Data();
+    const std::uint8_t* e = expected.Data();
+    std::size_t count = static_cast<std::size_t>(actual.Width()) * actual.Height();
+    for (std::size_t i = 0; i < count; ++i) {
+        int worst = 0;
+        for (int c = 0; c < 4; ++c) worst = std::max(worst, std::abs(int(a[i * 4 + c]) - int(e[i * 4 + c])));
+        result.largestDifference = std::max(result.largestDifference, worst);
+        if (worst > channelTolerance) ++differing;
+    }
+    result.differingShare = count ? static_cast<double>(differing) / count : 0;
+    return result;
+}
+
+::testing::AssertionResult ImageCompare::MatchesReference(const Pixels& actual, const std::string& referenceName,
+    int channelTolerance, double allowedShare)
+{
+    const char* source = std::getenv("BRIMVALE_TEST_SOURCE_DIR");
+    // Run by hand, the test finds its folder from where it was compiled.
+    std::filesystem::path folder = source ? std::filesystem::path(source) / "tests/platform/render"
+                                          : std::filesystem::path(__FILE__).parent_path();
+    std::filesystem::path reference = folder / (referenceName + ".png");
+    std::filesystem::path written = std::filesystem::current_path() / (referenceName + ".actual.png");
+
+    if (std::getenv("BRIMVALE_UPDATE_REFERENCE")) {
+        actual.SavePng(reference);
+        return ::testing::AssertionSuccess() << "wrote " << reference;
+    }
+    if (!std::filesystem::exists(reference)) {
+        actual.SavePng(written);
+        return ::testing::AssertionFailure() << "no reference " << reference << "; the picture is in " << written;
+    }
+    ImageComparison result = Compare(actual, Pixels::Load(reference), channelTolerance);
+    if (result.sameSize && result.differingShare <= allowedShare) return ::testing::AssertionSuccess();
+    actual.SavePng(written);
+    return ::testing::AssertionFailure() << referenceName << ": " << result.Describe() << "; the picture is in "
+                                         << written;
+}

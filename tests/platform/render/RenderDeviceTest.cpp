@@ -1,0 +1,282 @@
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <stdexcept>
+#include <vector>
+
+#include "platform/render/Font.h"
+#include "platform/render/RenderDevice.h"
+#include "platform/render/TextLayout.h"
+
+namespace {
+
+constexpr Color32 WHITE{255, 255, 255, 255};
+constexpr Color32 RED{255, 0, 0, 255};
+constexpr Color32 BLUE{0, 0, 255, 255};
+
+class RenderDeviceTest : public ::testing::Test {
+protected:
+    std::unique_ptr<RenderDevice> device = RenderDevice::CreateHeadless(100, 100);
+
+    void SetUp() override { device->BeginFrame(Color::White()); }
+    Color32 At(int x, int y) { return device->ReadPixels().At(x, y); }
+};
+
+// Corner pixels of distinct colours, so a stretched or shrunk slice shows where each part went.
+Texture SlicePicture()
+{
+    // 9 x 9: 3-pixel borders; corners red, edges blue, centre green.
+    Pixels p(9, 9);
+    for (int y = 0; y < 9; ++y) {
+        for (int x = 0; x < 9; ++x) {
+            bool edgeX = x < 3 || x >= 6;
+            bool edgeY = y < 3 || y >= 6;
+            p.Set(x, y, edgeX && edgeY ? RED : (edgeX || edgeY) ? BLUE : Color32{0, 255, 0, 255});
+        }
+    }
+    return Texture::FromPixels(std::move(p));
+}
+
+} // namespace
+
+TEST_F(RenderDeviceTest, NestedClipsPaintOnlyTheirOverlapAndPopRestores)
+{
+    device->PushClip({10, 10, 50, 50});
+    device->PushClip({40, 40, 50, 50});
+    ASSERT_TRUE(device->CurrentClip().has_value());
+    EXPECT_EQ(*device->CurrentClip(), (RectF{40, 40, 20, 20}));
+    device->DrawRect({0, 0, 100, 100}, Color{1, 0, 0, 1});
+    device->PopClip();
+    device->DrawRect({0, 0, 100, 100}, Color{0, 0, 1, 1});
+    device->PopClip();
+    EXPECT_FALSE(device->CurrentClip().has_value());
+
+    Pixels p = device->ReadPixels();
+    EXPECT_EQ(p.At(50, 50), BLUE) << "the outer clip's draw covers the overlap afterwards";
+    EXPECT_EQ(p.At(15, 15), BLUE);
+    EXPECT_EQ(p.At(70, 70), WHITE) << "outside the outer clip";
+    EXPECT_EQ(p.At(5, 5), WHITE);
+}
+
+TEST_F(RenderDeviceTest, DisjointClipsDrawNothingAndAFrameStartsUnclipped)
+{
+    device->PushClip({0, 0, 20, 20});
+    device->PushClip({50, 50, 20, 20});
+    device->DrawRect({0, 0, 100, 100}, Color{1, 0, 0, 1});
+    device->DrawTexture(Texture::White(), {0, 0, 100, 100}, Color{1, 0, 0, 1});
+    EXPECT_EQ(At(10, 10), WHITE);
+    EXPECT_EQ(At(60, 60), WHITE);
+
+    // A frame left with clips pushed must not leak them into the next.
+    device->BeginFrame(Color::White());
+    device->DrawRect({0, 0, 100, 100}, Color{1, 0, 0, 1});
+    EXPECT_EQ(At(90, 90), RED);
+}
+
+TEST_F(RenderDeviceTest, TintMultipliesTheTextureAndAlphaBlends)
+{
+    device->DrawTexture(Texture::White(), {0, 0, 50, 50}, Color{1, 0, 0, 1});
+    device->DrawTexture(Texture::White(), {50, 0, 50, 50}, Color{0, 0, 0, 0.5f});
+    EXPECT_EQ(At(25, 25), RED);
+    Color32 half = At(75, 25);
+    EXPECT_NEAR(half.r, 128, 2);
+    EXPECT_NEAR(half.g, 128, 2);
+    // The tint of one draw must not stay on the shared texture.
+    device->DrawTexture(Texture::White(), {0, 50, 50, 50});
+    EXPECT_EQ(At(25, 75), WHITE);
+}
+
+TEST_F(RenderDeviceTest, RotationTurnsClockwiseAboutThePivot)
+{
+    // A wide bar turned a quarter about its centre stands upright.
+    device->DrawRect({20, 45, 60, 10}, Color{1, 0, 0, 1}, 90);
+    EXPECT_EQ(At(50, 25), RED);
+    EXPECT_EQ(At(25, 50), WHITE);
+
+    device->BeginFrame(Color::White());
+    // About its left end and clockwise on screen, it points down.
+    device->DrawTexture(Texture::White(), {50, 45, 40, 10}, Color{0, 0, 1, 1}, 90, {0, 0.5f});
+    EXPECT_EQ(At(50, 80), BLUE);
+    EXPECT_EQ(At(50, 20), WHITE);
+}
+
+TEST_F(RenderDeviceTest, UvRectPicksPartOfThePicture)
+{
+    device->DrawTexture(SlicePicture(), {0, 0, 90, 90}, Color::White(), 0, {0.5f, 0.5f}, {0, 0, 1.0f / 3, 1.0f / 3});
+    EXPECT_EQ(At(45, 45), RED) << "only the top-left corner, stretched";
+}
+
+TEST_F(RenderDeviceTest, SlicedCornersKeepTheirSizeWhileEdgesStretch)
+{
+    device->DrawSliced(SlicePicture(), {0, 0, 90, 60}, {3, 3, 3, 3}, Color::White(), 2);
+    Pixels p = device->ReadPixels();
+    EXPECT_EQ(p.At(1, 1), RED);
+    EXPECT_EQ(p.At(4, 4), RED) << "a 3-pixel corner at border scale 2 is 6 pixels";
+    EXPECT_EQ(p.At(7, 1), BLUE);
+    EXPECT_EQ(p.At(45, 2), BLUE);
+    EXPECT_EQ(p.At(88, 58), RED);
+    EXPECT_EQ(p.At(45, 30), (Color32{0, 255, 0, 255}));
+    EXPECT_EQ(p.At(95, 30), WHITE);
+}
+
+TEST_F(RenderDeviceTest, SlicedBordersShrinkInARectangleSmallerThanThem)
+{
+    // Borders of 30 + 30 in a 20-pixel box share it: two corners, no centre.
+    device->DrawSliced(SlicePicture(), {10, 10, 20, 20}, {3, 3, 3, 3}, Color::White(), 10);
+    Pixels p = device->ReadPixels();
+    EXPECT_EQ(p.At(12, 12), RED);
+    EXPECT_EQ(p.At(27, 27), RED);
+    EXPECT_EQ(p.At(32, 20), WHITE) << "nothing spills past the rectangle";
+}
+
+TEST_F(RenderDeviceTest, SlicedWithoutCentreLeavesItEmpty)
+{
+    device->DrawSliced(SlicePicture(), {0, 0, 90, 90}, {3, 3, 3, 3}, Color::White(), 3, false);
+    EXPECT_EQ(At(45, 45), WHITE);
+    EXPECT_EQ(At(45, 4), BLUE);
+}
+
+TEST_F(RenderDeviceTest, RadialFillSweepsClockwiseFromTheTop)
+{
+    struct Case {
+        float fill;
+        bool topRight, bottomRight, bottomLeft, topLeft;
+    };
+    const Case cases[] = {
+        {0.0f, false, false, false, false},
+        {0.25f, true, false, false, false},
+        {0.5f, true, true, false, false},
+        {0.75f, true, true, true, false},
+        {0.85f, true, true, true, false},
+        {1.0f, true, true, true, true},
+    };
+    for (const Case& c : cases) {
+        device->BeginFrame(Color::White());
+        device->DrawRadial(Texture::White(), {0, 0, 100, 100}, c.fill, Color{1, 0, 0, 1});
+        Pixels p = device->ReadPixels();
+        // Probe each quadrant in its middle, away from the sweep's edges.
+        EXPECT_EQ(p.At(70, 25) == RED, c.topRight) << "fill " << c.fill;
+        EXPECT_EQ(p.At(70, 75) == RED, c.bottomRight) << "fill " << c.fill;
+        EXPECT_EQ(p.At(30, 75) == RED, c.bottomLeft) << "fill " << c.fill;
+        EXPECT_EQ(p.At(30, 25) == RED, c.topLeft) << "fill " << c.fill;
+    }
+    // Just past the top, on the left only at the very end of the turn.
+    device->BeginFrame(Color::White());
+    device->DrawRadial(Texture::White(), {0, 0, 100, 100}, 0.95f, Color{1, 0, 0, 1});
+    EXPECT_EQ(At(45, 5), WHITE);
+    EXPECT_EQ(At(30, 5), RED);
+}
+
+TEST_F(RenderDeviceTest, GeometryDrawsVertexColoursAndRejectsStrayIndices)
+{
+    const Vertex v[3] = {{{0, 0}, {0, 0, 255, 255}, {}}, {{100, 0}, {0, 0, 255, 255}, {}}, {{0, 100}, {0, 0, 255, 255}, {}}};
+    const int indices[3] = {0, 1, 2};
+    device->DrawGeometry(Texture(), v, indices);
+    EXPECT_EQ(At(20, 20), BLUE);
+    EXPECT_EQ(At(80, 80), WHITE);
+
+    const int stray[3] = {0, 1, 3};
+    EXPECT_THROW(device->DrawGeometry(Texture(), v, stray), std::out_of_range);
+}
+
+TEST_F(RenderDeviceTest, TexturedGeometryMapsTheUvs)
+{
+    const Vertex v[4] = {{{0, 0}, WHITE, {0, 0}}, {{90, 0}, WHITE, {1.0f / 3, 0}}, {{90, 90}, WHITE, {1.0f / 3, 1.0f / 3}},
+        {{0, 90}, WHITE, {0, 1.0f / 3}}};
+    const int indices[6] = {0, 1, 2, 0, 2, 3};
+    device->DrawGeometry(SlicePicture(), v, indices);
+    EXPECT_EQ(At(45, 45), RED);
+}
+
+TEST(RenderDeviceTextures, TextureMadeBeforeAnyDeviceDrawsOnManyAndFollowsItsPixels)
+{
+    Texture texture = Texture::FromPixels(Pixels(4, 4, RED));
+    auto first = RenderDevice::CreateHeadless(10, 10);
+    auto second = RenderDevice::CreateHeadless(10, 10);
+    for (auto* device : {first.get(), second.get()}) {
+        device->BeginFrame(Color::White());
+        device->DrawTexture(texture, {0, 0, 10, 10});
+        EXPECT_EQ(device->ReadPixels().At(5, 5), RED);
+    }
+    // A device going away must not take the others' copies with it.
+    first.reset();
+    texture.SetPixels(Pixels(4, 4, BLUE));
+    second->BeginFrame(Color::White());
+    second->DrawTexture(texture, {0, 0, 10, 10});
+    EXPECT_EQ(second->ReadPixels().At(5, 5), BLUE);
+}
+
+TEST(RenderDeviceTextures, TextureOutlivingItsDeviceIsSafeToDrop)
+{
+    Texture texture = Texture::FromPixels(Pixels(2, 2, RED));
+    {
+        auto device = RenderDevice::CreateHeadless(10, 10);
+        device->BeginFrame(Color::White());
+        device->DrawTexture(texture, {0, 0, 10, 10});
+    }
+    texture = Texture();
+    SUCCEED();
+}
+
+TEST(RenderDeviceFrames, FrameSavesAsPngAndLoadsBackTheSame)
+{
+    auto device = RenderDevice::CreateHeadless(64, 32);
+    device->BeginFrame(Color::FromBytes(10, 20, 30));
+    device->DrawRect({8, 8, 16, 16}, Color::FromBytes(200, 100, 50, 128));
+    device->EndFrame();
+    auto path = std::filesystem::temp_directory_path() / ("frame-" + std::to_string(::getpid()) + ".png");
+    device->SavePng(path);
+    Pixels loaded = Pixels::Load(path);
+    std::filesystem::remove(path);
+    EXPECT_EQ(loaded.Bytes(), device->ReadPixels().Bytes());
+    EXPECT_EQ(loaded.At(0, 0), (Color32{10, 20, 30, 255}));
+}
+
+TEST(RenderDeviceFrames, HeadlessSizeMustBePositive)
+{
+    EXPECT_THROW(RenderDevice::CreateHeadless(0, 10), std::runtime_error);
+}
+
+TEST(RenderDeviceFrames, UnchangedTextIsNotRasterisedAgain)
+{
+    auto device = RenderDevice::CreateHeadless(200, 50);
+    TextSettings settings;
+    TextLayout layout = TextLayout::Build("Score <b>42</b> 点", settings, 200, 50);
+    device->BeginFrame(Color::White());
+    device->DrawText(layout, {0, 0});
+    std::size_t cached = Font::Default().CachedRunCount();
+    EXPECT_GT(cached, 0u);
+    for (int frame = 0; frame < 3; ++frame) {
+        device->BeginFrame(Color::White());
+        device->DrawText(TextLayout::Build("Score <b>42</b> 点", settings, 200, 50), {0, 0});
+    }
+    EXPECT_EQ(Font::Default().CachedRunCount(), cached);
+}
+
+TEST(RenderDeviceTextures, SvgLoadsAtTheAskedSizeAndMissingFilesAreNamed)
+{
+    auto dir = std::filesystem::temp_directory_path() / ("svg-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(dir);
+    auto svg = dir / "icon.svg";
+    {
+        std::ofstream out(svg);
+        out << R"(<svg xmlns="http://www.w3.org/2000/svg" width="16" height="16" viewBox="0 0 16 16">)"
+            << R"(<rect x="0" y="0" width="16" height="8" fill="#ff0000"/></svg>)";
+    }
+    Texture own = Texture::Load(svg);
+    EXPECT_EQ(own.Width(), 16);
+    Texture sized = Texture::Load(svg, 64, 64);
+    ASSERT_EQ(sized.Width(), 64);
+    ASSERT_EQ(sized.Height(), 64);
+    EXPECT_EQ(sized.GetPixels().At(32, 10), RED);
+    EXPECT_EQ(sized.GetPixels().At(32, 50).a, 0);
+
+    auto missing = dir / "missing.png";
+    try {
+        Texture::Load(missing);
+        FAIL() << "a missing picture loaded";
+    } catch (const std::runtime_error& e) {
+        EXPECT_NE(std::string(e.what()).find(missing.string()), std::string::npos);
+    }
+    std::filesystem::remove_all(dir);
+}

@@ -1,0 +1,219 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "platform/render/Font.h"
+#include "platform/render/TextLayout.h"
+
+namespace {
+
+// The text of each laid-out line, runs joined.
+std::vector<std::string> LineTexts(const TextLayout& layout)
+{
+    std::vector<std::string> lines(layout.Lines().size());
+    for (const TextRun& run : layout.Runs()) lines[run.line] += run.text;
+    return lines;
+}
+
+float Width(std::string_view text, int size = 20, FontStyle style = FontStyle::Normal)
+{
+    return static_cast<float>(Font::Default().MeasureWidth(text, size, style));
+}
+
+TextSettings Settings(int size = 20)
+{
+    TextSettings s;
+    s.fontSize = size;
+    return s;
+}
+
+} // namespace
+
+TEST(TextLayoutTest, LinesBreakAtNewlinesAndWrapBetweenWordsAndCjkCharacters)
+{
+    struct Case {
+        const char* name;
+        std::string text;
+        float width; // box width, from measured widths
+        std::vector<std::string> lines;
+    };
+    const Case cases[] = {
+        {"fits", "alpha beta", Width("alpha beta") + 1, {"alpha beta"}},
+        {"wraps at the space", "alpha beta gamma", Width("alpha beta") + 1, {"alpha beta", "gamma"}},
+        {"spaces at the break vanish", "alpha    beta", Width("alpha") + 1, {"alpha", "beta"}},
+        {"newlines are kept", "one\ntwo", 1000, {"one", "two"}},
+        {"empty lines count", "one\n\ntwo", 1000, {"one", "", "two"}},
+        {"trailing newline", "one\n", 1000, {"one", ""}},
+        {"spaces after a newline stay", "a\n  b", 1000, {"a", "  b"}},
+        {"a long word breaks by characters", "abcdefgh", Width("abcd") + 1, {"abcd", "efgh"}},
+        {"CJK breaks anywhere", "日本語のテキスト", Width("日本語") + 1, {"日本語", "のテキ", "スト"}},
+        {"Latin then CJK", "Hello 世界", Width("Hello") + 1, {"Hello", "世界"}},
+        {"CJK then Latin", "世界Hello", std::max(Width("世界"), Width("Hello")) + 1, {"世界", "Hello"}},
+        {"a closing mark never starts a line", "これは。です", Width("これは") + 1, {"これ", "は。で", "す"}},
+        {"an opening mark never ends a line", "あい「う」", Width("あい「") + 1, {"あい", "「う」"}},
+        {"tags do not take space", "<b>alpha</b> beta gamma", Width("alpha beta", 20, FontStyle::Bold) + 1,
+            {"alpha beta", "gamma"}},
+        {"a word split by a tag stays whole", "ab<b>cd</b> ef", Width("abcd") + 2, {"abcd", "ef"}},
+    };
+    for (const Case& c : cases) {
+        TextLayout layout = TextLayout::Build(c.text, Settings(), c.width, 1000);
+        EXPECT_EQ(LineTexts(layout), c.lines) << c.name;
+        for (const TextLine& line : layout.Lines()) EXPECT_LE(line.width, c.width) << c.name;
+    }
+}
+
+TEST(TextLayoutTest, WithoutWrappingOnlyNewlinesBreak)
+{
+    TextSettings s = Settings();
+    s.wrap = false;
+    TextLayout layout = TextLayout::Build("alpha beta gamma\nend", s, 10, 1000);
+    EXPECT_EQ(LineTexts(layout), (std::vector<std::string>{"alpha beta gamma", "end"}));
+    EXPECT_GT(layout.ContentSize().x, 10);
+}
+
+TEST(TextLayoutTest, AlignmentPlacesLinesInTheBox)
+{
+    const float W = 300, H = 200;
+    const float lineWidth = Width("wide line");
+    struct Case {
+        HorizontalAlignment h;
+        VerticalAlignment v;
+        float x; // of the first line
+        float yFromTop; // share of the spare height above the text
+    };
+    const Case cases[] = {
+        {HorizontalAlignment::Left, VerticalAlignment::Top, 0, 0},
+        {HorizontalAlignment::Center, VerticalAlignment::Middle, (W - lineWidth) / 2, 0.5f},
+        {HorizontalAlignment::Right, VerticalAlignment::Bottom, W - lineWidth, 1},
+    };
+    for (const Case& c : cases) {
+        TextSettings s = Settings();
+        s.horizontal = c.h;
+        s.vertical = c.v;
+        TextLayout layout = TextLayout::Build("wide line\nx", s, W, H);
+        ASSERT_EQ(layout.Lines().size(), 2u);
+        float spare = H - layout.ContentSize().y;
+        EXPECT_NEAR(layout.Runs()[0].x, c.x, 0.01f);
+        EXPECT_NEAR(layout.Lines()[0].y, spare * c.yFromTop, 0.01f);
+        // Each line is aligned on its own.
+        float second = Width("x");
+        float expected = c.h == HorizontalAlignment::Left ? 0 : c.h == HorizontalAlignment::Center ? (W - second) / 2 : W - second;
+        EXPECT_NEAR(layout.Runs()[1].x, expected, 0.01f);
+    }
+}
+
+TEST(TextLayoutTest, TrailingSpacesDoNotShiftCentredLines)
+{
+    TextSettings s = Settings();
+    s.horizontal = HorizontalAlignment::Center;
+    TextLayout spaced = TextLayout::Build("alpha   beta", s, Width("alpha") + 5, 1000);
+    ASSERT_EQ(spaced.Lines().size(), 2u);
+    EXPECT_NEAR(spaced.Lines()[0].width, Width("alpha"), 0.01f);
+}
+
+TEST(TextLayoutTest, RunsOfDifferentSizesShareTheBaseline)
+{
+    TextLayout layout = TextLayout::Build("a<size=40>B</size>c", Settings(), 1000, 1000);
+    ASSERT_EQ(layout.Runs().size(), 3u);
+    Font& font = Font::Default();
+    float baseline = layout.Lines()[0].baseline;
+    for (const TextRun& run : layout.Runs()) EXPECT_FLOAT_EQ(run.y + font.Ascent(run.fontSize, run.style), baseline);
+    EXPECT_EQ(layout.Runs()[1].fontSize, 40);
+    EXPECT_FLOAT_EQ(layout.Runs()[1].x, Width("a"));
+    EXPECT_FLOAT_EQ(layout.Lines()[0].height, static_cast<float>(font.LineHeight(40)));
+}
+
+TEST(TextLayoutTest, LineSpacingScalesTheLineHeight)
+{
+    TextSettings s = Settings();
+    s.lineSpacing = 1.5f;
+    TextLayout layout = TextLayout::Build("a\nb", s, 100, 1000);
+    float line = Font::Default().LineHeight(20) * 1.5f;
+    EXPECT_FLOAT_EQ(layout.Lines()[1].y, line);
+    EXPECT_FLOAT_EQ(layout.ContentSize().y, 2 * line);
+}
+
+TEST(TextLayoutTest, TruncationDropsLinesThatDoNotFit)
+{
+    TextSettings s = Settings();
+    s.truncate = true;
+    float line = static_cast<float>(Font::Default().LineHeight(20));
+    TextLayout layout = TextLayout::Build("one\ntwo\nthree", s, 100, line * 2 + 1);
+    EXPECT_EQ(LineTexts(layout), (std::vector<std::string>{"one", "two"}));
+}
+
+TEST(TextLayoutTest, BestFitPicksTheLargestSizeThatFits)
+{
+    TextSettings s = Settings();
+    s.bestFit = true;
+    s.minSize = 10;
+    s.maxSize = 60;
+
+    // A short word in a roomy box takes the largest size.
+    EXPECT_EQ(TextLayout::Build("Go", s, 400, 400).FontSize(), 60);
+
+    // A sentence in a small box shrinks, fits, and one size more would not.
+    const std::string sentence = "The quick brown fox jumps over the lazy dog";
+    TextLayout fitted = TextLayout::Build(sentence, s, 200, 80);
+    EXPECT_GT(fitted.FontSize(), 10);
+    EXPECT_LT(fitted.FontSize(), 60);
+    EXPECT_LE(fitted.ContentSize().y, 80);
+    EXPECT_LE(fitted.ContentSize().x, 200);
+    TextSettings bigger = s;
+    bigger.bestFit = false;
+    bigger.fontSize = fitted.FontSize() + 1;
+    EXPECT_GT(TextLayout::Measure(sentence, bigger, 200).y, 80);
+
+    // Nothing fits: the smallest size, not nothing.
+    EXPECT_EQ(TextLayout::Build(sentence, s, 30, 10).FontSize(), 10);
+}
+
+TEST(TextLayoutTest, BestFitScalesSizeTagsWithTheText)
+{
+    TextSettings s = Settings(20);
+    s.bestFit = true;
+    s.minSize = 10;
+    s.maxSize = 40;
+    TextLayout layout = TextLayout::Build("a<size=40>b</size>", s, 1000, 1000);
+    ASSERT_EQ(layout.FontSize(), 40);
+    EXPECT_EQ(layout.Runs()[1].fontSize, 80);
+}
+
+TEST(TextLayoutTest, MeasureGivesThePreferredSize)
+{
+    TextSettings s = Settings();
+    float line = static_cast<float>(Font::Default().LineHeight(20));
+    Vector2 unwrapped = TextLayout::Measure("alpha beta\nlonger line here", s);
+    EXPECT_FLOAT_EQ(unwrapped.x, Width("longer line here"));
+    EXPECT_FLOAT_EQ(unwrapped.y, 2 * line);
+
+    Vector2 wrapped = TextLayout::Measure("alpha beta gamma", s, Width("alpha beta") + 1);
+    EXPECT_FLOAT_EQ(wrapped.x, Width("alpha beta"));
+    EXPECT_FLOAT_EQ(wrapped.y, 2 * line);
+
+    EXPECT_FLOAT_EQ(TextLayout::Measure("", s).x, 0);
+}
+
+TEST(TextLayoutTest, WithoutRichTextTagsAreText)
+{
+    TextSettings s = Settings();
+    s.richText = false;
+    TextLayout layout = TextLayout::Build("<b>x</b>", s, 1000, 100);
+    EXPECT_EQ(LineTexts(layout), (std::vector<std::string>{"<b>x</b>"}));
+    EXPECT_EQ(layout.Runs()[0].style, FontStyle::Normal);
+}
+
+TEST(FontTest, OverriddenPathMustExist)
+{
+    setenv("BRIMVALE_FONT", "/nonexistent/font.ttf", 1);
+    try {
+        Font::DefaultPath();
+        FAIL() << "a missing font was accepted";
+    } catch (const std::runtime_error& e) {
+        EXPECT_NE(std::string(e.what()).find("/nonexistent/font.ttf"), std::string::npos);
+    }
+    unsetenv("BRIMVALE_FONT");
+    EXPECT_TRUE(std::filesystem::exists(Font::DefaultPath()));
+}

@@ -1,0 +1,199 @@
+#include <gtest/gtest.h>
+
+#include <SDL.h>
+
+#include <cstring>
+#include <stdexcept>
+
+#include "platform/render/Window.h"
+
+namespace {
+
+class WindowTest : public ::testing::Test {
+protected:
+    std::unique_ptr<Window> window = Window::Open("test");
+
+    void SetUp() override { window->PollEvents(); }
+
+    static void Push(SDL_Event e)
+    {
+        e.common.timestamp = SDL_GetTicks();
+        ASSERT_EQ(SDL_PushEvent(&e), 1) << SDL_GetError();
+    }
+    static void Mouse(Uint32 type, int x, int y, Uint32 which = 0, Uint8 button = SDL_BUTTON_LEFT)
+    {
+        SDL_Event e{};
+        e.type = type;
+        if (type == SDL_MOUSEMOTION) {
+            e.motion.which = which;
+            e.motion.x = x;
+            e.motion.y = y;
+        } else {
+            e.button.which = which;
+            e.button.button = button;
+            e.button.x = x;
+            e.button.y = y;
+        }
+        Push(e);
+    }
+    static void Finger(Uint32 type, SDL_FingerID finger, float x, float y)
+    {
+        SDL_Event e{};
+        e.type = type;
+        e.tfinger.fingerId = finger;
+        e.tfinger.x = x;
+        e.tfinger.y = y;
+        Push(e);
+    }
+    static void KeyDown(SDL_Keycode key, bool repeat = false)
+    {
+        SDL_Event e{};
+        e.type = SDL_KEYDOWN;
+        e.key.keysym.sym = key;
+        e.key.repeat = repeat ? 1 : 0;
+        Push(e);
+    }
+    static void Text(const char* text)
+    {
+        SDL_Event e{};
+        e.type = SDL_TEXTINPUT;
+        std::strncpy(e.text.text, text, sizeof e.text.text - 1);
+        Push(e);
+    }
+};
+
+} // namespace
+
+TEST_F(WindowTest, OpensPortraitAtTheDefaultSizeAndDraws)
+{
+    EXPECT_EQ(window->Width(), Window::DEFAULT_WIDTH);
+    EXPECT_EQ(window->Height(), Window::DEFAULT_HEIGHT);
+    RenderDevice& device = window->Device();
+    EXPECT_FALSE(device.IsHeadless());
+    device.BeginFrame(Color::White());
+    device.DrawRect({0, 0, 10, 10}, Color{1, 0, 0, 1});
+    Pixels frame = device.ReadPixels();
+    device.EndFrame();
+    EXPECT_EQ(frame.Width(), 540);
+    EXPECT_EQ(frame.At(5, 5), (Color32{255, 0, 0, 255}));
+    EXPECT_EQ(frame.At(50, 50), (Color32{255, 255, 255, 255}));
+}
+
+TEST_F(WindowTest, AShownFrameCanBeReadOnlyWhenKept)
+{
+    RenderDevice& device = window->Device();
+    device.BeginFrame(Color{0, 0, 1, 1});
+    device.EndFrame();
+    EXPECT_THROW(device.ReadPixels(), std::logic_error);
+
+    device.KeepFrames(true);
+    device.BeginFrame(Color{0, 0, 1, 1});
+    device.EndFrame();
+    EXPECT_EQ(device.ReadPixels().At(100, 100), (Color32{0, 0, 255, 255}));
+}
+
+TEST_F(WindowTest, MouseIsPointerZeroAndTouchCopiesAreDropped)
+{
+    Mouse(SDL_MOUSEBUTTONDOWN, 10, 20);
+    Mouse(SDL_MOUSEMOTION, 15, 25);
+    Mouse(SDL_MOUSEBUTTONUP, 15, 25);
+    Mouse(SDL_MOUSEBUTTONDOWN, 1, 1, SDL_TOUCH_MOUSEID);
+    Mouse(SDL_MOUSEMOTION, 1, 1, SDL_TOUCH_MOUSEID);
+    Mouse(SDL_MOUSEBUTTONDOWN, 1, 1, 0, SDL_BUTTON_RIGHT);
+    auto events = window->PollEvents();
+    ASSERT_EQ(events.size(), 3u);
+    EXPECT_EQ(events[0].type, InputEventType::PointerDown);
+    EXPECT_EQ(events[0].position, (Vector2{10, 20}));
+    EXPECT_EQ(events[0].pointerId, 0);
+    EXPECT_EQ(events[1].type, InputEventType::PointerMove);
+    EXPECT_EQ(events[2].type, InputEventType::PointerUp);
+    EXPECT_EQ(events[2].position, (Vector2{15, 25}));
+}
+
+TEST_F(WindowTest, TouchesGetSmallIdsThatFreeUpWhenLifted)
+{
+    Finger(SDL_FINGERDOWN, 1001, 0.5f, 0.25f);
+    Finger(SDL_FINGERDOWN, 1002, 0.1f, 0.1f);
+    Finger(SDL_FINGERMOTION, 1002, 0.2f, 0.1f);
+    Finger(SDL_FINGERUP, 1001, 0.5f, 0.25f);
+    Finger(SDL_FINGERDOWN, 1003, 0.0f, 0.0f);
+    Finger(SDL_FINGERMOTION, 9999, 0.0f, 0.0f); // never landed
+    auto events = window->PollEvents();
+    ASSERT_EQ(events.size(), 5u);
+    EXPECT_EQ(events[0].pointerId, 1);
+    EXPECT_EQ(events[0].position, (Vector2{270, 240}));
+    EXPECT_EQ(events[1].pointerId, 2);
+    EXPECT_EQ(events[2].type, InputEventType::PointerMove);
+    EXPECT_EQ(events[2].pointerId, 2);
+    EXPECT_EQ(events[3].type, InputEventType::PointerUp);
+    EXPECT_EQ(events[3].pointerId, 1);
+    EXPECT_EQ(events[4].type, InputEventType::PointerDown);
+    EXPECT_EQ(events[4].pointerId, 1);
+}
+
+TEST_F(WindowTest, TextArrivesOnlyWhileTextInputIsOn)
+{
+    Text("ignored");
+    EXPECT_TRUE(window->PollEvents().empty());
+
+    window->StartTextInput();
+    EXPECT_TRUE(window->IsTextInputActive());
+    Text("日本語");
+    SDL_Event edit{};
+    edit.type = SDL_TEXTEDITING;
+    std::strcpy(edit.edit.text, "にほ");
+    edit.edit.start = 1;
+    edit.edit.length = 1;
+    Push(edit);
+    auto events = window->PollEvents();
+    ASSERT_EQ(events.size(), 2u);
+    EXPECT_EQ(events[0].type, InputEventType::TextInput);
+    EXPECT_EQ(events[0].text, "日本語");
+    EXPECT_EQ(events[1].type, InputEventType::TextEditing);
+    EXPECT_EQ(events[1].text, "にほ");
+    EXPECT_EQ(events[1].editStart, 1);
+    EXPECT_EQ(events[1].editLength, 1);
+
+    window->StopTextInput();
+    Text("late");
+    EXPECT_TRUE(window->PollEvents().empty());
+}
+
+TEST_F(WindowTest, KeysMapToTheInterfaceKeys)
+{
+    KeyDown(SDLK_ESCAPE);
+    KeyDown(SDLK_ESCAPE, true);
+    KeyDown(SDLK_AC_BACK);
+    KeyDown(SDLK_BACKSPACE);
+    KeyDown(SDLK_BACKSPACE, true);
+    KeyDown(SDLK_RETURN);
+    KeyDown(SDLK_KP_ENTER);
+    KeyDown(SDLK_LEFT);
+    KeyDown(SDLK_RIGHT);
+    KeyDown(SDLK_a);
+    std::vector<Key> keys;
+    for (const InputEvent& e : window->PollEvents()) {
+        EXPECT_EQ(e.type, InputEventType::KeyDown);
+        keys.push_back(e.key);
+    }
+    // A held back key acts once; a held backspace keeps deleting.
+    EXPECT_EQ(keys, (std::vector<Key>{Key::Back, Key::Back, Key::Backspace, Key::Backspace, Key::Enter, Key::Enter,
+                        Key::Left, Key::Right}));
+}
+
+TEST_F(WindowTest, QuitAndResizeAreReported)
+{
+    SDL_Event resize{};
+    resize.type = SDL_WINDOWEVENT;
+    resize.window.event = SDL_WINDOWEVENT_SIZE_CHANGED;
+    Push(resize);
+    SDL_Event quit{};
+    quit.type = SDL_QUIT;
+    Push(quit);
+    auto events = window->PollEvents();
+    ASSERT_EQ(events.size(), 2u);
+    EXPECT_EQ(events[0].type, InputEventType::Resized);
+    EXPECT_EQ(events[0].width, window->Width());
+    EXPECT_EQ(events[0].height, window->Height());
+    EXPECT_EQ(events[1].type, InputEventType::Quit);
+}

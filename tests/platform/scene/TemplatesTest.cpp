@@ -1,0 +1,150 @@
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "platform/core/FrameLoop.h"
+#include "platform/core/Paths.h"
+#include "platform/scene/ComponentRegistry.h"
+#include "platform/scene/GameObject.h"
+#include "platform/scene/SceneManager.h"
+#include "platform/scene/TemplateError.h"
+#include "platform/scene/Templates.h"
+#include "platform/ui/UiComponents.h"
+#include "tests/support/TempDir.h"
+
+namespace {
+
+// A component whose fields point at other objects of its template.
+class Wiring : public Component {
+public:
+    Handle<::GameObject> target;
+    Handle<Wiring> peer;
+    std::vector<Handle<::GameObject>> list;
+    float speed = 0;
+    std::string label;
+    bool targetSeenAtAwake = false;
+
+protected:
+    void Awake() override { targetSeenAtAwake = static_cast<bool>(target); }
+};
+
+class TemplatesTest : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        FrameLoop::UseVirtualClock();
+        Paths::SetPackagedDataPath(dir.Path());
+        UiComponents::Register();
+        ComponentRegistry::Register<Wiring>("Wiring", [](Wiring& w, FieldReader& f) {
+            f.Object("target", w.target);
+            f.Ref("peer", w.peer);
+            f.RefList("list", w.list);
+            w.speed = f.Float("speed", w.speed);
+            w.label = f.String("label", w.label);
+        });
+    }
+
+    void Write(const std::string& path, const std::string& text)
+    {
+        std::filesystem::create_directories((dir.Path() / path).parent_path());
+        std::ofstream(dir.Path() / (path + ".json")) << text;
+    }
+
+    TempDir dir;
+};
+
+TEST_F(TemplatesTest, BuildsTheTreeAndResolvesReferencesBeforeAwake)
+{
+    Write("Prefabs/Screen/Sample", R"({
+        "name": "Sample",
+        "rect": {"anchorMin": [0, 0], "anchorMax": [1, 1], "sizeDelta": [0, 0], "scale": [2, 2]},
+        "components": [{"type": "Wiring", "target": "Panel/Deep", "peer": "Panel", "list": ["", "Panel"], "speed": 1.5}],
+        "children": [
+            {"name": "Panel", "active": false, "rect": {"pivot": [0, 1], "anchoredPosition": [10, -20], "rotation": 90},
+             "components": [{"type": "Wiring", "label": "inner"}],
+             "children": [{"name": "Deep"}]}
+        ]
+    })");
+    auto* parent = GameObject::Create("Parent");
+    GameObject* root = Templates::Instantiate("Prefabs/Screen/Sample", parent);
+
+    ASSERT_EQ(root->Parent(), parent);
+    EXPECT_EQ(root->Name(), "Sample");
+    EXPECT_EQ(root->Transform()->LocalScale(), (Vector3{2, 2, 1}));
+    GameObject* panel = root->Find("Panel");
+    ASSERT_NE(panel, nullptr);
+    EXPECT_FALSE(panel->ActiveSelf());
+    EXPECT_EQ(panel->Transform()->Pivot(), (Vector2{0, 1}));
+    EXPECT_EQ(panel->Transform()->AnchoredPosition(), (Vector2{10, -20}));
+    EXPECT_EQ(panel->Transform()->LocalRotation(), 90);
+
+    auto* wiring = root->GetComponent<Wiring>();
+    EXPECT_EQ(wiring->target.Get(), root->Find("Panel/Deep"));
+    EXPECT_EQ(wiring->peer.Get(), panel->GetComponent<Wiring>());
+    ASSERT_EQ(wiring->list.size(), 2u);
+    EXPECT_EQ(wiring->list[0].Get(), root);
+    EXPECT_EQ(wiring->list[1].Get(), panel);
+    EXPECT_EQ(wiring->speed, 1.5f);
+    EXPECT_TRUE(wiring->targetSeenAtAwake);
+    EXPECT_EQ(panel->GetComponent<Wiring>()->label, "inner");
+
+    // Each instantiation is a new tree.
+    EXPECT_NE(Templates::Instantiate("Prefabs/Screen/Sample", parent), root);
+    EXPECT_EQ(parent->ChildCount(), 2u);
+}
+
+struct BadTemplate {
+    const char* name;
+    const char* json; // null: no file at all
+    std::vector<std::string> mentions;
+};
+
+void PrintTo(const BadTemplate& b, std::ostream* os) { *os << b.name; }
+
+class BadTemplates : public TemplatesTest, public testing::WithParamInterface<BadTemplate> {};
+
+TEST_P(BadTemplates, FailNamingTheFileAndTheField)
+{
+    const auto& bad = GetParam();
+    if (bad.json) {
+        Write("Prefabs/Bad", bad.json);
+    }
+    try {
+        Templates::Instantiate("Prefabs/Bad");
+        FAIL() << "no error";
+    } catch (const TemplateError& e) {
+        const std::string message = e.what();
+        EXPECT_NE(message.find("assets/Prefabs/Bad.json"), std::string::npos) << message;
+        for (const auto& part : bad.mentions) {
+            EXPECT_NE(message.find(part), std::string::npos) << message << " should mention " << part;
+        }
+    }
+    // Nothing of a failed template is left in the scene.
+    EXPECT_TRUE(SceneManager::GetActiveScene().RootObjects().empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, BadTemplates,
+    testing::Values(BadTemplate{"MissingFile", nullptr, {"no such template"}},
+        BadTemplate{"NotJson", "{\"name\": ", {"not valid JSON"}},
+        BadTemplate{"UnknownComponent", R"({"name": "R", "children": [{"name": "C", "components": [{"type": "Nope"}]}]})",
+            {"R/C", "unknown component \"Nope\""}},
+        BadTemplate{"WrongFieldType", R"({"name": "R", "components": [{"type": "Wiring", "speed": "fast"}]})",
+            {"Wiring.speed", "expected a number", "\"fast\""}},
+        BadTemplate{"UnknownField", R"({"name": "R", "components": [{"type": "Wiring", "sped": 1}]})",
+            {"Wiring.sped", "unknown field"}},
+        BadTemplate{"BrokenPath", R"({"name": "R", "components": [{"type": "Wiring", "target": "Panel/Gone"}]})",
+            {"Wiring.target", "Panel/Gone"}},
+        BadTemplate{"PathToAnObjectWithoutTheComponent",
+            R"({"name": "R", "components": [{"type": "Wiring", "peer": "Plain"}], "children": [{"name": "Plain"}]})",
+            {"Wiring.peer", "has no such component"}},
+        BadTemplate{"BadRectField", R"({"name": "R", "children": [{"name": "C", "rect": {"pivot": [1]}}]})",
+            {"R/C.rect.pivot", "expected [x, y]"}},
+        BadTemplate{"RootField", R"({"name": "R", "components": [{"type": "Wiring", "label": 3}]})",
+            {"R: Wiring.label", "expected a text"}},
+        BadTemplate{"MissingSprite", R"({"name": "R", "components": [{"type": "Image", "sprite": "Sprites/None"}]})",
+            {"Image.sprite", "Sprites/None"}}),
+    [](const testing::TestParamInfo<BadTemplate>& info) { return std::string(info.param.name); });
+
+} // namespace
