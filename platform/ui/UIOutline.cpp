@@ -1,0 +1,64 @@
+#include "platform/ui/UIOutline.h"
+
+#include <algorithm>
+
+#include "platform/render/RenderDevice.h"
+#include "platform/scene/GameObject.h"
+
+const Texture& UIOutline::mainTexture() const
+{
+    return m_Texture ? m_Texture : Texture::White();
+}
+
+void UIOutline::ClampSettings()
+{
+    _outlineWidth = std::clamp(_outlineWidth, 0.0f, 500.0f);
+    _cornerRadius = std::clamp(_cornerRadius, 0.0f, 500.0f);
+    _cornerSegments = std::clamp(_cornerSegments, 1, 20);
+    _mappingBias = std::clamp(_mappingBias, 0.0f, 1.0f);
+}
+
+UIOutline::BuildKey UIOutline::CurrentKey() const
+{
+    const RectTransform* t = Transform();
+    return {t->RectMin(), t->Size(), _outlineWidth, _cornerRadius, _cornerSegments, _mappingBias, _fillCenter,
+        GetColor()};
+}
+
+void UIOutline::Rebuild()
+{
+    const BuildKey key = CurrentKey();
+    if (_hasBuilt && key == _built) {
+        return;
+    }
+    RoundedOutlineMesh::Build({_outlineWidth, _cornerRadius, _cornerSegments, _mappingBias, _fillCenter},
+        key.rectMin.x, key.rectMin.y, key.size.x, key.size.y, _verts, _indices);
+    _built = key;
+    _hasBuilt = true;
+    ++_buildCount;
+}
+
+const std::vector<RoundedOutlineMesh::Point>& UIOutline::Points()
+{
+    Rebuild();
+    return _verts;
+}
+
+const std::vector<int>& UIOutline::Indices()
+{
+    Rebuild();
+    return _indices;
+}
+
+void UIOutline::Draw(GraphicDrawContext& context)
+{
+    Rebuild();
+    const Affine2 toScreen = Transform()->LocalToScreen();
+    const Color32 color = DrawColor(context.alpha).ToColor32();
+    _screenVerts.clear();
+    for (const auto& p : _verts) {
+        // The mesh's v grows upward; the device's texture rows run downward.
+        _screenVerts.push_back({toScreen.Apply({p.x, p.y}), color, {p.u, 1 - p.v}});
+    }
+    context.device.DrawGeometry(mainTexture(), _screenVerts, _indices);
+}
