@@ -58,6 +58,9 @@ void WidgetComponents::Register()
         w.itemSize = f.Float("itemSize", w.itemSize);
         w.SetStartingItem(f.Int("startingItem", w.StartingItem()));
     });
+    ComponentRegistry::Register<TextMesh>("TextMesh", UiComponents::ReadText);
+    ComponentRegistry::Register<RichTextLabel>("RichTextLabel", UiComponents::ReadText);
+    ComponentRegistry::Register<CanvasRichTextLabel>("CanvasRichTextLabel", UiComponents::ReadText);
     ComponentRegistry::Register<UIOutline>("UIOutline", [](UIOutline& o, FieldReader& f) {
         o.SetColor(f.Color("color", o.GetColor()));
         o.SetRaycastTarget(f.Bool("raycastTarget", o.RaycastTarget()));
