@@ -13,6 +13,7 @@ void RecyclingList::Generate(int count, const std::string& rowTemplate, RowCallb
     if (!scroll || !scroll->content) {
         throw std::logic_error("RecyclingList on " + GameObject()->Path() + ": no scroll view with a content");
     }
+    Listen();
     ReleaseAll();
     if (rowTemplate != _template) {
         // Rows of another template cannot be reused.
@@ -66,19 +67,37 @@ void RecyclingList::Clear()
     }
 }
 
+void RecyclingList::Listen()
+{
+    // The scroll view may be wired after the list woke; follow the one set now.
+    ScrollRect* scroll = scrollRect.Get();
+    if (scroll == _listening.Get() || !IsActiveAndEnabled()) {
+        return;
+    }
+    StopListening();
+    if (scroll) {
+        _listener = scroll->onValueChanged.AddListener([this](float) { Refresh(); });
+        _listening = scroll;
+    }
+}
+
+void RecyclingList::StopListening()
+{
+    if (ScrollRect* old = _listening.Get()) {
+        old->onValueChanged.RemoveListener(_listener);
+    }
+    _listening.Reset();
+    _listener = 0;
+}
+
 void RecyclingList::OnEnable()
 {
-    if (ScrollRect* scroll = scrollRect.Get()) {
-        _listener = scroll->onValueChanged.AddListener([this](float) { Refresh(); });
-    }
+    Listen();
 }
 
 void RecyclingList::OnDisable()
 {
-    if (ScrollRect* scroll = scrollRect.Get()) {
-        scroll->onValueChanged.RemoveListener(_listener);
-    }
-    _listener = 0;
+    StopListening();
 }
 
 void RecyclingList::LateUpdate()
@@ -89,6 +108,7 @@ void RecyclingList::LateUpdate()
 
 void RecyclingList::Refresh()
 {
+    Listen();
     ScrollRect* scroll = scrollRect.Get();
     if (!scroll || _window.Count() == 0) {
         return;

@@ -45,6 +45,8 @@ protected:
 
 private:
     void Refresh();
+    void Listen();
+    void StopListening();
     RecyclingListRow* TakeRow();
     void Place(RecyclingListRow* row, int index);
     void ReleaseAll();
@@ -55,5 +57,6 @@ private:
     std::map<int, Handle<RecyclingListRow>> _active;
     std::vector<Handle<RecyclingListRow>> _pool;
     std::vector<Handle<RecyclingListRow>> _allRows;
+    Handle<ScrollRect> _listening;
     int _listener = 0;
 };
