@@ -56,4 +56,5 @@ private:
     std::vector<RoundedOutlineMesh::Point> _verts;
     std::vector<int> _indices;
     std::vector<Vertex> _screenVerts;
+    std::vector<int> _drawIndices;
 };

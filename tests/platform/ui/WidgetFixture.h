@@ -9,6 +9,7 @@
 #include "platform/core/Paths.h"
 #include "platform/render/InputEvent.h"
 #include "platform/scene/GameObject.h"
+#include "platform/scene/Templates.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/EventSystem.h"
 #include "platform/ui/Image.h"
