@@ -35,11 +35,16 @@ DataMap ScoreDocument(int i)
     };
 }
 
-std::filesystem::path Folder()
-{
-    auto folder = std::filesystem::temp_directory_path() / "brimvale-cloud-bench";
-    return folder;
-}
+std::filesystem::path Folder() { return std::filesystem::temp_directory_path() / "brimvale-cloud-bench"; }
+
+// Made before the database, so it goes after it and takes the files along.
+struct RemoveFolderAtExit {
+    ~RemoveFolderAtExit()
+    {
+        std::error_code ec;
+        std::filesystem::remove_all(Folder(), ec);
+    }
+} g_removeFolderAtExit;
 
 // 100,000 player documents in one daily period, built once.
 std::shared_ptr<DocumentDatabase> Populated()

@@ -16,9 +16,12 @@ namespace {
 constexpr double kFinishWait = 1.5;
 
 // Whole trials only; a count that cannot be computed is no trial at all.
+// An interval that is not a positive number has no ticks to wait for.
+bool Ticks(double interval) { return interval > 0 && std::isfinite(interval); }
+
 std::int32_t TrialCount(double duration, double interval)
 {
-    if (!(interval > 0)) {
+    if (!Ticks(interval)) {
         return 0;
     }
     const double n = std::trunc(duration / interval);
@@ -56,7 +59,7 @@ void NBackTimer::StartCountDown(double duration, double interval, std::function<
     }
 
     const std::int32_t n = TrialCount(duration, interval);
-    const double step = interval > 0 ? interval : 0;
+    const double step = Ticks(interval) ? interval : 0;
     _actualDuration = n * step;
     _totalItem = _currentItem = n;
     _onNext = std::move(onInterval);

@@ -23,7 +23,7 @@ public:
 
     // Once a finish has begun the timer is spent, and a new count is ignored: the finish
     // still delivers the run that ended, and no run is left without one. A count that
-    // is running ends before a new one starts. An interval that is not positive plays
+    // is running ends before a new one starts. An interval that is no positive number plays
     // no trial and finishes at once.
     void StartCountDown(double duration, double interval, std::function<void()> onInterval,
         std::function<void(double)> onTimerFinish) override;

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <iterator>
 
+#include "data/TableUser.h"
 #include "platform/cloud/NetworkReachability.h"
 #include "platform/core/Log.h"
 
@@ -132,6 +133,8 @@ bool NextCodePoint(const std::string& text, std::size_t& i, std::uint32_t& cp)
 }
 
 } // namespace
+
+bool UtilityService::IsNewUser() { return TableUser::Read().DocumentId.empty(); }
 
 bool UtilityService::IsNicknameValid(const std::string& nickname)
 {

@@ -1,8 +1,15 @@
 #include "platform/core/BackgroundQueue.h"
 
+#include <atomic>
 #include <exception>
 
 #include "platform/core/Log.h"
+
+namespace {
+std::atomic<std::size_t> g_busy{0};
+} // namespace
+
+std::size_t BackgroundQueue::BusyJobs() { return g_busy.load(); }
 
 BackgroundQueue::BackgroundQueue(std::size_t threads)
 {
@@ -28,6 +35,7 @@ void BackgroundQueue::Post(std::function<void()> job)
     {
         std::lock_guard lock(_mutex);
         _jobs.push_back(std::move(job));
+        ++g_busy;
     }
     _wake.notify_one();
 }
@@ -68,6 +76,7 @@ void BackgroundQueue::Work()
         {
             std::lock_guard lock(_mutex);
             --_running;
+            --g_busy;
         }
         _idle.notify_all();
     }

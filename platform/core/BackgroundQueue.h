@@ -26,6 +26,8 @@ public:
 
     // A shared pool for one-off jobs that need no order.
     static BackgroundQueue& Shared();
+    // Jobs posted to any queue and not yet finished.
+    static std::size_t BusyJobs();
 
 private:
     void Work();

@@ -6,6 +6,7 @@
 #include <thread>
 #include <vector>
 
+#include "platform/core/BackgroundQueue.h"
 #include "platform/core/EngineTime.h"
 #include "platform/core/MainThreadQueue.h"
 #include "platform/core/RealClock.h"
@@ -39,6 +40,15 @@ void RunHooks(FramePhase phase)
         if (S().hookPhase.count(id)) {
             hook();
         }
+    }
+}
+
+// On a virtual clock, a frame takes no real time, so a worker would fall far behind
+// the game. Give busy workers a bounded moment to post before the clock moves on.
+void WaitForWorkers()
+{
+    if (S().clock->IsVirtual() && BackgroundQueue::BusyJobs() > 0 && MainThreadQueue::Pending() == 0) {
+        MainThreadQueue::WaitForWork(std::chrono::milliseconds(50));
     }
 }
 
@@ -122,10 +132,7 @@ bool FrameLoop::RunUntil(const std::function<bool()>& condition, int maxFrames)
         if (S().quit) {
             return false;
         }
-        // Give a busy worker a moment to post before the clock moves on.
-        if (MainThreadQueue::Pending() == 0) {
-            MainThreadQueue::WaitForWork(std::chrono::milliseconds(2));
-        }
+        WaitForWorkers();
         RunFrame();
     }
     return condition();
@@ -138,6 +145,7 @@ int FrameLoop::Run(double maxSeconds)
     const auto frame = std::chrono::microseconds(1000000 / 60);
     auto next = std::chrono::steady_clock::now();
     while (!s.quit) {
+        WaitForWorkers();
         RunFrame();
         if (maxSeconds >= 0 && EngineTime::Time() + 1e-9 >= maxSeconds) {
             break;

@@ -1,6 +1,7 @@
 #include "platform/core/Timers.h"
 
 #include <map>
+#include <memory>
 #include <unordered_map>
 
 #include "platform/core/EngineTime.h"
@@ -13,7 +14,10 @@ constexpr double kEpsilon = 1e-9;
 struct Timer {
     double due;
     double interval; // 0 for one-shot
-    std::function<void()> action;
+    // Shared so that a repeat keeps one action, with whatever state it carries.
+    std::shared_ptr<std::function<void()>> action;
+    // When the timer was made; those made while firing wait for the next frame.
+    std::uint64_t madeAt;
 };
 
 struct Key {
@@ -40,7 +44,7 @@ void Schedule(std::uint64_t id, double due, double interval, std::function<void(
     auto& s = S();
     Key key{due, s.nextSeq++};
     s.order.emplace(key, id);
-    s.timers[id] = {key, Timer{due, interval, std::move(action)}};
+    s.timers[id] = {key, Timer{due, interval, std::make_shared<std::function<void()>>(std::move(action)), key.seq}};
 }
 
 } // namespace
@@ -55,7 +59,9 @@ Timers::TimerId Timers::After(double seconds, std::function<void()> action)
 Timers::TimerId Timers::Every(double interval, std::function<void()> action)
 {
     auto id = S().nextId++;
-    Schedule(id, EngineTime::Time() + interval, interval, std::move(action));
+    // A non-positive interval is kept negative, the mark of a once-a-frame repeat.
+    const double step = interval > 0 ? interval : -1.0;
+    Schedule(id, EngineTime::Time() + (interval > 0 ? interval : 0), step, std::move(action));
     return id;
 }
 
@@ -79,9 +85,9 @@ void Timers::Advance()
     const double now = EngineTime::Time();
     const std::uint64_t seqLimit = s.nextSeq;
     for (;;) {
-        // Timers made while firing (sequence at or past the limit) wait for the next frame.
         auto it = s.order.begin();
-        while (it != s.order.end() && it->first.due <= now + kEpsilon && it->first.seq >= seqLimit) {
+        while (it != s.order.end() && it->first.due <= now + kEpsilon &&
+            s.timers[it->second].second.madeAt >= seqLimit) {
             ++it;
         }
         if (it == s.order.end() || it->first.due > now + kEpsilon) {
@@ -94,11 +100,18 @@ void Timers::Advance()
         s.timers.erase(node);
         if (timer.interval > 0) {
             // Reschedule before firing, under the same id, so the action may cancel it.
+            // A repeat that fell behind (a long frame) catches up within this frame, in
+            // due order with the other timers, so no tick is lost or reordered.
             Key key{timer.due + timer.interval, s.nextSeq++};
             s.order.emplace(key, id);
-            s.timers[id] = {key, Timer{key.due, timer.interval, timer.action}};
+            s.timers[id] = {key, Timer{key.due, timer.interval, timer.action, timer.madeAt}};
+        } else if (timer.interval < 0) {
+            // A repeat without a positive interval fires once a frame rather than forever.
+            Key key{now, s.nextSeq++};
+            s.order.emplace(key, id);
+            s.timers[id] = {key, Timer{key.due, timer.interval, timer.action, key.seq}};
         }
-        timer.action();
+        (*timer.action)();
     }
 }
 

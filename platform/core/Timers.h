@@ -11,7 +11,9 @@ public:
     using TimerId = std::uint64_t;
 
     static TimerId After(double seconds, std::function<void()> action);
-    // First fires `interval` after now, then every `interval`, on exact multiples.
+    // First fires `interval` after now, then every `interval`, on exact multiples. A
+    // repeat that fell behind catches up in the next frame; a non-positive interval
+    // fires once a frame.
     static TimerId Every(double interval, std::function<void()> action);
     static void Cancel(TimerId id);
     static bool IsPending(TimerId id);

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "platform/core/Timers.h"
-#include "platform/reactive/Disposable.h"
+#include "platform/reactive/Subscription.h"
 
 namespace {
 
@@ -15,15 +15,17 @@ public:
     std::shared_ptr<IDisposable> Subscribe(
         std::function<void(const std::int64_t&)> onNext, std::function<void()>) override
     {
+        auto timer = std::make_shared<Timers::TimerId>(0);
+        auto subscription = std::make_shared<Subscription>([timer] { Timers::Cancel(*timer); });
         // The engine timer copies its action at each repeat, so the count lives outside it.
         auto count = std::make_shared<std::int64_t>(0);
-        auto timer = Timers::Every(_seconds, [onNext = std::move(onNext), count] {
+        *timer = Timers::Every(_seconds, [onNext = std::move(onNext), count, subscription] {
             const std::int64_t tick = (*count)++;
-            if (onNext) {
+            if (subscription->IsLive() && onNext) {
                 onNext(tick);
             }
         });
-        return Disposable::Create([timer] { Timers::Cancel(timer); });
+        return subscription;
     }
 
 private:

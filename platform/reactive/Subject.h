@@ -8,6 +8,7 @@
 
 #include "platform/reactive/Disposable.h"
 #include "platform/reactive/IObservable.h"
+#include "platform/reactive/Subscription.h"
 
 // A stream with a publish operation. Values reach the subscribers synchronously, in
 // subscription order. Main thread only.
@@ -30,7 +31,8 @@ public:
         Dispatch guard(_state);
         // Index, not reference: a handler may subscribe and grow the list.
         for (std::size_t i = 0; i < count && !s.completed; ++i) {
-            if (s.observers[i].active && s.observers[i].onNext) {
+            // Asked first: a subscription whose owner has gone removes itself here.
+            if (s.observers[i].active && s.observers[i].subscription->IsLive() && s.observers[i].onNext) {
                 s.observers[i].onNext(value);
             }
         }
@@ -49,8 +51,9 @@ public:
             if (!s.observers[i].active) {
                 continue;
             }
+            const bool live = s.observers[i].subscription->IsLive();
             s.observers[i].active = false;
-            if (s.observers[i].onCompleted) {
+            if (live && s.observers[i].onCompleted) {
                 s.observers[i].onCompleted();
             }
         }
@@ -68,19 +71,20 @@ public:
             return Disposable::Empty();
         }
         const std::uint64_t id = s.nextId++;
-        s.observers.push_back(Observer{id, true, std::move(onNext), std::move(onCompleted)});
         std::weak_ptr<State> weak = _state;
-        return Disposable::Create([weak, id] {
+        auto subscription = std::make_shared<Subscription>([weak, id] {
             if (auto state = weak.lock()) {
                 state->Remove(id);
             }
         });
+        s.observers.push_back(Observer{id, true, subscription, std::move(onNext), std::move(onCompleted)});
+        return subscription;
     }
 
     bool HasObservers() const
     {
         for (const auto& observer : _state->observers) {
-            if (observer.active) {
+            if (observer.active && !observer.subscription->IsEnded()) {
                 return true;
             }
         }
@@ -91,6 +95,7 @@ private:
     struct Observer {
         std::uint64_t id;
         bool active;
+        std::shared_ptr<Subscription> subscription;
         std::function<void(const T&)> onNext;
         std::function<void()> onCompleted;
     };

@@ -39,6 +39,17 @@ std::array<Vector2, 4> Corners(const RectF& rect, float rotation, Vector2 pivot)
     return corners;
 }
 
+// The texels that uv (0..1 from the top-left) covers, whole pixels.
+SDL_Rect SourceRect(const Texture& texture, const RectF& uv)
+{
+    int tw = texture.Width(), th = texture.Height();
+    int left = static_cast<int>(std::lround(std::clamp(uv.x, 0.0f, 1.0f) * tw));
+    int top = static_cast<int>(std::lround(std::clamp(uv.y, 0.0f, 1.0f) * th));
+    int right = static_cast<int>(std::lround(std::clamp(uv.Right(), 0.0f, 1.0f) * tw));
+    int bottom = static_cast<int>(std::lround(std::clamp(uv.Bottom(), 0.0f, 1.0f) * th));
+    return {left, top, right - left, bottom - top};
+}
+
 } // namespace
 
 RenderDevice::Impl::Impl(SDL_Renderer* r, SDL_Surface* s) : renderer(r), surface(s), serial(Texture::Impl::RegisterDevice())
@@ -187,34 +198,44 @@ void RenderDevice::DrawTexture(const Texture& texture, const RectF& rect, const 
             SDL_RenderFillRectF(impl_->renderer, &r);
             return;
         }
-        auto corners = Corners(rect, rotation, pivot);
-        Color32 c = tint.ToColor32();
-        Vertex v[4];
-        for (int i = 0; i < 4; ++i) v[i] = {corners[i], c, {}};
-        const int indices[6] = {0, 1, 2, 0, 2, 3};
-        DrawGeometry(Texture(), v, indices);
+        DrawQuad(Texture(), Corners(rect, rotation, pivot), tint);
         return;
     }
-    int tw = texture.Width();
-    int th = texture.Height();
-    int left = static_cast<int>(std::lround(std::clamp(uv.x, 0.0f, 1.0f) * tw));
-    int top = static_cast<int>(std::lround(std::clamp(uv.y, 0.0f, 1.0f) * th));
-    int right = static_cast<int>(std::lround(std::clamp(uv.Right(), 0.0f, 1.0f) * tw));
-    int bottom = static_cast<int>(std::lround(std::clamp(uv.Bottom(), 0.0f, 1.0f) * th));
-    if (right <= left || bottom <= top) return;
+    SDL_Rect src = SourceRect(texture, uv);
+    if (src.w <= 0 || src.h <= 0) return;
     if (rotation == 0) {
-        SDL_Rect src{left, top, right - left, bottom - top};
         SDL_FRect dst{rect.x, rect.y, rect.width, rect.height};
         SDL_RenderCopyF(impl_->renderer, t, &src, &dst);
         return;
     }
-    // Turned pictures go through geometry, so their edges are smoothed like shapes.
-    auto corners = Corners(rect, rotation, pivot);
-    Color32 c = tint.ToColor32();
-    float u0 = static_cast<float>(left) / tw, u1 = static_cast<float>(right) / tw;
-    float v0 = static_cast<float>(top) / th, v1 = static_cast<float>(bottom) / th;
-    const Vertex v[4] = {{corners[0], c, {u0, v0}}, {corners[1], c, {u1, v0}}, {corners[2], c, {u1, v1}},
-        {corners[3], c, {u0, v1}}};
+    DrawQuad(texture, Corners(rect, rotation, pivot), tint, uv);
+}
+
+void RenderDevice::DrawQuad(const Texture& texture, const std::array<Vector2, 4>& c, const Color& tint, const RectF& uv)
+{
+    if (impl_->ClippedAway() || tint.a <= 0) return;
+    // Upright rectangles, mirrored or not, take the picture path: it filters smoothly, and
+    // the software renderer maps mirrored geometry off by a texel.
+    bool axisAligned = c[0].y == c[1].y && c[1].x == c[2].x && c[2].y == c[3].y && c[3].x == c[0].x;
+    if (axisAligned && c[0].x != c[1].x && c[0].y != c[3].y) {
+        RectF rect{std::min(c[0].x, c[1].x), std::min(c[0].y, c[3].y), std::abs(c[1].x - c[0].x), std::abs(c[3].y - c[0].y)};
+        int flip = (c[0].x > c[1].x ? SDL_FLIP_HORIZONTAL : 0) | (c[0].y > c[3].y ? SDL_FLIP_VERTICAL : 0);
+        if (flip == 0 || !texture) {
+            DrawTexture(texture, rect, tint, 0, {}, uv);
+            return;
+        }
+        SDL_Texture* t = impl_->Prepare(texture, tint);
+        SDL_Rect src = SourceRect(texture, uv);
+        if (!t || src.w <= 0 || src.h <= 0) return;
+        SDL_FRect dst{rect.x, rect.y, rect.width, rect.height};
+        SDL_RenderCopyExF(impl_->renderer, t, &src, &dst, 0, nullptr, static_cast<SDL_RendererFlip>(flip));
+        return;
+    }
+    // Anything else goes through geometry, whose edges are smoothed like shapes.
+    Color32 color = tint.ToColor32();
+    float u0 = std::clamp(uv.x, 0.0f, 1.0f), u1 = std::clamp(uv.Right(), 0.0f, 1.0f);
+    float v0 = std::clamp(uv.y, 0.0f, 1.0f), v1 = std::clamp(uv.Bottom(), 0.0f, 1.0f);
+    const Vertex v[4] = {{c[0], color, {u0, v0}}, {c[1], color, {u1, v0}}, {c[2], color, {u1, v1}}, {c[3], color, {u0, v1}}};
     const int indices[6] = {0, 1, 2, 0, 2, 3};
     DrawGeometry(texture, v, indices);
 }

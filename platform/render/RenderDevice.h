@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <filesystem>
 #include <memory>
 #include <optional>
@@ -48,6 +49,10 @@ public:
     // 0..1 coordinates from the top-left. A null texture draws a plain rectangle.
     void DrawTexture(const Texture& texture, const RectF& rect, const Color& tint = Color::White(),
         float rotation = 0, Vector2 pivot = {0.5f, 0.5f}, const RectF& uv = {0, 0, 1, 1});
+    // A picture on any four corners (turned, sheared, mirrored), in the picture's order:
+    // top-left, top-right, bottom-right, bottom-left. An upright rectangle draws as DrawTexture.
+    void DrawQuad(const Texture& texture, const std::array<Vector2, 4>& corners,
+        const Color& tint = Color::White(), const RectF& uv = {0, 0, 1, 1});
     // Nine-slice: corners keep their size times borderScale, edges and centre stretch.
     // When the rectangle is smaller than two borders, the borders shrink to share it.
     void DrawSliced(const Texture& texture, const RectF& rect, const SliceBorder& border,
@@ -68,8 +73,8 @@ public:
     // The current picture. A window's shown frame is gone, so after EndFrame a window
     // device gives the frame it kept (see KeepFrames) and throws std::logic_error without one.
     Pixels ReadPixels() const;
-    // A window device then copies each frame before showing it, for screenshots taken
-    // after the frame; off by default, since the copy costs time every frame.
+    // With keep on, a window device copies each frame before showing it, for screenshots
+    // taken after the frame; off by default, since the copy costs time every frame.
     void KeepFrames(bool keep);
     void SavePng(const std::filesystem::path& path) const;
 

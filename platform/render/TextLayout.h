@@ -12,7 +12,8 @@ class Font;
 
 // UTF-8 text laid out in a box of a given size: lines broken at "\n", wrapped between
 // words (and between any two CJK characters), aligned, optionally shrunk to fit.
-// Positions are relative to the box's top-left corner, in pixels.
+// Positions are relative to the box's top-left corner, in pixels. Without a font given,
+// the default font is used.
 class TextLayout {
 public:
     TextLayout() = default;
@@ -21,7 +22,8 @@ public:
         float height, Font* font = nullptr);
 
     // The size the text wants: the widest line without wrapping, and the height of all
-    // lines (wrapped to maxWidth when it is positive and wrapping is on).
+    // lines (wrapped to maxWidth when it is positive and wrapping is on), at fontSize:
+    // best fit and truncation need a box, so they play no part.
     static Vector2 Measure(std::string_view text, const TextSettings& settings,
         float maxWidth = 0, Font* font = nullptr);
 

@@ -8,7 +8,9 @@
 class SequenceBody;
 
 // A handle to a sequence: tweens and callbacks laid out on one time line, played as one
-// tween. Build it in the frame it is made; it starts with the next frame.
+// tween. Build it in the frame it is made; it starts with the next frame. Its own time
+// line runs at an even pace (eases belong to its tweens). On the backward half of a
+// yoyo loop values run back but no callback runs.
 class Sequence : public Tween {
 public:
     Sequence() = default;

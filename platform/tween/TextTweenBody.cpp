@@ -5,11 +5,12 @@
 
 #include "platform/tween/TextReveal.h"
 
-TextTweenBody::TextTweenBody(std::function<void(const std::string&)> setter, std::string text, double duration)
-    : setter_(std::move(setter)), text_(std::move(text))
+TextTweenBody::TextTweenBody(std::function<void(const std::string&)> setter, std::string text, double duration,
+                             bool styleTags)
+    : setter_(std::move(setter)), text_(std::move(text)), styleTags_(styleTags)
 {
     duration_ = duration > 0 ? duration : 0;
-    length_ = TextReveal::VisibleLength(text_);
+    length_ = TextReveal::VisibleLength(text_, styleTags_);
 }
 
 void TextTweenBody::Release()
@@ -31,6 +32,6 @@ void TextTweenBody::Apply(double eased)
     shown_ = shown;
     written_ = true;
     if (setter_) {
-        setter_(shown == length_ ? text_ : TextReveal::Prefix(text_, shown));
+        setter_(shown == length_ ? text_ : TextReveal::Prefix(text_, shown, styleTags_));
     }
 }

@@ -10,7 +10,8 @@
 // order until the whole text stands.
 class TextTweenBody : public TweenBody {
 public:
-    TextTweenBody(std::function<void(const std::string&)> setter, std::string text, double duration);
+    TextTweenBody(std::function<void(const std::string&)> setter, std::string text, double duration,
+                  bool styleTags);
 
     void Release() override;
 
@@ -21,6 +22,7 @@ protected:
 private:
     std::function<void(const std::string&)> setter_;
     std::string text_;
+    bool styleTags_;
     std::size_t length_ = 0;
     std::size_t shown_ = 0;
     bool written_ = false;

@@ -32,12 +32,15 @@ public:
     Tween& OnComplete(std::function<void()> action);
     Tween& OnKill(std::function<void()> action);
 
-    // Not for tweens inside a sequence: the sequence plays them.
+    // A tween inside a sequence is played by the sequence: these leave it alone, and
+    // `Kill` only takes it out of the sequence's play.
     Tween& Play();
     Tween& Pause();
-    // Jumps to the end at once (start and completion callbacks run), then ends.
+    // Jumps to the end at once (start and completion callbacks run), then ends. An
+    // endless tween ends at the end of its current loop.
     void Complete();
     // Ends the tween where it is, or first jumps to its end when `complete` is true.
+    // Its completion callback does not run unless it completes; `OnKill` always does.
     void Kill(bool complete = false);
 
     bool IsActive() const;

@@ -139,10 +139,14 @@ void TweenBody::Finish()
     if (loops_ < 0) {
         loops_ = started_ ? lastLoop_ + 1 : 1;
     }
-    Goto(Span(), true);
-    if (!dead_) {
+    try {
+        Goto(Span(), true);
+    } catch (...) {
+        // A failing callback must not leave a finished tween to run on from where it was.
         Kill();
+        throw;
     }
+    Kill();
 }
 
 void TweenBody::Kill()

@@ -6,6 +6,10 @@
 #include "platform/scene/Component.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scene/RectTransform.h"
+#include "platform/ui/CanvasGroup.h"
+#include "platform/ui/Graphic.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/Text.h"
 #include "platform/tween/TweenManager.h"
 #include "platform/tween/Tweens.h"
 
@@ -70,6 +74,50 @@ Tween TweenExtensions::ShakeRotation(RectTransform* transform, double duration, 
                                         [&t](Vector3 v) { t.SetLocalRotation(v.z); }, duration,
                                         Vector3{0, 0, strength}, vibrato, randomness, fadeOut);
     return Bind(tween, t);
+}
+
+Tween TweenExtensions::FadeTo(Graphic* graphic, float alpha, double duration)
+{
+    auto& g = Require(graphic, "FadeTo");
+    auto tween = Tweens::To<float>([&g] { return g.GetColor().a; },
+                                   [&g](float a) {
+                                       ::Color c = g.GetColor();
+                                       c.a = a;
+                                       g.SetColor(c);
+                                   },
+                                   alpha, duration);
+    return Bind(tween, g);
+}
+
+Tween TweenExtensions::ColorTo(Graphic* graphic, ::Color color, double duration)
+{
+    auto& g = Require(graphic, "ColorTo");
+    auto tween = Tweens::To<::Color>([&g] { return g.GetColor(); }, [&g](::Color c) { g.SetColor(c); }, color,
+                                     duration);
+    return Bind(tween, g);
+}
+
+Tween TweenExtensions::FadeTo(CanvasGroup* group, float alpha, double duration)
+{
+    auto& g = Require(group, "FadeTo");
+    auto tween = Tweens::To<float>([&g] { return g.Alpha(); }, [&g](float a) { g.SetAlpha(a); }, alpha, duration);
+    return Bind(tween, g);
+}
+
+Tween TweenExtensions::TypeText(Text* label, std::string text, double duration)
+{
+    auto& l = Require(label, "TypeText");
+    auto tween = Tweens::Text([&l](const std::string& shown) { l.SetText(shown); }, std::move(text), duration,
+                              l.RichText());
+    return Bind(tween, l);
+}
+
+Tween TweenExtensions::FillTo(Image* image, float amount, double duration)
+{
+    auto& i = Require(image, "FillTo");
+    auto tween = Tweens::To<float>([&i] { return i.FillAmount(); }, [&i](float a) { i.SetFillAmount(a); }, amount,
+                                   duration);
+    return Bind(tween, i);
 }
 
 int TweenExtensions::Kill(const GameObject* object, bool complete)

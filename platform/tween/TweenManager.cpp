@@ -1,5 +1,6 @@
 #include "platform/tween/TweenManager.h"
 
+#include <algorithm>
 #include <exception>
 #include <string>
 #include <vector>
@@ -45,6 +46,8 @@ void TweenManager::Add(std::shared_ptr<TweenBody> tween)
 void TweenManager::Update(double deltaTime)
 {
     auto& s = S();
+    // A clock set back must not run tweens backwards.
+    deltaTime = std::max(0.0, deltaTime);
     const auto frame = EngineTime::FrameCount();
     // Tweens made by callbacks below lie past `count` and wait for the next frame.
     const std::size_t count = s.tweens.size();

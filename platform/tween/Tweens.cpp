@@ -3,9 +3,10 @@
 #include "platform/tween/SequenceBody.h"
 #include "platform/tween/TextTweenBody.h"
 
-Tween Tweens::Text(std::function<void(const std::string&)> setter, std::string text, double duration)
+Tween Tweens::Text(std::function<void(const std::string&)> setter, std::string text, double duration,
+                   bool styleTags)
 {
-    return Start(std::make_shared<TextTweenBody>(std::move(setter), std::move(text), duration));
+    return Start(std::make_shared<TextTweenBody>(std::move(setter), std::move(text), duration, styleTags));
 }
 
 Sequence Tweens::NewSequence()

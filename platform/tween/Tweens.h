@@ -53,8 +53,10 @@ public:
                                                          vibrato, randomness, fadeOut));
     }
 
-    // Types `text` out: from empty to the whole text, rich-text tags kept whole.
-    static Tween Text(std::function<void(const std::string&)> setter, std::string text, double duration);
+    // Types `text` out: from empty to the whole text, style tags kept whole (or typed
+    // like the rest when `styleTags` is false, for labels that show them as written).
+    static Tween Text(std::function<void(const std::string&)> setter, std::string text, double duration,
+                      bool styleTags = true);
 
     static Sequence NewSequence();
 

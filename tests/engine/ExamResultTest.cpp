@@ -126,6 +126,11 @@ TEST(ExamResult, ScoresWithTheLevelAndDurationStoredAtScoringTime)
     // Later tallies do not reach the fixed scores.
     result.Answer(EnumQuestType::Sound, EnumQuestResult::Correct);
     EXPECT_FLOAT_EQ(result.Score().Sound.Score, score.Sound.Score);
+
+    // A level that cannot be read was played as 1 and is scored so.
+    store.Store(TableSetting::NLEVEL, "");
+    result.GenerateScore();
+    EXPECT_FLOAT_EQ(result.Score().Position.Score, 5.0f * 1 / 60 * 100);
 }
 
 TEST(ExamResult, WorkedSessionPassesAndRaisesTheLevel)

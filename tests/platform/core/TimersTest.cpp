@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <string>
 #include <vector>
 
 #include "platform/core/EngineTime.h"
@@ -60,4 +61,33 @@ TEST(Timers, EqualDueTimesFireInCreationOrder)
     }
     FrameLoop::RunFor(1.1);
     EXPECT_EQ(order, (std::vector<int>{0, 1, 2, 3, 4}));
+}
+
+TEST(Timers, ARepeatThatFellBehindCatchesUpInDueOrderWithOtherTimers)
+{
+    // A long frame (a real clock after a stall) must not drop ticks or let a later
+    // one-shot overtake them.
+    FrameLoop::UseVirtualClock(1.0 / 7.0); // one frame every 7 seconds
+    FrameLoop::RunFrame();
+    std::vector<std::string> order;
+    int ticks = 0;
+    Timers::Every(2.0, [&, n = 0]() mutable {
+        ++n; // state inside the action survives between repeats
+        ticks = n;
+        order.push_back("tick" + std::to_string(n));
+    });
+    Timers::After(5.0, [&] { order.push_back("deadline"); });
+    FrameLoop::RunFrame(); // t = 7
+    EXPECT_EQ(ticks, 3);
+    EXPECT_EQ(order, (std::vector<std::string>{"tick1", "tick2", "deadline", "tick3"}));
+}
+
+TEST(Timers, NonPositiveIntervalFiresOnceAFrame)
+{
+    FrameLoop::UseVirtualClock(60);
+    FrameLoop::RunFrame();
+    int fired = 0;
+    Timers::Every(0, [&] { ++fired; });
+    FrameLoop::RunFrames(5);
+    EXPECT_EQ(fired, 5);
 }

@@ -13,6 +13,8 @@
 #include "platform/reactive/Disposable.h"
 #include "platform/reactive/DisposableExtensions.h"
 #include "platform/reactive/Observable.h"
+#include "platform/reactive/Subject.h"
+#include "platform/core/Timers.h"
 
 namespace {
 
@@ -102,4 +104,36 @@ TEST_F(ObservableTest, AnOwnersGroupEndsEverythingOnce)
     DisposableExtensions::AddTo(Disposable::Create([&] { order.push_back(3); }), owner);
     EXPECT_EQ(order, (std::vector<int>{1, 2, 3}));
     EXPECT_TRUE(owner.IsDisposed());
+}
+
+TEST_F(ObservableTest, AnOwnersLifetimeEndsWhatIsTiedToIt)
+{
+    auto owner = std::make_shared<int>(0);
+    std::weak_ptr<const void> lifetime = owner;
+
+    std::vector<Tick> ticks;
+    DisposableExtensions::AddTo(Record(1.0, ticks), lifetime);
+    Subject<int> subject;
+    int heard = 0;
+    DisposableExtensions::AddTo(subject.Subscribe([&](const int&) { ++heard; }), lifetime);
+    int disposed = 0;
+    DisposableExtensions::AddTo(Disposable::Create([&] { ++disposed; }), lifetime);
+
+    FrameLoop::RunFor(1.5);
+    subject.OnNext(1);
+    owner.reset();
+    // Nothing reaches a gone owner, not even before the frame ends.
+    subject.OnNext(2);
+    EXPECT_FALSE(subject.HasObservers());
+    FrameLoop::RunFor(3.0);
+
+    EXPECT_EQ(ticks.size(), 1u);
+    EXPECT_EQ(heard, 1);
+    EXPECT_EQ(disposed, 1);
+    // The interval ended itself at its first tick after the owner went.
+    EXPECT_EQ(Timers::Count(), 0u);
+
+    // Tied to an owner already gone: ended at once.
+    DisposableExtensions::AddTo(Disposable::Create([&] { ++disposed; }), lifetime);
+    EXPECT_EQ(disposed, 2);
 }

@@ -100,6 +100,22 @@ TEST_F(RenderDeviceTest, RotationTurnsClockwiseAboutThePivot)
     EXPECT_EQ(At(50, 20), WHITE);
 }
 
+TEST_F(RenderDeviceTest, QuadPutsThePictureOnItsCorners)
+{
+    Pixels halves(2, 1);
+    halves.Set(0, 0, RED);
+    halves.Set(1, 0, BLUE);
+    Texture texture = Texture::FromPixels(std::move(halves));
+    // Mirrored: the picture's top-left corner on the right.
+    device->DrawQuad(texture, {Vector2{100, 0}, Vector2{0, 0}, Vector2{0, 50}, Vector2{100, 50}});
+    EXPECT_EQ(At(10, 25), BLUE);
+    EXPECT_EQ(At(90, 25), RED);
+    // Upright: the same as a stretched picture.
+    device->DrawQuad(texture, {Vector2{0, 50}, Vector2{100, 50}, Vector2{100, 100}, Vector2{0, 100}});
+    EXPECT_EQ(At(5, 75), RED);
+    EXPECT_EQ(At(95, 75), BLUE);
+}
+
 TEST_F(RenderDeviceTest, UvRectPicksPartOfThePicture)
 {
     device->DrawTexture(SlicePicture(), {0, 0, 90, 90}, Color::White(), 0, {0.5f, 0.5f}, {0, 0, 1.0f / 3, 1.0f / 3});

@@ -129,6 +129,8 @@ TEST(TextReveal, TagsTakeNoTimeAndStayWhole)
         {"a < b", 3, "a <"},
         {"\xe3\x81\x82\xe3\x81\x84\xe3\x81\x86", 2, "\xe3\x81\x82\xe3\x81\x84"}, // three kana
         {"x<size=40", 1, "x"},
+        {"<size=40>Big</size>", 1, "<size=40>B</size>"},
+        {"<br>line", 2, "<b"}, // not a style tag: shown, so typed
     };
     for (const auto& c : cases) {
         EXPECT_EQ(TextReveal::Prefix(c.text, c.count), c.expected) << c.text;
@@ -136,6 +138,9 @@ TEST(TextReveal, TagsTakeNoTimeAndStayWhole)
     EXPECT_EQ(TextReveal::VisibleLength("<b>Hi</b> there"), 8u);
     EXPECT_EQ(TextReveal::VisibleLength("\xe6\x97\xa5\xe6\x9c\xac"), 2u);
     EXPECT_EQ(TextReveal::VisibleLength("x<size=40"), 9u);
+    // A label that shows tags as written types them like any other text.
+    EXPECT_EQ(TextReveal::VisibleLength("<b>Hi</b>", false), 9u);
+    EXPECT_EQ(TextReveal::Prefix("<b>Hi</b>", 2, false), "<b");
 }
 
 TEST_F(TextTween, TypesOutFromEmptyAndWritesOnlyOnChange)

@@ -5,6 +5,9 @@
 #include "platform/scene/GameObject.h"
 #include "platform/scene/RectTransform.h"
 #include "platform/tween/TweenExtensions.h"
+#include "platform/ui/CanvasGroup.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/Text.h"
 #include "platform/tween/TweenManager.h"
 #include "tests/platform/tween/TweenFixture.h"
 
@@ -79,9 +82,55 @@ TEST_F(ObjectTweens, DestroyedObjectEndsItsTweensWithoutCompleting)
     EXPECT_EQ(TweenManager::Count(), 0u);
 }
 
+TEST_F(ObjectTweens, WidgetTweensLandExactlyAndFadesKeepTheHue)
+{
+    auto* object = GameObject::Create("Button");
+    auto* image = object->AddComponent<Image>();
+    auto* label = GameObject::Create("Label", object)->AddComponent<Text>();
+    auto* group = object->AddComponent<CanvasGroup>();
+    image->SetColor({0.2f, 0.4f, 0.6f, 1});
+    image->SetFillAmount(0);
+    label->SetColor({1, 0, 0, 1});
+    group->SetAlpha(0);
+
+    TweenExtensions::FadeTo(image, 0.1f, 0.1);
+    TweenExtensions::ColorTo(label, Color::FromBytes(51, 102, 153), 0.1);
+    TweenExtensions::FadeTo(group, 1, 0.05).SetEase(Ease::Linear);
+    TweenExtensions::FillTo(image, 0.5f, 0.5);
+    TweenExtensions::TypeText(label, "<b>Go</b>", 0.1);
+    FrameLoop::RunFor(0.05);
+    EXPECT_EQ(group->Alpha(), 1);
+    EXPECT_EQ(image->GetColor().r, 0.2f);
+    EXPECT_EQ(image->GetColor().b, 0.6f);
+    FrameLoop::RunFor(0.05);
+    EXPECT_EQ(image->GetColor(), (Color{0.2f, 0.4f, 0.6f, 0.1f}));
+    EXPECT_EQ(label->GetColor(), Color::FromBytes(51, 102, 153));
+    EXPECT_EQ(label->GetText(), "<b>Go</b>");
+    EXPECT_EQ(TweenExtensions::Kill(image), 1); // the fill, filed under the button
+    EXPECT_EQ(TweenExtensions::Kill(label), 0); // its own object's tweens are done
+}
+
+TEST_F(ObjectTweens, DestroyedComponentEndsOnlyItsOwnTweens)
+{
+    auto* object = GameObject::Create("Cell");
+    auto* image = object->AddComponent<Image>();
+    image->SetColor({1, 1, 1, 1});
+    auto fade = TweenExtensions::FadeTo(image, 0, 1.0);
+    auto scale = TweenExtensions::ScaleTo(object->Transform(), {2, 2, 2}, 1.0);
+    FrameLoop::RunFor(0.2);
+    GameObject::Destroy(image);
+    FrameLoop::RunFor(1.0);
+    EXPECT_FALSE(fade.IsActive());
+    EXPECT_FALSE(fade.IsComplete());
+    EXPECT_TRUE(scale.IsComplete());
+    EXPECT_EQ(object->Transform()->LocalScale(), (Vector3{2, 2, 2}));
+}
+
 TEST_F(ObjectTweens, MissingComponentIsACallerError)
 {
     EXPECT_THROW(TweenExtensions::ScaleTo(nullptr, {1, 1, 1}, 0.1), std::invalid_argument);
     EXPECT_THROW(TweenExtensions::LocalJumpTo(nullptr, {}, 20, 1, 0.1), std::invalid_argument);
+    EXPECT_THROW(TweenExtensions::FadeTo(static_cast<CanvasGroup*>(nullptr), 1, 0.1), std::invalid_argument);
+    EXPECT_THROW(TweenExtensions::TypeText(nullptr, "x", 0.1), std::invalid_argument);
     EXPECT_EQ(TweenExtensions::Kill(static_cast<const GameObject*>(nullptr)), 0);
 }

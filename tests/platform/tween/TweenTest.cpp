@@ -393,3 +393,16 @@ TEST_F(TweenLinks, ExpiredBeforeStartNeverReadsOrWritesAndCompleteDoesNotWrite)
     EXPECT_EQ(writes, 0);
     EXPECT_FALSE(delayed.IsActive());
 }
+
+TEST_F(TweenControl, CompleteWithAFailingCallbackStillEndsTheTween)
+{
+    Recorded x;
+    auto t = x.To(1, 1.0).OnComplete([] { throw std::runtime_error("boom"); });
+    FrameLoop::RunFor(0.5);
+    EXPECT_THROW(t.Complete(), std::runtime_error);
+    EXPECT_EQ(x.value, 1);
+    const auto writes = x.writes.size();
+    FrameLoop::RunFor(1.0);
+    EXPECT_EQ(x.writes.size(), writes);
+    EXPECT_FALSE(t.IsActive());
+}
