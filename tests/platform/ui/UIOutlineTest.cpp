@@ -19,16 +19,6 @@ protected:
         outline->_cornerSegments = 8;
     }
 
-    Pixels Render()
-    {
-        auto device = RenderDevice::CreateHeadless(1080, 1920);
-        device->BeginFrame(Color::Black());
-        UiRenderer::Draw(*device);
-        Pixels p = device->ReadPixels();
-        device->EndFrame();
-        return p;
-    }
-
     static bool IsRed(Color32 c) { return c.r > 200 && c.g < 40 && c.b < 40; }
     static bool IsBlack(Color32 c) { return c.r < 40 && c.g < 40 && c.b < 40; }
 
@@ -39,7 +29,7 @@ protected:
 
 TEST_F(UIOutlineTest, DrawsTheBandOutsideTheRectangleWithRoundCorners)
 {
-    const Pixels p = Render();
+    const Pixels p = RenderFrame();
     // The band lies outside the rectangle, on every side.
     EXPECT_TRUE(IsRed(p.At(540, 850)));
     EXPECT_TRUE(IsRed(p.At(540, 1070)));
@@ -56,7 +46,7 @@ TEST_F(UIOutlineTest, DrawsTheBandOutsideTheRectangleWithRoundCorners)
 TEST_F(UIOutlineTest, FillCoversTheInside)
 {
     outline->_fillCenter = true;
-    const Pixels p = Render();
+    const Pixels p = RenderFrame();
     EXPECT_TRUE(IsRed(p.At(540, 960)));
     EXPECT_TRUE(IsRed(p.At(345, 960)));
     EXPECT_TRUE(IsBlack(p.At(325, 845)));
@@ -66,11 +56,11 @@ TEST_F(UIOutlineTest, RebuildsOnlyAfterAChange)
 {
     outline->Points();
     outline->Points();
-    Render();
+    RenderFrame();
     EXPECT_EQ(outline->BuildCount(), 1);
 
     outline->Transform()->SetSizeDelta({500, 200});
-    Render();
+    RenderFrame();
     EXPECT_EQ(outline->BuildCount(), 2);
     outline->_cornerSegments = 3;
     outline->Points();
@@ -98,7 +88,7 @@ TEST_F(UIOutlineTest, TextureDefaultsToPlainWhite)
     outline->_fillCenter = true;
     outline->SetColor(Color::White());
     EXPECT_EQ(outline->mainTexture(), outline->m_Texture);
-    const Pixels p = Render();
+    const Pixels p = RenderFrame();
     EXPECT_GT(p.At(540, 842).b, 200);
     EXPECT_GT(p.At(540, 960).g, 200);
 }

@@ -8,6 +8,7 @@
 #include "platform/core/FrameLoop.h"
 #include "platform/core/Paths.h"
 #include "platform/render/InputEvent.h"
+#include "platform/render/RenderDevice.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scene/Templates.h"
 #include "platform/ui/Canvas.h"
@@ -15,6 +16,7 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/UiComponents.h"
+#include "platform/ui/UiRenderer.h"
 #include "tests/support/TempDir.h"
 
 // A window of the reference size, so one reference unit is one pixel, with a canvas,
@@ -116,6 +118,19 @@ protected:
         EventSystem::ProcessEvent(e);
     }
 
+public:
+    // The interface as the window would show it, on black.
+    static Pixels RenderFrame()
+    {
+        auto device = RenderDevice::CreateHeadless(1080, 1920);
+        device->BeginFrame(Color::Black());
+        UiRenderer::Draw(*device);
+        Pixels p = device->ReadPixels();
+        device->EndFrame();
+        return p;
+    }
+
+protected:
     TempDir packaged;
     GameObject* canvas = nullptr;
 };
