@@ -1,17 +1,12 @@
 #include <cstdio>
 #include <exception>
-#include <filesystem>
 #include <string>
 #include <vector>
 
+#include "app/App.h"
 #include "app/CommandLine.h"
-#include "data/SQLiteDefault.h"
 #include "platform/core/AppInfo.h"
-#include "platform/core/FrameLoop.h"
-#include "platform/core/Log.h"
-#include "platform/core/MainThreadQueue.h"
 #include "platform/core/Paths.h"
-
 
 int main(int argc, char** argv)
 {
@@ -30,28 +25,21 @@ int main(int argc, char** argv)
         std::printf("brimvale %s\n", AppInfo::Version().c_str());
         return 0;
     }
-    if (cmd.script || cmd.screenshot) {
-        std::fprintf(stderr, "brimvale: --script and --screenshot need the interface, which this build does not have yet\n");
-        return 2;
-    }
 
-    MainThreadQueue::SetMainThread();
+    AppOptions options;
+    options.dataDir = cmd.dataDir ? *cmd.dataDir : Paths::DefaultPersistentDataPath();
+    options.headless = cmd.headless;
+    options.runFor = cmd.runFor;
+    options.script = cmd.script;
+    options.screenshot = cmd.screenshot;
+    App app(options);
     try {
-        auto dataDir = cmd.dataDir ? *cmd.dataDir : Paths::DefaultPersistentDataPath();
-        std::filesystem::create_directories(dataDir);
-        Paths::SetPersistentDataPath(dataDir);
-        Log::OpenFile(dataDir / "brimvale.log");
-        if (!cmd.headless) {
-            Log::Write("This build has no window yet; running headless.");
-        }
-        FrameLoop::UseVirtualClock();
-        // Stands for the entry scene's first use of the store.
-        SQLiteDefault::Initialize();
-
-
+        // The data store's start-up (SQLiteDefault::Initialize) runs inside, after
+        // the data folder is set.
+        app.Start();
     } catch (const std::exception& e) {
         std::fprintf(stderr, "brimvale: cannot start: %s\n", e.what());
         return 1;
     }
-    return FrameLoop::Run(cmd.runFor ? *cmd.runFor : -1);
+    return app.Run();
 }

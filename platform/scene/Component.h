@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 class GameObject;
 class RectTransform;
@@ -30,8 +31,17 @@ public:
     // Expires when the component is destroyed; tweens and subscriptions tie to it.
     std::weak_ptr<const void> Lifetime() const { return _life; }
 
+    // The same searches as the object's, from this component's object.
     template <typename T>
     T* GetComponent() const;
+    template <typename T>
+    std::vector<T*> GetComponents() const;
+    template <typename T>
+    T* GetComponentInChildren(bool includeInactive = false) const;
+    template <typename T>
+    std::vector<T*> GetComponentsInChildren(bool includeInactive = false) const;
+    template <typename T>
+    T* GetComponentInParent() const;
 
 protected:
     virtual void Awake() {}
@@ -64,4 +74,28 @@ template <typename T>
 T* Component::GetComponent() const
 {
     return _owner ? _owner->template GetComponent<T>() : nullptr;
+}
+
+template <typename T>
+std::vector<T*> Component::GetComponents() const
+{
+    return _owner ? _owner->template GetComponents<T>() : std::vector<T*>();
+}
+
+template <typename T>
+T* Component::GetComponentInChildren(bool includeInactive) const
+{
+    return _owner ? _owner->template GetComponentInChildren<T>(includeInactive) : nullptr;
+}
+
+template <typename T>
+std::vector<T*> Component::GetComponentsInChildren(bool includeInactive) const
+{
+    return _owner ? _owner->template GetComponentsInChildren<T>(includeInactive) : std::vector<T*>();
+}
+
+template <typename T>
+T* Component::GetComponentInParent() const
+{
+    return _owner ? _owner->template GetComponentInParent<T>() : nullptr;
 }

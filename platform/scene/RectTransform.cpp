@@ -64,13 +64,16 @@ Affine2 RectTransform::LocalMatrix() const
 
 Affine2 RectTransform::LocalToScreen() const
 {
-    Affine2 m = LocalMatrix();
-    const RectTransform* top = this;
-    for (auto* parent = ParentRect(); parent; parent = parent->ParentRect()) {
-        m = parent->LocalMatrix() * m;
-        top = parent;
+    Affine2 m;
+    for (const RectTransform* t = this;; t = t->ParentRect()) {
+        if (t->_screenRoot) {
+            return t->_rootToScreen * m;
+        }
+        m = t->LocalMatrix() * m;
+        if (!t->ParentRect()) {
+            return t->_rootToScreen * m;
+        }
     }
-    return top->_rootToScreen * m;
 }
 
 std::array<Vector2, 4> RectTransform::ScreenCorners() const
@@ -88,9 +91,11 @@ Vector2 RectTransform::ScreenCenter() const
     return LocalToScreen().Apply({lo.x + s.x / 2, lo.y + s.y / 2});
 }
 
+Vector2 RectTransform::ScreenToLocalPoint(Vector2 point) const { return LocalToScreen().Inverse().Apply(point); }
+
 bool RectTransform::ContainsScreenPoint(Vector2 point) const
 {
-    const Vector2 local = LocalToScreen().Inverse().Apply(point);
+    const Vector2 local = ScreenToLocalPoint(point);
     const Vector2 lo = RectMin();
     const Vector2 s = Size();
     return local.x >= lo.x && local.y >= lo.y && local.x < lo.x + s.x && local.y < lo.y + s.y;

@@ -48,9 +48,21 @@ public:
     std::array<Vector2, 4> ScreenCorners() const;
     Vector2 ScreenCenter() const;
     bool ContainsScreenPoint(Vector2 point) const;
+    // A window point in this object's space (reference units, y up, from the pivot).
+    Vector2 ScreenToLocalPoint(Vector2 point) const;
 
-    // Set by the root canvas: how the root's space lands on the window.
-    void SetRootToScreen(const Affine2& m) { _rootToScreen = m; }
+    // Set by a top-level canvas: how its own space lands on the window. The objects
+    // below it are placed from there, whatever lies above it.
+    void SetRootToScreen(const Affine2& m)
+    {
+        _rootToScreen = m;
+        _screenRoot = true;
+    }
+    void ClearRootToScreen()
+    {
+        _rootToScreen = Affine2();
+        _screenRoot = false;
+    }
     const Affine2& RootToScreen() const { return _rootToScreen; }
 
     RectTransform* ParentRect() const;
@@ -67,4 +79,5 @@ private:
     Vector3 _localScale{1, 1, 1};
     float _localRotation = 0;
     Affine2 _rootToScreen;
+    bool _screenRoot = false;
 };

@@ -32,6 +32,7 @@ void Canvas::Awake() { ApplyScreen(); }
 void Canvas::ApplyScreen()
 {
     if (!IsRootCanvas()) {
+        Transform()->ClearRootToScreen();
         return;
     }
     const float s = ScaleFactor();
@@ -49,17 +50,29 @@ void Canvas::ApplyScreen()
     rect->SetRootToScreen(Affine2{s, 0, 0, -s, w / 2, h / 2});
 }
 
+namespace {
+// The first enabled canvases down each active branch.
+void CollectTopCanvases(GameObject* o, std::vector<Canvas*>& out)
+{
+    if (!o->ActiveSelf()) {
+        return;
+    }
+    if (auto* canvas = o->GetComponent<Canvas>(); canvas && canvas->Enabled()) {
+        out.push_back(canvas);
+        return;
+    }
+    for (std::size_t i = 0; i < o->ChildCount(); ++i) {
+        CollectTopCanvases(o->Child(i), out);
+    }
+}
+} // namespace
+
 std::vector<Canvas*> Canvas::RootCanvases()
 {
     std::vector<Canvas*> roots;
     for (auto* scene : {&SceneManager::GetActiveScene(), &SceneManager::PersistentScene()}) {
         for (auto* root : scene->RootObjects()) {
-            if (!root->ActiveInHierarchy()) {
-                continue;
-            }
-            if (auto* canvas = root->GetComponent<Canvas>(); canvas && canvas->Enabled()) {
-                roots.push_back(canvas);
-            }
+            CollectTopCanvases(root, roots);
         }
     }
     std::stable_sort(roots.begin(), roots.end(), [](Canvas* a, Canvas* b) { return a->SortingOrder() < b->SortingOrder(); });

@@ -23,7 +23,8 @@ public:
 
     // Fits the root rectangle to the window.
     void ApplyScreen();
-    // Every active root canvas, in drawing order, each fitted to the window.
+    // Every active top-level canvas (one with no canvas above it, at a scene root or
+    // below plain objects), in drawing order, each fitted to the window.
     static std::vector<Canvas*> RootCanvases();
 
 protected:

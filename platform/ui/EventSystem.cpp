@@ -26,6 +26,7 @@ struct EventState {
     std::vector<InputEvent> queue;
     std::map<int, PointerEventData> pointers;
     Handle<GameObject> selected;
+    std::function<void(bool)> textSink;
 };
 
 EventState& S()
@@ -113,9 +114,27 @@ void PointerMove(PointerEventData& data, Vector2 position)
     }
 }
 
+// A pointer that never reported its release (the window lost it) lets go without a click.
+void Cancel(PointerEventData& data)
+{
+    if (GameObject* press = data.pointerPress.Get()) {
+        Execute<IPointerUpHandler>(press, [&](IPointerUpHandler& h) { h.OnPointerUp(data); });
+    }
+    if (data.dragging) {
+        if (GameObject* drag = data.pointerDrag.Get()) {
+            Execute<IEndDragHandler>(drag, [&](IEndDragHandler& h) { h.OnEndDrag(data); });
+        }
+    }
+}
+
 void PointerDown(int id, Vector2 position)
 {
     auto& s = S();
+    if (auto it = s.pointers.find(id); it != s.pointers.end()) {
+        PointerEventData stale = it->second;
+        s.pointers.erase(it);
+        Cancel(stale);
+    }
     PointerEventData& data = s.pointers[id];
     data = PointerEventData{};
     data.pointerId = id;
@@ -268,7 +287,12 @@ void EventSystem::SetSelected(GameObject* object)
     if (old) {
         Execute<ITextInputHandler>(old, [](ITextInputHandler& h) { h.OnDeselect(); });
     }
+    if (s.textSink) {
+        s.textSink(object && FindHandler<ITextInputHandler>(object) == object);
+    }
 }
+
+void EventSystem::SetTextInputSink(std::function<void(bool active)> sink) { S().textSink = std::move(sink); }
 
 void EventSystem::Reset()
 {

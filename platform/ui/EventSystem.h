@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <vector>
 
 #include "platform/render/InputEvent.h"
@@ -29,6 +30,9 @@ public:
     // The object that receives text input, or null.
     static GameObject* Selected();
     static void SetSelected(GameObject* object);
+    // Told whether a text field now has the focus, so the window can open or close
+    // its text input (and the input method).
+    static void SetTextInputSink(std::function<void(bool active)> sink);
 
     // Puts the input step into the frame loop; enqueuing does so too. Input pumps
     // installed earlier run first, so their events are handled in the same frame.

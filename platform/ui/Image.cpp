@@ -32,7 +32,9 @@ void Image::Draw(GraphicDrawContext& context)
     }
     ScreenPlacement place = Placement();
     RectF rect = place.rect;
-    const Texture& texture = _sprite ? _sprite->GetTexture() : Texture::White();
+    // Plain shapes go without a texture: the device fills them exactly, also when clipped.
+    static const Texture none;
+    const Texture& texture = _sprite ? _sprite->GetTexture() : none;
     auto& device = context.device;
 
     if (_preserveAspect && _sprite && _type != Type::Sliced && _sprite->Height() > 0 && rect.height > 0) {
@@ -70,11 +72,17 @@ void Image::Draw(GraphicDrawContext& context)
             const bool fromLeft = _fillOrigin == FillOrigin::Start;
             RectF part{fromLeft ? rect.x : rect.Right() - rect.width * f, rect.y, rect.width * f, rect.height};
             RectF uv{fromLeft ? 0 : 1 - f, 0, f, 1};
+            if (!texture) {
+                uv = {0, 0, 1, 1};
+            }
             device.DrawTexture(texture, part, color, 0, {0.5f, 0.5f}, uv);
         } else {
             const bool fromBottom = _fillOrigin == FillOrigin::Start;
             RectF part{rect.x, fromBottom ? rect.Bottom() - rect.height * f : rect.y, rect.width, rect.height * f};
             RectF uv{0, fromBottom ? 1 - f : 0, 1, f};
+            if (!texture) {
+                uv = {0, 0, 1, 1};
+            }
             device.DrawTexture(texture, part, color, 0, {0.5f, 0.5f}, uv);
         }
         break;

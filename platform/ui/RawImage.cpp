@@ -9,6 +9,5 @@ void RawImage::Draw(GraphicDrawContext& context)
         return;
     }
     const ScreenPlacement place = Placement();
-    const Texture& texture = _texture ? _texture : Texture::White();
-    context.device.DrawTexture(texture, place.rect, color, place.rotation, {0.5f, 0.5f}, _uv);
+    context.device.DrawTexture(_texture, place.rect, color, place.rotation, {0.5f, 0.5f}, _texture ? _uv : RectF{0, 0, 1, 1});
 }

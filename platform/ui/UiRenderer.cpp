@@ -1,6 +1,11 @@
 #include "platform/ui/UiRenderer.h"
 
+#include <set>
+#include <string>
+
+#include "platform/core/Log.h"
 #include "platform/render/RenderDevice.h"
+#include "platform/scene/GameObject.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Graphic.h"
 #include "platform/ui/UiTree.h"
@@ -20,7 +25,16 @@ public:
     void Visit(Graphic& graphic, float alpha, const std::optional<RectF>&) override
     {
         GraphicDrawContext context{_device, alpha, _scale};
-        graphic.Draw(context);
+        try {
+            graphic.Draw(context);
+        } catch (const std::exception& e) {
+            // One broken graphic must not blank the screen; say so once.
+            static std::set<std::string> told;
+            std::string line = "Cannot draw " + graphic.GameObject()->Path() + ": " + e.what();
+            if (told.insert(line).second) {
+                Log::Error(line);
+            }
+        }
     }
 
 private:

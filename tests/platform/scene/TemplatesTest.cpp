@@ -11,6 +11,9 @@
 #include "platform/scene/SceneManager.h"
 #include "platform/scene/TemplateError.h"
 #include "platform/scene/Templates.h"
+#include "platform/render/Pixels.h"
+#include "platform/scene/Sprite.h"
+#include "platform/ui/Image.h"
 #include "platform/ui/UiComponents.h"
 #include "tests/support/TempDir.h"
 
@@ -93,6 +96,63 @@ TEST_F(TemplatesTest, BuildsTheTreeAndResolvesReferencesBeforeAwake)
     // Each instantiation is a new tree.
     EXPECT_NE(Templates::Instantiate("Prefabs/Screen/Sample", parent), root);
     EXPECT_EQ(parent->ChildCount(), 2u);
+}
+
+TEST_F(TemplatesTest, LoadsPicturesAndTextAssetsByPath)
+{
+    Pixels png(8, 4, Color32{10, 20, 30, 255});
+    std::filesystem::create_directories(dir / "Sprites");
+    png.SavePng(dir / "Sprites/Box.png");
+    std::ofstream(dir / "Sprites/Dot.svg")
+        << R"(<svg xmlns="http://www.w3.org/2000/svg" width="6" height="6"><circle cx="3" cy="3" r="3" fill="red"/></svg>)";
+    std::filesystem::create_directories(dir / "TextAsset");
+    std::ofstream(dir / "TextAsset/Notes.txt") << "hello";
+    ComponentRegistry::Register<Wiring>("Notes", [](Wiring& w, FieldReader& f) { w.label = f.TextAsset("notes"); });
+    Write("Prefabs/Pictures", R"({"name": "P", "children": [
+        {"name": "Box", "components": [{"type": "Image", "sprite": {"path": "Sprites/Box", "border": [2, 1, 2, 1]}, "imageType": "Sliced"}]},
+        {"name": "Dot", "components": [{"type": "Image", "sprite": "Sprites/Dot"}, {"type": "Notes", "notes": "TextAsset/Notes"}]}]})");
+    GameObject* root = Templates::Instantiate("Prefabs/Pictures");
+    auto* box = root->Find("Box")->GetComponent<Image>();
+    ASSERT_TRUE(box->GetSprite());
+    EXPECT_EQ(box->GetSprite()->Width(), 8);
+    EXPECT_EQ(box->GetSprite()->Border().left, 2);
+    EXPECT_EQ(box->ImageType(), Image::Type::Sliced);
+    auto* dot = root->Find("Dot")->GetComponent<Image>();
+    ASSERT_TRUE(dot->GetSprite());
+    EXPECT_EQ(dot->GetSprite()->Height(), 6);
+    EXPECT_EQ(root->Find("Dot")->GetComponent<Wiring>()->label, "hello");
+}
+
+struct Clip {
+    std::string name;
+};
+
+class ClipUser : public Component {
+public:
+    std::shared_ptr<Clip> clip;
+};
+
+TEST_F(TemplatesTest, AssetsComeFromTheirModulesLoader)
+{
+    ComponentRegistry::Register<ClipUser>("ClipUser", [](ClipUser& c, FieldReader& f) { c.clip = f.Asset<Clip>("clip"); });
+    Write("Prefabs/Sound", R"({"name": "S", "components": [{"type": "ClipUser", "clip": "SfxClick"}]})");
+    EXPECT_THROW(Templates::Instantiate("Prefabs/Sound"), TemplateError) << "no loader installed";
+
+    AssetLoader<Clip>::Set([](std::string_view name) {
+        if (name != "SfxClick") {
+            throw std::runtime_error("no clip " + std::string(name));
+        }
+        return std::make_shared<Clip>(Clip{std::string(name)});
+    });
+    EXPECT_EQ(Templates::Instantiate("Prefabs/Sound")->GetComponent<ClipUser>()->clip->name, "SfxClick");
+
+    Write("Prefabs/Missing", R"({"name": "S", "components": [{"type": "ClipUser", "clip": "Nope"}]})");
+    try {
+        Templates::Instantiate("Prefabs/Missing");
+        FAIL();
+    } catch (const TemplateError& e) {
+        EXPECT_NE(std::string(e.what()).find("S: ClipUser.clip: no clip Nope"), std::string::npos) << e.what();
+    }
 }
 
 struct BadTemplate {

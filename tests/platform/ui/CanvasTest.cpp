@@ -89,6 +89,9 @@ TEST_F(Layout, PivotPositionScaleAndRotation)
     ExpectNear(c[0], {110, 95});
     EXPECT_TRUE(child->ContainsScreenPoint({100, 56}));
     EXPECT_FALSE(child->ContainsScreenPoint({125, 75}));
+    // 20 pixels up the window is 40 reference units, which the turn makes local +x;
+    // the scale of 2 halves it again.
+    ExpectNear(child->ScreenToLocalPoint({100, 55}), {20, 0});
 
     child->SetLocalPosition({0, 0, 0});
     EXPECT_EQ(child->AnchoredPosition(), (Vector2{-100, 50}));

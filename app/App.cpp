@@ -1,0 +1,195 @@
+#include "app/App.h"
+
+#include <cstdio>
+#include <stdexcept>
+
+#include "app/PlaceholderView.h"
+#include "app/ScriptRunner.h"
+#include "data/SQLiteDefault.h"
+#include "online/OnlineComponents.h"
+#include "platform/audio/AudioComponents.h"
+#include "platform/audio/AudioDevices.h"
+#include "platform/audio/AudioMixer.h"
+#include "platform/audio/IAudioDevice.h"
+#include "platform/core/FrameLoop.h"
+#include "platform/core/Log.h"
+#include "platform/core/MainThreadQueue.h"
+#include "platform/core/Paths.h"
+#include "platform/render/RenderDevice.h"
+#include "platform/render/Window.h"
+#include "platform/scene/GameObject.h"
+#include "platform/scene/SceneManager.h"
+#include "platform/scene/Templates.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/EventSystem.h"
+#include "platform/ui/Screen.h"
+#include "platform/ui/ScreenCapture.h"
+#include "platform/ui/UiComponents.h"
+#include "platform/ui/UiRenderer.h"
+
+namespace {
+
+void RegisterComponents()
+{
+    static bool done = false;
+    if (done) {
+        return;
+    }
+    done = true;
+    UiComponents::Register();
+    PlaceholderView::Register();
+    AudioComponents::Register();
+    OnlineComponents::Register();
+}
+
+void RegisterScenes()
+{
+    if (SceneManager::SceneCount() > 0) {
+        return;
+    }
+    SceneManager::RegisterScene(App::ENTRY_SCENE, [](Scene&) {
+        auto* canvas = GameObject::Create("Canvas");
+        canvas->AddComponent<Canvas>();
+        Templates::Instantiate(App::PLACEHOLDER_TEMPLATE, canvas);
+    });
+}
+
+} // namespace
+
+App::App(AppOptions options)
+    : _options(std::move(options))
+{
+}
+
+App::~App()
+{
+    Shutdown();
+    EventSystem::SetTextInputSink(nullptr);
+    if (_inputHook) {
+        FrameLoop::RemoveHook(_inputHook);
+    }
+    if (_renderHook) {
+        FrameLoop::RemoveHook(_renderHook);
+    }
+}
+
+void App::Start()
+{
+    MainThreadQueue::SetMainThread();
+    std::filesystem::create_directories(_options.dataDir);
+    Paths::SetPersistentDataPath(_options.dataDir);
+    Log::OpenFile(_options.dataDir / "brimvale.log");
+
+    if (_options.headless) {
+        FrameLoop::UseVirtualClock();
+    } else {
+        FrameLoop::UseRealClock();
+    }
+    if (_options.script) {
+        _script = std::make_unique<ScriptRunner>(ScriptRunner::Load(*_options.script));
+        _script->SetScreenshot([this](const std::filesystem::path& file) { SaveScreenshot(file); });
+    }
+    // Before the event system's step, so what arrives is handled in the same frame.
+    _inputHook = FrameLoop::AddHook(FramePhase::Input, [this] { PumpInput(); });
+    EventSystem::Install();
+    RegisterComponents();
+
+    if (_options.headless) {
+        Screen::SetSize(_options.width, _options.height);
+    } else {
+        _window = Window::Open("Brimvale", _options.width, _options.height);
+        Screen::SetSize(_window->Width(), _window->Height());
+        _window->StopTextInput();
+        EventSystem::SetTextInputSink([this](bool active) {
+            if (active) {
+                _window->StartTextInput();
+            } else {
+                _window->StopTextInput();
+            }
+        });
+        _renderHook = FrameLoop::AddHook(FramePhase::Render, [this] { Render(); });
+    }
+    _audio = AudioDevices::Open(AudioMixer::Main(), _options.headless);
+
+    // The entry scene's first use of the store.
+    SQLiteDefault::Initialize();
+
+    RegisterScenes();
+    SceneManager::LoadScene(ENTRY_SCENE);
+}
+
+void App::PumpInput()
+{
+    if (_window) {
+        EventSystem::Enqueue(_window->PollEvents());
+    }
+    if (_script) {
+        _script->Step();
+        if (_script->Failed()) {
+            std::fprintf(stderr, "brimvale: script %s\n", _script->Failure().c_str());
+            FrameLoop::RequestQuit(1);
+        } else if (_script->Finished()) {
+            FrameLoop::RequestQuit(0);
+        }
+    }
+}
+
+RenderDevice& App::Device()
+{
+    if (_window) {
+        return _window->Device();
+    }
+    if (!_headlessDevice) {
+        _headlessDevice = RenderDevice::CreateHeadless(Screen::Width(), Screen::Height());
+    }
+    return *_headlessDevice;
+}
+
+void App::Render()
+{
+    auto& device = Device();
+    device.BeginFrame(UiRenderer::BACKGROUND);
+    UiRenderer::Draw(device);
+    device.EndFrame();
+}
+
+void App::SaveScreenshot(const std::filesystem::path& file)
+{
+    ScreenCapture::Write(Device(), file);
+    Log::Write("Screenshot written to " + file.string());
+}
+
+int App::Run()
+{
+    int code = 0;
+    try {
+        code = FrameLoop::Run(_options.runFor ? *_options.runFor : -1);
+        if (_script && !_script->Finished() && !_script->Failed()) {
+            std::fprintf(stderr, "brimvale: script ended by --run-for at %s\n", _script->Current().c_str());
+            code = 1;
+        }
+        if (_options.screenshot) {
+            SaveScreenshot(*_options.screenshot);
+        }
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "brimvale: %s\n", e.what());
+        code = 1;
+    }
+    Shutdown();
+    return code;
+}
+
+void App::Shutdown()
+{
+    if (_shutDown) {
+        return;
+    }
+    _shutDown = true;
+    try {
+        SceneManager::UnloadAll();
+    } catch (const std::exception& e) {
+        Log::Error(std::string("Shutting down: ") + e.what());
+    }
+    _audio.reset();
+    Log::OpenFile({});
+}

@@ -1,0 +1,53 @@
+#pragma once
+
+#include <filesystem>
+#include <memory>
+
+#include "app/AppOptions.h"
+
+class RenderDevice;
+class ScriptRunner;
+class Window;
+class IAudioDevice;
+
+// The program: start-up, the frame loop's input and drawing steps, and the end.
+// The window runs on the real clock; headless runs have no window and no sound,
+// run on the virtual clock, and draw only when a picture is asked for.
+class App {
+public:
+    explicit App(AppOptions options);
+    ~App();
+    App(const App&) = delete;
+    App& operator=(const App&) = delete;
+
+    // Everything up to the first frame; the entry scene is built at that frame's end.
+    // Throws with one clear sentence when the program cannot start.
+    void Start();
+    // Frames until a quit, the end of --run-for, or the end of the script; writes the
+    // screenshot on the way out. Returns the exit code.
+    int Run();
+    // Runs the last lifecycle calls of every object.
+    void Shutdown();
+
+    // Draws the current interface and writes it as a PNG.
+    void SaveScreenshot(const std::filesystem::path& file);
+    const AppOptions& Options() const { return _options; }
+
+    // The scene the program starts with, by name.
+    static constexpr const char* ENTRY_SCENE = "Main";
+    static constexpr const char* PLACEHOLDER_TEMPLATE = "Prefabs/Screen/ScreenPlaceholderView";
+
+private:
+    RenderDevice& Device();
+    void PumpInput();
+    void Render();
+
+    AppOptions _options;
+    std::unique_ptr<Window> _window;
+    std::unique_ptr<RenderDevice> _headlessDevice;
+    std::unique_ptr<IAudioDevice> _audio;
+    std::unique_ptr<ScriptRunner> _script;
+    int _inputHook = 0;
+    int _renderHook = 0;
+    bool _shutDown = false;
+};

@@ -1,0 +1,15 @@
+#pragma once
+
+#include <filesystem>
+#include <optional>
+
+// How the program runs; the command line fills it, whole-app tests too.
+struct AppOptions {
+    std::filesystem::path dataDir;
+    bool headless = false;
+    std::optional<double> runFor;
+    std::optional<std::filesystem::path> script;
+    std::optional<std::filesystem::path> screenshot;
+    int width = 540;
+    int height = 960;
+};

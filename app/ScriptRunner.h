@@ -1,0 +1,63 @@
+#pragma once
+
+#include <filesystem>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/render/Vector2.h"
+
+// Drives the program from a script, one command a line, one step per frame:
+//   tap PATH              press and release at the centre of the object at PATH
+//   back                  the back key
+//   type TEXT             text into the selected field
+//   drag PATH DX DY       press on the object, move by DX, DY reference units, release
+//   wait SECONDS          let engine time pass
+//   screenshot FILE       write a PNG of the current picture
+//   expect-text PATH TEXT the label at PATH shows exactly TEXT
+//   expect-active PATH    the object at PATH is active
+// Blank lines and lines starting with # are skipped. Paths run from the scene root
+// ("Canvas/Home/PlayButton").
+class ScriptRunner {
+public:
+    struct Line {
+        int number = 0;
+        std::string text;
+        std::string command;
+        std::vector<std::string> args;
+        std::string rest; // everything after the first argument, for texts with spaces
+    };
+
+    using Screenshot = std::function<void(const std::filesystem::path&)>;
+
+    // Throws std::runtime_error naming the line for an unknown command or missing arguments.
+    static ScriptRunner Parse(const std::string& text, const std::string& file);
+    static ScriptRunner Load(const std::filesystem::path& file);
+
+    void SetScreenshot(Screenshot screenshot) { _screenshot = std::move(screenshot); }
+
+    // Runs in the input step of every frame; does nothing once finished or failed.
+    void Step();
+    bool Finished() const { return _next >= _lines.size() && !_failure; }
+    bool Failed() const { return _failure.has_value(); }
+    // "line N: TEXT: reason".
+    const std::string& Failure() const { return *_failure; }
+    // The line in progress, for a run that ended before the script did.
+    std::string Current() const;
+
+private:
+    // True when the command is done and the next one may run in the same frame.
+    bool RunCurrent(const Line& line);
+    void Fail(const Line& line, const std::string& reason);
+    void Advance();
+
+    std::vector<Line> _lines;
+    std::size_t _next = 0;
+    int _phase = 0;
+    double _until = 0;
+    Vector2 _from;
+    Vector2 _by;
+    std::optional<std::string> _failure;
+    Screenshot _screenshot;
+};

@@ -1,0 +1,13 @@
+#include "online/OnlineComponents.h"
+
+#include "online/FirebaseManagerInit.h"
+#include "online/HomeAnalytics.h"
+#include "online/HomeCheckServerTime.h"
+#include "platform/scene/ComponentRegistry.h"
+
+void OnlineComponents::Register()
+{
+    ComponentRegistry::Register<FirebaseManagerInit>("FirebaseManagerInit");
+    ComponentRegistry::Register<HomeCheckServerTime>("HomeCheckServerTime");
+    ComponentRegistry::Register<HomeAnalytics>("HomeAnalytics");
+}

@@ -1,0 +1,8 @@
+#include "platform/audio/AudioSource.h"
+
+void AudioSource::Awake()
+{
+    if (playOnAwake) {
+        Play();
+    }
+}

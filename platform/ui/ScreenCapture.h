@@ -1,0 +1,19 @@
+#pragma once
+
+#include <filesystem>
+#include <string>
+
+class RenderDevice;
+
+// Pictures of the interface as PNG files.
+class ScreenCapture {
+public:
+    // Writes what this frame shows, once it is drawn, to a file of the persistent
+    // data folder (or to an absolute path). The file appears whole or not at all,
+    // so whoever waits for it never reads half a picture. Failures go to the log.
+    static void CaptureScreenshot(const std::string& fileName);
+
+    // Draws the interface on the device now and writes the picture.
+    // Throws std::runtime_error naming the file when it cannot be written.
+    static void Write(RenderDevice& device, const std::filesystem::path& file);
+};

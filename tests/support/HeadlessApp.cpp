@@ -1,0 +1,100 @@
+#include "tests/support/HeadlessApp.h"
+
+#include <gtest/gtest.h>
+
+#include "app/InputDriver.h"
+#include "platform/core/FrameLoop.h"
+#include "platform/scene/GameObject.h"
+#include "platform/scene/SceneManager.h"
+#include "platform/ui/Text.h"
+
+HeadlessApp::HeadlessApp(AppOptions options)
+{
+    options.dataDir = _dir.Path();
+    options.headless = true;
+    _app = std::make_unique<App>(options);
+    _app->Start();
+    FrameLoop::RunFrame();
+}
+
+HeadlessApp::~HeadlessApp() { _app.reset(); }
+
+void HeadlessApp::RunFrames(int count) { FrameLoop::RunFrames(count); }
+void HeadlessApp::RunFor(double seconds) { FrameLoop::RunFor(seconds); }
+
+bool HeadlessApp::RunUntil(const std::function<bool()>& condition, int maxFrames)
+{
+    return FrameLoop::RunUntil(condition, maxFrames);
+}
+
+GameObject* HeadlessApp::Find(const std::string& path) const { return SceneManager::Find(path); }
+
+bool HeadlessApp::IsActive(const std::string& path) const
+{
+    auto* o = Find(path);
+    return o && o->ActiveInHierarchy();
+}
+
+std::string HeadlessApp::TextOf(const std::string& path) const
+{
+    auto* o = Find(path);
+    auto* label = o ? o->GetComponent<Text>() : nullptr;
+    if (!label) {
+        ADD_FAILURE() << "no text label at " << path;
+        return "";
+    }
+    return label->GetText();
+}
+
+bool HeadlessApp::Tap(const std::string& path)
+{
+    std::string error;
+    GameObject* o = InputDriver::Resolve(path, error);
+    if (!o) {
+        ADD_FAILURE() << "cannot tap: " << error;
+        return false;
+    }
+    const Vector2 at = InputDriver::CentreOf(*o);
+    InputDriver::PointerDown(at);
+    FrameLoop::RunFrame();
+    InputDriver::PointerUp(at);
+    FrameLoop::RunFrame();
+    return true;
+}
+
+bool HeadlessApp::Drag(const std::string& path, float dx, float dy)
+{
+    std::string error;
+    GameObject* o = InputDriver::Resolve(path, error);
+    if (!o) {
+        ADD_FAILURE() << "cannot drag: " << error;
+        return false;
+    }
+    const Vector2 from = InputDriver::CentreOf(*o);
+    const float s = InputDriver::ScaleOf(*o);
+    const Vector2 by{dx * s, -dy * s};
+    constexpr int STEPS = 8;
+    InputDriver::PointerDown(from);
+    FrameLoop::RunFrame();
+    for (int i = 1; i <= STEPS; ++i) {
+        InputDriver::PointerMove(from + by * (static_cast<float>(i) / STEPS));
+        FrameLoop::RunFrame();
+    }
+    InputDriver::PointerUp(from + by);
+    FrameLoop::RunFrame();
+    return true;
+}
+
+void HeadlessApp::Back()
+{
+    InputDriver::Back();
+    FrameLoop::RunFrame();
+}
+
+void HeadlessApp::Type(const std::string& text)
+{
+    InputDriver::Type(text);
+    FrameLoop::RunFrame();
+}
+
+void HeadlessApp::Screenshot(const std::filesystem::path& file) { _app->SaveScreenshot(file); }
