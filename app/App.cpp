@@ -1,3 +1,4 @@
+#include "localisation/LocalizeComponents.h"
 #include "app/App.h"
 
 #include <cstdio>
@@ -37,6 +38,7 @@ void RegisterComponents()
     }
     done = true;
     UiComponents::Register();
+    LocalizeComponents::Register();
     PlaceholderView::Register();
     AudioComponents::Register();
     OnlineComponents::Register();

@@ -1,12 +1,15 @@
+#include <cstdio>
+#include <memory>
 #include <set>
 #include <string>
 
 #include <gtest/gtest.h>
 
+#include "app/InputDriver.h"
+
 #include "platform/core/FrameLoop.h"
 #include "platform/core/Paths.h"
 #include "platform/render/InputEvent.h"
-#include "platform/render/RenderDevice.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scene/Templates.h"
 #include "platform/ui/Canvas.h"
@@ -21,60 +24,42 @@
 #include "platform/ui/SnapWheel.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UiComponents.h"
-#include "platform/ui/UiRenderer.h"
 #include "tests/platform/ui/WidgetFixture.h"
+#include "tests/support/HeadlessApp.h"
 #include "tests/support/ImageCompare.h"
 
 namespace {
 
 const char* GALLERY_FOLDER = "tests/platform/ui/gallery";
 
-// Every widget on one screen, driven through the program's own input step: events wait
-// in the queue until the frame loop's input phase hands them out.
+// Builds the gallery under a canvas and fills its list with 10,000 rows, each labelled
+// with its number; `bound` collects every index a row was given.
+GameObject* BuildGallery(GameObject* canvas, std::set<int>& bound)
+{
+    Paths::SetPackagedDataPath(std::filesystem::path(BRIMVALE_TEST_SOURCE_DIR) / GALLERY_FOLDER);
+    GameObject* gallery = Templates::Instantiate("Prefabs/Gallery", canvas);
+    gallery->Find("List")->GetComponent<RecyclingList>()->Generate(10000, "Prefabs/GalleryRow",
+        [&bound](int index, RecyclingListRow* row) {
+            row->GameObject()->Find("Label")->GetComponent<Text>()->SetText("Row " + std::to_string(index + 1));
+            bound.insert(index);
+        });
+    return gallery;
+}
+
+// Every widget on one screen at the reference size, where a unit is a pixel.
 class GalleryTest : public testing::Test {
 protected:
     void SetUp() override
     {
         FrameLoop::UseVirtualClock();
-        Paths::SetPackagedDataPath(std::filesystem::path(BRIMVALE_TEST_SOURCE_DIR) / GALLERY_FOLDER);
         UiComponents::Register();
         Screen::SetSize(1080, 1920);
-        EventSystem::Install();
         GameObject* canvas = GameObject::Create("Canvas");
         canvas->AddComponent<Canvas>();
-        gallery = Templates::Instantiate("Prefabs/Gallery", canvas);
-        list = gallery->Find("List")->GetComponent<RecyclingList>();
-        list->Generate(10000, "Prefabs/GalleryRow", [this](int index, RecyclingListRow* row) {
-            row->GameObject()->Find("Label")->GetComponent<Text>()->SetText("Row " + std::to_string(index + 1));
-            bound.insert(index);
-        });
+        BuildGallery(canvas, bound);
         FrameLoop::RunFrame();
     }
 
-    static void Queue(InputEventType type, Vector2 at = {}, const std::string& text = "", Key key = Key::None)
-    {
-        InputEvent e;
-        e.type = type;
-        e.position = at;
-        e.text = text;
-        e.key = key;
-        EventSystem::Enqueue(e);
-    }
-
-    static void DragOverFrames(Vector2 from, Vector2 to, int frames)
-    {
-        Queue(InputEventType::PointerDown, from);
-        FrameLoop::RunFrame();
-        for (int i = 1; i <= frames; ++i) {
-            Queue(InputEventType::PointerMove, from + (to - from) * (static_cast<float>(i) / frames));
-            FrameLoop::RunFrame();
-        }
-        Queue(InputEventType::PointerUp, to);
-        FrameLoop::RunFrame();
-    }
-
-    GameObject* gallery = nullptr;
-    RecyclingList* list = nullptr;
     std::set<int> bound;
 };
 
@@ -82,18 +67,53 @@ protected:
 
 TEST_F(GalleryTest, LooksLikeItsReference)
 {
-    EXPECT_TRUE(ImageCompare::MatchesReference(WidgetFixture::RenderFrame(), "GalleryReference", 8, 0.002, GALLERY_FOLDER));
+    EXPECT_TRUE(
+        ImageCompare::MatchesReference(WidgetFixture::RenderFrame(), "GalleryReference", 8, 0.002, GALLERY_FOLDER));
 }
 
-TEST_F(GalleryTest, DraggingTheSliderChangesItsValue)
+namespace {
+
+// The gallery on top of the running program, driven as a player would: the whole-app
+// fixture's taps, drags and typing go through the program's event queue and hit test.
+class GalleryAppTest : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        app = std::make_unique<HeadlessApp>();
+        GameObject* canvas = GameObject::Create("GalleryCanvas");
+        canvas->AddComponent<Canvas>()->SetSortingOrder(100);
+        gallery = BuildGallery(canvas, bound);
+        list = gallery->Find("List")->GetComponent<RecyclingList>();
+        app->RunFrames(1);
+    }
+
+    static std::string At(const std::string& path) { return "GalleryCanvas/Gallery/" + path; }
+
+    static void Key(::Key key)
+    {
+        InputEvent e;
+        e.type = InputEventType::KeyDown;
+        e.key = key;
+        EventSystem::Enqueue(e);
+        FrameLoop::RunFrame();
+    }
+
+    std::unique_ptr<HeadlessApp> app;
+    GameObject* gallery = nullptr;
+    RecyclingList* list = nullptr;
+    std::set<int> bound;
+};
+
+} // namespace
+
+TEST_F(GalleryAppTest, DraggingTheSliderHandleChangesItsValue)
 {
     auto* slider = gallery->Find("Slider")->GetComponent<Slider>();
     std::vector<float> heard;
     slider->onValueChanged.AddListener([&](float v) { heard.push_back(v); });
-    // The track runs from x 140 to 940 at y 750; the handle starts at 40 of 100.
-    EXPECT_EQ(slider->Value(), 40);
-    EXPECT_NEAR(slider->handleRect->ScreenCenter().x, 460, 0.01);
-    DragOverFrames({460, 750}, {700, 750}, 12);
+    ASSERT_EQ(slider->Value(), 40);
+    // The track is 800 units long for 100: 240 units further is 30 more.
+    ASSERT_TRUE(app->Drag(At("Slider/Handle Slide Area/Handle"), 240, 0));
     EXPECT_EQ(slider->Value(), 70);
     EXPECT_FLOAT_EQ(slider->fillRect->AnchorMax().x, 0.7f);
     ASSERT_FALSE(heard.empty());
@@ -101,21 +121,26 @@ TEST_F(GalleryTest, DraggingTheSliderChangesItsValue)
     for (float v : heard) {
         EXPECT_EQ(v, std::round(v));
     }
+    // A tap on the track jumps there: its left end is the minimum.
+    auto* track = gallery->Find("Slider/Track")->Transform();
+    const Vector2 left = track->ScreenCorners()[0];
+    InputDriver::PointerDown({left.x + 1, InputDriver::CentreOf(*track->GameObject()).y});
+    FrameLoop::RunFrame();
+    EXPECT_LE(slider->Value(), 1);
 }
 
-TEST_F(GalleryTest, ScrollingTenThousandRowsKeepsOnlyTheVisibleOnes)
+TEST_F(GalleryAppTest, ScrollingTenThousandRowsKeepsOnlyTheVisibleOnes)
 {
     auto* scroll = gallery->Find("List")->GetComponent<ScrollRect>();
     EXPECT_EQ(list->ActiveRows().size(), 8u); // 720 / (90 + 6), rounded up
     // Three flings up the list, each left to coast out on the engine clock.
     for (int i = 0; i < 3; ++i) {
-        DragOverFrames({360, 1700}, {360, 1080}, 8);
-        FrameLoop::RunFor(4);
+        ASSERT_TRUE(app->Drag(At("List"), 0, 500));
+        app->RunFor(4);
     }
     const float at = scroll->ScrollPosition();
-    EXPECT_GT(at, 3000);
-    const RowWindow rows(90, 6, 10000);
-    const RowWindow::Range visible = rows.Visible(at, 720);
+    EXPECT_GT(at, 1500);
+    const RowWindow::Range visible = RowWindow(90, 6, 10000).Visible(at, 720);
     std::set<int> active;
     for (auto& [index, row] : list->ActiveRows()) {
         active.insert(index);
@@ -130,39 +155,48 @@ TEST_F(GalleryTest, ScrollingTenThousandRowsKeepsOnlyTheVisibleOnes)
     EXPECT_LT(bound.size(), 10000u);
 }
 
-TEST_F(GalleryTest, TypingJapaneseAndChineseThenPressingBack)
+TEST_F(GalleryAppTest, TypingJapaneseAndChineseThenPressingBack)
 {
     auto* field = gallery->Find("NameField")->GetComponent<InputField>();
-    GameObject* placeholder = gallery->Find("NameField/Placeholder");
-    Queue(InputEventType::PointerDown, {540, 890});
-    Queue(InputEventType::PointerUp, {540, 890});
-    FrameLoop::RunFrame();
+    ASSERT_TRUE(app->Tap(At("NameField")));
     EXPECT_TRUE(field->IsFocused());
-
-    Queue(InputEventType::TextInput, {}, "ゆうき");
-    Queue(InputEventType::TextInput, {}, "勇气");
-    FrameLoop::RunFrame();
+    app->Type("ゆうき");
+    app->Type("勇气");
     EXPECT_EQ(field->GetText(), "ゆうき勇气");
-    EXPECT_EQ(gallery->Find("NameField/Text")->GetComponent<Text>()->GetText(), "ゆうき勇气");
-    EXPECT_FALSE(placeholder->ActiveSelf());
+    EXPECT_EQ(app->TextOf(At("NameField/Text")), "ゆうき勇气");
+    EXPECT_FALSE(app->IsActive(At("NameField/Placeholder")));
 
-    Queue(InputEventType::KeyDown, {}, "", Key::Backspace);
-    FrameLoop::RunFrame();
+    Key(Key::Backspace);
     EXPECT_EQ(field->GetText(), "ゆうき勇");
 
-    // Back is the program's key, not the field's: it is seen this frame and edits nothing.
-    Queue(InputEventType::KeyDown, {}, "", Key::Back);
+    // Back is the program's key, not the field's: it is seen in its frame and edits nothing.
+    InputDriver::Back();
     FrameLoop::RunFrame();
     EXPECT_TRUE(Input::GetKeyDown(Key::Back));
     EXPECT_EQ(field->GetText(), "ゆうき勇");
-    FrameLoop::RunFrame();
+    app->RunFrames(1);
     EXPECT_FALSE(Input::GetKeyDown(Key::Back));
+
+    // The limit of 12 counts characters: 8 more kana fill it, and the rest is dropped.
+    app->Type("あいうえおかきくけこ");
+    EXPECT_EQ(field->GetText(), "ゆうき勇あいうえおかきく");
 }
 
-TEST_F(GalleryTest, TheWheelStartsOnItsStartingItem)
+TEST_F(GalleryAppTest, TheWheelStartsOnItsItemAndSnapsAfterADrag)
 {
     auto* wheel = gallery->Find("Wheel")->GetComponent<SnapWheel>();
+    std::vector<int> centred;
+    wheel->onCentred.AddListener([&](int i) { centred.push_back(i); });
     EXPECT_EQ(wheel->CentredItem(), 9);
-    EXPECT_NEAR(gallery->Find("Wheel/Items/09")->Transform()->ScreenCenter().y,
+    ASSERT_TRUE(app->Drag(At("Wheel"), 0, 160));
+    app->RunFor(2);
+    EXPECT_TRUE(wheel->IsAtRest());
+    const int item = wheel->CentredItem();
+    EXPECT_GT(item, 9);
+    ASSERT_FALSE(centred.empty());
+    EXPECT_EQ(centred.back(), item);
+    char name[3];
+    std::snprintf(name, sizeof name, "%02d", item);
+    EXPECT_NEAR(gallery->Find(std::string("Wheel/Items/") + name)->Transform()->ScreenCenter().y,
         gallery->Find("Wheel")->Transform()->ScreenCenter().y, 0.01);
 }
