@@ -1,4 +1,3 @@
-#include "localisation/LocalizeComponents.h"
 #include "app/App.h"
 
 #include <cstdio>
@@ -7,6 +6,7 @@
 #include "app/PlaceholderView.h"
 #include "app/ScriptRunner.h"
 #include "data/SQLiteDefault.h"
+#include "localisation/LocalizeComponents.h"
 #include "online/OnlineComponents.h"
 #include "platform/audio/AudioComponents.h"
 #include "platform/audio/AudioDevices.h"
