@@ -32,7 +32,7 @@ void RecyclingList::Generate(int count, const std::string& rowTemplate, RowCallb
     if (count > 0) {
         // The first row measures the template's height.
         RecyclingListRow* probe = TakeRow();
-        rowHeight = probe->Transform()->SizeDelta().y;
+        rowHeight = probe->Transform()->Size().y;
         probe->_index = -1;
         probe->GameObject()->SetActive(false);
         _pool.push_back(probe);
