@@ -6,6 +6,7 @@
 #include "app/PlaceholderView.h"
 #include "app/ScriptRunner.h"
 #include "data/SQLiteDefault.h"
+#include "localisation/LocalizeComponents.h"
 #include "online/OnlineComponents.h"
 #include "platform/audio/AudioComponents.h"
 #include "platform/audio/AudioDevices.h"
@@ -37,6 +38,7 @@ void RegisterComponents()
     }
     done = true;
     UiComponents::Register();
+    LocalizeComponents::Register();
     PlaceholderView::Register();
     AudioComponents::Register();
     OnlineComponents::Register();
