@@ -6,7 +6,9 @@
 #include "app/PlaceholderView.h"
 #include "app/ScriptRunner.h"
 #include "data/SQLiteDefault.h"
-#include "platform/audio/AudioClips.h"
+#include "localisation/LocalizeComponents.h"
+#include "online/OnlineComponents.h"
+#include "platform/audio/AudioComponents.h"
 #include "platform/audio/AudioDevices.h"
 #include "platform/audio/AudioMixer.h"
 #include "platform/audio/IAudioDevice.h"
@@ -16,7 +18,6 @@
 #include "platform/core/Paths.h"
 #include "platform/render/RenderDevice.h"
 #include "platform/render/Window.h"
-#include "platform/scene/AssetLoader.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scene/SceneManager.h"
 #include "platform/scene/Templates.h"
@@ -29,7 +30,6 @@
 
 namespace {
 
-
 void RegisterComponents()
 {
     static bool done = false;
@@ -38,14 +38,10 @@ void RegisterComponents()
     }
     done = true;
     UiComponents::Register();
+    LocalizeComponents::Register();
     PlaceholderView::Register();
-    AssetLoader<const AudioClip>::Set([](std::string_view name) {
-        auto clip = AudioClips::Find(name);
-        if (!clip) {
-            throw std::runtime_error("no audio clip " + std::string(name));
-        }
-        return clip;
-    });
+    AudioComponents::Register();
+    OnlineComponents::Register();
 }
 
 void RegisterScenes()

@@ -208,7 +208,20 @@ void SQLiteDefault::SetUp()
         s.db->CreateTable<TableSessionStreak>();
         s.db->CreateTable<TableKeyValue>();
 
-        InitializeMainDb();
+        // The start branches test flags that they write first, so a start cut off
+        // halfway would never finish its defaults or its import: all of it lands at
+        // once or not at all.
+        s.db->Execute("begin immediate");
+        try {
+            InitializeMainDb();
+            s.db->Execute("commit");
+        } catch (...) {
+            try {
+                s.db->Execute("rollback");
+            } catch (const std::exception&) {
+            }
+            throw;
+        }
     } catch (...) {
         s.failure = std::current_exception();
         s.db.reset();

@@ -6,7 +6,7 @@ packages=(
   build-essential cmake ninja-build pkg-config
   libsqlite3-dev sqlite3 nlohmann-json3-dev
   libsdl2-dev libsdl2-ttf-dev libsdl2-image-dev
-  fonts-wqy-microhei
+  fonts-wqy-microhei tzdata
   libgtest-dev libgmock-dev libbenchmark-dev
 )
 

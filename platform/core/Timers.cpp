@@ -10,6 +10,8 @@ namespace {
 
 // Frame times of a virtual clock are exact, but sums of intervals may not be.
 constexpr double kEpsilon = 1e-9;
+// How often one repeat may fire in a single frame while catching up.
+constexpr int kMaxCatchUp = 10000;
 
 struct Timer {
     double due;
@@ -84,6 +86,7 @@ void Timers::Advance()
     auto& s = S();
     const double now = EngineTime::Time();
     const std::uint64_t seqLimit = s.nextSeq;
+    std::unordered_map<std::uint64_t, int> catchUp;
     for (;;) {
         auto it = s.order.begin();
         while (it != s.order.end() && it->first.due <= now + kEpsilon &&
@@ -98,13 +101,19 @@ void Timers::Advance()
         auto node = s.timers.find(id);
         Timer timer = std::move(node->second.second);
         s.timers.erase(node);
-        if (timer.interval > 0) {
+        const double next = timer.due + timer.interval;
+        if (timer.interval > 0 && next > timer.due && ++catchUp[id] < kMaxCatchUp) {
             // Reschedule before firing, under the same id, so the action may cancel it.
             // A repeat that fell behind (a long frame) catches up within this frame, in
             // due order with the other timers, so no tick is lost or reordered.
-            Key key{timer.due + timer.interval, s.nextSeq++};
+            Key key{next, s.nextSeq++};
             s.order.emplace(key, id);
             s.timers[id] = {key, Timer{key.due, timer.interval, timer.action, timer.madeAt}};
+        } else if (timer.interval > 0) {
+            // Too small an interval to ever catch up: go on in the next frame.
+            Key key{next > timer.due ? next : now, s.nextSeq++};
+            s.order.emplace(key, id);
+            s.timers[id] = {key, Timer{key.due, timer.interval, timer.action, key.seq}};
         } else if (timer.interval < 0) {
             // A repeat without a positive interval fires once a frame rather than forever.
             Key key{now, s.nextSeq++};

@@ -11,5 +11,9 @@ enum class InputEventType {
     TextEditing,
     KeyDown,
     Resized,
+    // The window went out of sight (minimised or hidden) or came back, as a phone
+    // app goes to the background and returns.
+    Paused,
+    Resumed,
     Quit,
 };

@@ -79,10 +79,23 @@ struct Window::Impl {
             ev.type = InputEventType::Quit;
             break;
         case SDL_WINDOWEVENT:
-            if (e.window.event != SDL_WINDOWEVENT_SIZE_CHANGED) return;
-            ev.type = InputEventType::Resized;
-            ev.width = device->Width();
-            ev.height = device->Height();
+            switch (e.window.event) {
+            case SDL_WINDOWEVENT_SIZE_CHANGED:
+                ev.type = InputEventType::Resized;
+                ev.width = device->Width();
+                ev.height = device->Height();
+                break;
+            case SDL_WINDOWEVENT_MINIMIZED:
+            case SDL_WINDOWEVENT_HIDDEN:
+                ev.type = InputEventType::Paused;
+                break;
+            case SDL_WINDOWEVENT_RESTORED:
+            case SDL_WINDOWEVENT_SHOWN:
+                ev.type = InputEventType::Resumed;
+                break;
+            default:
+                return;
+            }
             break;
         case SDL_MOUSEBUTTONDOWN:
         case SDL_MOUSEBUTTONUP:

@@ -261,6 +261,12 @@ void EventSystem::ProcessEvent(const InputEvent& e)
     case InputEventType::Resized:
         Screen::SetSize(e.width, e.height);
         break;
+    case InputEventType::Paused:
+        Application::SetPaused(true);
+        break;
+    case InputEventType::Resumed:
+        Application::SetPaused(false);
+        break;
     case InputEventType::Quit:
         Application::Quit();
         break;

@@ -10,6 +10,7 @@
 #include "platform/ui/RawImage.h"
 #include "platform/ui/RectMask2D.h"
 #include "platform/ui/Text.h"
+#include "platform/ui/WidgetComponents.h"
 
 namespace {
 
@@ -20,6 +21,30 @@ void ReadGraphic(Graphic& g, FieldReader& f)
 }
 
 } // namespace
+
+void UiComponents::ReadText(Text& t, FieldReader& f)
+{
+    ReadGraphic(t, f);
+    t.SetText(f.String("text", t.GetText()));
+    t.SetFontSize(f.Int("fontSize", t.FontSize()));
+    t.SetFontStyle(f.Enum("fontStyle",
+        {{"Normal", FontStyle::Normal}, {"Bold", FontStyle::Bold}, {"Italic", FontStyle::Italic},
+            {"BoldAndItalic", FontStyle::BoldAndItalic}},
+        t.GetFontStyle()));
+    t.SetAlignment(f.Enum("alignment",
+        {{"UpperLeft", TextAnchor::UpperLeft}, {"UpperCenter", TextAnchor::UpperCenter},
+            {"UpperRight", TextAnchor::UpperRight}, {"MiddleLeft", TextAnchor::MiddleLeft},
+            {"MiddleCenter", TextAnchor::MiddleCenter}, {"MiddleRight", TextAnchor::MiddleRight},
+            {"LowerLeft", TextAnchor::LowerLeft}, {"LowerCenter", TextAnchor::LowerCenter},
+            {"LowerRight", TextAnchor::LowerRight}},
+        t.Alignment()));
+    t.SetLineSpacing(f.Float("lineSpacing", t.LineSpacing()));
+    t.SetRichText(f.Bool("richText", t.RichText()));
+    t.SetBestFit(f.Bool("bestFit", t.BestFit()));
+    t.SetMinSize(f.Int("minSize", t.MinSize()));
+    t.SetMaxSize(f.Int("maxSize", t.MaxSize()));
+    t.SetWrap(f.Bool("wrap", t.Wrap()));
+}
 
 void UiComponents::Register()
 {
@@ -61,28 +86,7 @@ void UiComponents::Register()
         const Vector2 uvSize = f.Vector2("uvSize", {r.UvRect().width, r.UvRect().height});
         r.SetUvRect({uvPos.x, uvPos.y, uvSize.x, uvSize.y});
     });
-    ComponentRegistry::Register<Text>("Text", [](Text& t, FieldReader& f) {
-        ReadGraphic(t, f);
-        t.SetText(f.String("text", t.GetText()));
-        t.SetFontSize(f.Int("fontSize", t.FontSize()));
-        t.SetFontStyle(f.Enum("fontStyle",
-            {{"Normal", FontStyle::Normal}, {"Bold", FontStyle::Bold}, {"Italic", FontStyle::Italic},
-                {"BoldAndItalic", FontStyle::BoldAndItalic}},
-            t.GetFontStyle()));
-        t.SetAlignment(f.Enum("alignment",
-            {{"UpperLeft", TextAnchor::UpperLeft}, {"UpperCenter", TextAnchor::UpperCenter},
-                {"UpperRight", TextAnchor::UpperRight}, {"MiddleLeft", TextAnchor::MiddleLeft},
-                {"MiddleCenter", TextAnchor::MiddleCenter}, {"MiddleRight", TextAnchor::MiddleRight},
-                {"LowerLeft", TextAnchor::LowerLeft}, {"LowerCenter", TextAnchor::LowerCenter},
-                {"LowerRight", TextAnchor::LowerRight}},
-            t.Alignment()));
-        t.SetLineSpacing(f.Float("lineSpacing", t.LineSpacing()));
-        t.SetRichText(f.Bool("richText", t.RichText()));
-        t.SetBestFit(f.Bool("bestFit", t.BestFit()));
-        t.SetMinSize(f.Int("minSize", t.MinSize()));
-        t.SetMaxSize(f.Int("maxSize", t.MaxSize()));
-        t.SetWrap(f.Bool("wrap", t.Wrap()));
-    });
+    ComponentRegistry::Register<Text>("Text", ReadText);
     ComponentRegistry::Register<Button>("Button", [](Button& b, FieldReader& f) {
         b.SetInteractable(f.Bool("interactable", b.Interactable()));
         f.Ref("targetGraphic", b.TargetGraphicField());
@@ -94,4 +98,5 @@ void UiComponents::Register()
         m.SetShowMaskGraphic(f.Bool("showMaskGraphic", m.ShowMaskGraphic()));
     });
     ComponentRegistry::Register<RectMask2D>("RectMask2D");
+    WidgetComponents::Register();
 }

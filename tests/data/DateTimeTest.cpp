@@ -98,10 +98,15 @@ TEST(DateTime, LocalConversionsFollowTheTimeZoneAcrossDaylightSaving)
 TEST(DateTime, NowIsLocalTimeAndUtcNowUniversal)
 {
     UseTimeZone("Asia/Tokyo"); // no daylight saving: always 9 hours ahead
-    std::time_t before = std::time(nullptr);
+    // The same clock as the code reads: time() runs on a coarser clock that can be a
+    // second ahead just after a second turns.
+    std::timespec ts{};
+    std::timespec_get(&ts, TIME_UTC);
+    std::time_t before = ts.tv_sec;
     DateTime local = DateTime::Now();
     DateTime utc = DateTime::UtcNow();
-    std::time_t after = std::time(nullptr);
+    std::timespec_get(&ts, TIME_UTC);
+    std::time_t after = ts.tv_sec;
     EXPECT_GE(local, DateTime::FromUnixTimeLocal(before));
     EXPECT_LE(local, DateTime::FromUnixTimeLocal(after + 1));
     EXPECT_NEAR(static_cast<double>(local.Ticks() - utc.Ticks()) / DateTime::TicksPerHour, 9.0, 0.01);

@@ -2,6 +2,8 @@
 
 #include <fstream>
 #include <sqlite3.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include "data/TableSession.h"
 #include "data/TableScore.h"
@@ -29,6 +31,23 @@ void MakeDatabase(const fs::path& path, const std::string& sql)
     ASSERT_EQ(sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr), SQLITE_OK) << sqlite3_errmsg(db);
     sqlite3_close(db);
 }
+
+// An interface language whose second use ends the process on the spot: the start
+// branches ask for it right after their first flags are written.
+class DyingLanguage : public ILanguageSetting {
+public:
+    EnumLanguageSetting GetLanguage() override
+    {
+        if (++_calls > 1) {
+            ::_exit(0);
+        }
+        return EnumLanguageSetting::English;
+    }
+    void ChangeLanguage(EnumLanguageSetting) override {}
+
+private:
+    int _calls = 0;
+};
 
 } // namespace
 
@@ -350,4 +369,49 @@ TEST_F(SQLiteDefaultTest, AFailedSetUpFailsEveryLaterUseToo)
     WriteFile(dir / "database", "a file where the folder should be");
     EXPECT_THROW(SQLiteDefault::Initialize(), std::exception);
     EXPECT_THROW(SQLiteDefault::db(), std::exception);
+}
+
+TEST_F(SQLiteDefaultTest, AStartKilledMidwayIsDoneInFullAtTheNextStart)
+{
+    struct Case {
+        const char* name;
+        bool olderInstall;
+        const char* nlevel;
+        std::int64_t sessionRows;
+        TempDir dir;
+    } cases[] = {{"fresh install", false, "2", 0, {}}, {"import", true, "4", 3, {}}};
+    // Every start is killed before this process opens a store of its own, so no
+    // worker thread of the store is copied into a child mid-step.
+    for (auto& c : cases) {
+        Paths::SetPersistentDataPath(c.dir.Path());
+        Restart();
+        if (c.olderInstall) {
+            DevicePrefs::SetString("key_user_id", "doc-1");
+            DevicePrefs::SetInt("key_level", 4);
+            DevicePrefs::SetInt("all", 10);
+        }
+        pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            LocalizeManager::SetNowSetting(std::make_shared<DyingLanguage>());
+            try {
+                SQLiteDefault::Initialize();
+            } catch (...) {
+            }
+            ::_exit(3); // the language was never asked for a second time
+        }
+        int status = 0;
+        ::waitpid(child, &status, 0);
+        ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << c.name;
+    }
+    for (auto& c : cases) {
+        Paths::SetPersistentDataPath(c.dir.Path());
+        Restart();
+        SQLiteDefault::Initialize();
+        EXPECT_EQ(Setting("nlevel"), c.nlevel) << c.name;
+        EXPECT_EQ(Setting("additional_counter"), "7") << c.name;
+        EXPECT_EQ(Count("UserTable"), 1) << c.name;
+        EXPECT_EQ(Count("SessionTable"), c.sessionRows) << c.name;
+        SQLiteDefault::CloseForTests();
+    }
 }

@@ -281,17 +281,34 @@ TEST_F(ExamSession, ARestartWhileTheFinishIsPendingStillDeliversTheRunThatEnded)
     EXPECT_FLOAT_EQ(result.Score().Percentage(), 100.0f);
 }
 
-TEST_F(ExamSession, ADurationThatIsNoMultipleOfTheIntervalPlaysWholeTrials)
+// Whole trials of the stored interval, read in double precision: 30 s at 1.2 s fits 25
+// trials exactly, while 1.2 read as a float is a hair longer and would lose the last one.
+TEST_F(ExamSession, WholeTrialsOfTheStoredIntervalArePlayed)
 {
-    store.Store(TableSetting::INTERVAL, "2.2");
-    exam->Start();
-    RunTo(40.0);
-    ASSERT_EQ(view.quests.size(), 13u);
-    EXPECT_NEAR(view.questTimes.back(), 28.6, 1.0 / 60);
-    ASSERT_EQ(loading->shows.size(), 1u);
-    EXPECT_NEAR(loading->shows[0], 30.8, 1.0 / 60);
-    EXPECT_NEAR(view.events.back().time, 32.3, 1.0 / 60);
-    EXPECT_FLOAT_EQ(timerView.initialized, 28.6f);
+    struct Case {
+        const char* interval;
+        std::size_t trials;
+        double played;
+        double step;
+    };
+    for (const Case& c : {Case{"2.2", 13, 28.6, 2.2}, Case{"1.2", 25, 30.0, 1.2}}) {
+        SCOPED_TRACE(c.interval);
+        store.Store(TableSetting::INTERVAL, c.interval);
+        UseUniform(&Random::Value);
+        view = RecordingExamView();
+        loading->shows.clear();
+        const double t0 = EngineTime::Time();
+        exam->Start();
+        RunTo(t0 + 40.0);
+
+        ASSERT_EQ(view.quests.size(), c.trials);
+        EXPECT_NEAR(view.questTimes.back() - t0, c.played, 1.0 / 60);
+        EXPECT_FLOAT_EQ(timerView.initialized, static_cast<float>(c.played));
+        ASSERT_EQ(loading->shows.size(), 1u);
+        EXPECT_NEAR(loading->shows[0] - t0, c.played + c.step, 1.0 / 60);
+        ASSERT_EQ(view.results.size(), 1u);
+        EXPECT_NEAR(view.events.back().time - t0, c.played + c.step + 1.5, 1.0 / 60);
+    }
 }
 
 TEST_F(ExamSession, AnIntervalThatIsNotPositiveEndsTheSessionWithAFailingResult)

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <limits>
 #include <memory>
 #include <vector>
@@ -185,6 +186,38 @@ TEST_F(NBackTimerTest, AnIntervalThatIsNotPositiveEndsTheSessionAtOnce)
         EXPECT_NEAR(finishes[0], 1.5, 1.0 / 60);
         EXPECT_DOUBLE_EQ(playedDurations[0], 0.0);
         EXPECT_EQ(Timers::Count(), 0u);
+    }
+}
+
+// A stalled frame loop (a slow device, a debugger) lands many ticks and the deadline in
+// one frame. They must still run in due order: every trial, then the tick that begins the
+// finish, and only then the deadline.
+TEST_F(NBackTimerTest, FramesLongerThanAnIntervalStillPlayEveryTrialAndFinishOnce)
+{
+    for (double frame : {10.0, 8.0, 34.0}) {
+        SCOPED_TRACE(testing::Message() << frame << " s frames");
+        Fresh();
+        FrameLoop::UseVirtualClock(1.0 / frame);
+        FrameLoop::RunFrame();
+        // The first frame at or after a moment.
+        const auto frameAt = [frame](double t) { return std::ceil(t / frame - 1e-9) * frame; };
+
+        Start(30, 2.0);
+        RunTo(5 * 34.0);
+
+        ASSERT_EQ(trials.size(), 15u);
+        for (std::size_t k = 0; k < trials.size(); ++k) {
+            EXPECT_NEAR(trials[k], frameAt(2.0 * static_cast<double>(k + 1)), 1e-6);
+        }
+        ASSERT_EQ(loading->shows.size(), 1u);
+        const double finishBegan = frameAt(32.0);
+        EXPECT_NEAR(loading->shows[0], finishBegan, 1e-6);
+        ASSERT_EQ(finishes.size(), 1u);
+        EXPECT_NEAR(finishes[0], frameAt(finishBegan + 1.5), 1e-6);
+        EXPECT_DOUBLE_EQ(playedDurations[0], 30.0);
+        EXPECT_TRUE(timer->InExam());
+        EXPECT_EQ(Timers::Count(), 0u);
+        loading->shows.clear();
     }
 }
 

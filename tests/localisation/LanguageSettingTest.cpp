@@ -75,17 +75,10 @@ TEST_F(LanguageSettingTest, TheStubStoresNothing)
     EXPECT_FALSE(DevicePrefs::HasKey("LocalizeSetting"));
 }
 
-TEST(LanguageNames, MemberNamesGoBothWaysAndOthersAsDigits)
+TEST(LanguageNames, InterfaceLanguagesGoByMemberNameAndOthersAsDigits)
 {
-    for (Language language : {Language::Jp, Language::En, Language::Cn, static_cast<Language>(5)}) {
-        EXPECT_EQ(LanguageNames::ParseLanguage(LanguageNames::Name(language)), language);
-    }
-    EXPECT_EQ(LanguageNames::Name(Language::Jp), "Jp");
-    EXPECT_EQ(LanguageNames::Name(Language::Cn), "Cn");
-    EXPECT_EQ(LanguageNames::Name(static_cast<Language>(5)), "5");
-    for (const char* notAName : {"", "jp", "EN", " En", "Japanese", "1x"}) {
-        EXPECT_FALSE(LanguageNames::ParseLanguage(notAName).has_value()) << '"' << notAName << '"';
-    }
+    EXPECT_EQ(LanguageNames::Name(EnumLanguageSetting::English), "English");
     EXPECT_EQ(LanguageNames::Name(EnumLanguageSetting::Japanese), "Japanese");
+    EXPECT_EQ(LanguageNames::Name(EnumLanguageSetting::Chinese), "Chinese");
     EXPECT_EQ(LanguageNames::Name(static_cast<EnumLanguageSetting>(0)), "0");
 }

@@ -91,3 +91,14 @@ TEST(Timers, NonPositiveIntervalFiresOnceAFrame)
     FrameLoop::RunFrames(5);
     EXPECT_EQ(fired, 5);
 }
+
+TEST(Timers, AnIntervalTooSmallToCatchUpNeverFreezesTheFrame)
+{
+    FrameLoop::UseVirtualClock(60);
+    FrameLoop::RunFor(100); // far from zero, where adding 1e-300 changes nothing
+    int fired = 0;
+    Timers::Every(1e-300, [&] { ++fired; });
+    FrameLoop::RunFrames(3);
+    EXPECT_GT(fired, 0);
+    EXPECT_LE(fired, 3 * 10000);
+}

@@ -5,7 +5,7 @@
 #include <numbers>
 #include <vector>
 
-#include "ImageCompare.h"
+#include "tests/support/ImageCompare.h"
 #include "platform/render/RenderDevice.h"
 #include "platform/render/TextLayout.h"
 

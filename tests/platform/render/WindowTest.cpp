@@ -197,3 +197,20 @@ TEST_F(WindowTest, QuitAndResizeAreReported)
     EXPECT_EQ(events[0].height, window->Height());
     EXPECT_EQ(events[1].type, InputEventType::Quit);
 }
+
+TEST_F(WindowTest, GoingOutOfSightAndBackIsReportedAsPauseAndResume)
+{
+    window->PollEvents(); // whatever opening the window reported
+    SDL_Event minimised{};
+    minimised.type = SDL_WINDOWEVENT;
+    minimised.window.event = SDL_WINDOWEVENT_MINIMIZED;
+    Push(minimised);
+    SDL_Event restored{};
+    restored.type = SDL_WINDOWEVENT;
+    restored.window.event = SDL_WINDOWEVENT_RESTORED;
+    Push(restored);
+    auto events = window->PollEvents();
+    ASSERT_EQ(events.size(), 2u);
+    EXPECT_EQ(events[0].type, InputEventType::Paused);
+    EXPECT_EQ(events[1].type, InputEventType::Resumed);
+}

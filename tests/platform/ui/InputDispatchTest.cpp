@@ -1,10 +1,17 @@
 #include <functional>
+#include "platform/scene/Application.h"
 #include <string>
+#include "platform/scene/Application.h"
 #include <vector>
+#include "platform/scene/Application.h"
 
+#include "platform/scene/Application.h"
 #include <gtest/gtest.h>
+#include "platform/scene/Application.h"
 
+#include "platform/scene/Application.h"
 #include "platform/core/FrameLoop.h"
+#include "platform/scene/Application.h"
 #include "platform/scene/GameObject.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
@@ -276,3 +283,17 @@ TEST_F(Dispatch, AClickThatDestroysItsScreenIsSafe)
 }
 
 } // namespace
+
+TEST_F(Dispatch, TheWindowGoingAwayPausesTheApplicationAndComingBackResumesIt)
+{
+    InputEvent paused;
+    paused.type = InputEventType::Paused;
+    InputEvent resumed;
+    resumed.type = InputEventType::Resumed;
+    EventSystem::Enqueue(paused);
+    FrameLoop::RunFrame();
+    EXPECT_TRUE(Application::IsPaused());
+    EventSystem::Enqueue(resumed);
+    FrameLoop::RunFrame();
+    EXPECT_FALSE(Application::IsPaused());
+}

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "ImageCompare.h"
+#include "tests/support/ImageCompare.h"
 
 #include <cstdlib>
 #include <sstream>
@@ -33,12 +33,13 @@ ImageComparison ImageCompare::Compare(const Pixels& actual, const Pixels& expect
 }
 
 ::testing::AssertionResult ImageCompare::MatchesReference(const Pixels& actual, const std::string& referenceName,
-    int channelTolerance, double allowedShare)
+    int channelTolerance, double allowedShare, const std::string& testFolder)
 {
     const char* source = std::getenv("BRIMVALE_TEST_SOURCE_DIR");
-    // Run by hand, the test finds its folder from where it was compiled.
-    std::filesystem::path folder = source ? std::filesystem::path(source) / "tests/platform/render"
-                                          : std::filesystem::path(__FILE__).parent_path();
+    // Run by hand, the test finds the source tree from where this file was compiled.
+    std::filesystem::path root = source ? std::filesystem::path(source)
+                                        : std::filesystem::path(__FILE__).parent_path().parent_path().parent_path();
+    std::filesystem::path folder = root / testFolder;
     std::filesystem::path reference = folder / (referenceName + ".png");
     std::filesystem::path written = std::filesystem::current_path() / (referenceName + ".actual.png");
 

@@ -21,9 +21,9 @@ class ImageCompare {
 public:
     static ImageComparison Compare(const Pixels& actual, const Pixels& expected, int channelTolerance);
 
-    // Checks the picture against the reference file under the source tree's test folder.
+    // Checks the picture against the reference file in a test folder of the source tree.
     // On a mismatch (or a missing reference) the picture is written next to the build as
     // NAME.actual.png; with BRIMVALE_UPDATE_REFERENCE set, the reference is written instead.
     static ::testing::AssertionResult MatchesReference(const Pixels& actual, const std::string& referenceName,
-        int channelTolerance = 8, double allowedShare = 0.002);
+        int channelTolerance = 8, double allowedShare = 0.002, const std::string& testFolder = "tests/platform/render");
 };

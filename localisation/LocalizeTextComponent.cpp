@@ -1,0 +1,20 @@
+#include "localisation/LocalizeTextComponent.h"
+
+#include "localisation/LocalizeManager.h"
+#include "localisation/LocalizeNames.h"
+
+void LocalizeTextComponent::ShowText()
+{
+    SetWidgetText(LocalizeManager::GetText(std::string_view(textName)));
+}
+
+void LocalizeTextComponent::ChangeTextName(const std::string& name)
+{
+    textName = name;
+    ShowText();
+}
+
+void LocalizeTextComponent::ChangeTextName(EnumLocalizeName enumLocalizeName)
+{
+    ChangeTextName(std::string(LocalizeNames::Name(enumLocalizeName)));
+}

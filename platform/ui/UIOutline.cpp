@@ -1,0 +1,80 @@
+#include "platform/ui/UIOutline.h"
+
+#include <algorithm>
+
+#include "platform/render/RenderDevice.h"
+#include "platform/scene/GameObject.h"
+
+const Texture& UIOutline::mainTexture() const
+{
+    return m_Texture ? m_Texture : Texture::White();
+}
+
+void UIOutline::ClampSettings()
+{
+    _outlineWidth = std::clamp(_outlineWidth, 0.0f, 500.0f);
+    _cornerRadius = std::clamp(_cornerRadius, 0.0f, 500.0f);
+    _cornerSegments = std::clamp(_cornerSegments, 1, 20);
+    _mappingBias = std::clamp(_mappingBias, 0.0f, 1.0f);
+}
+
+UIOutline::BuildKey UIOutline::CurrentKey() const
+{
+    const RectTransform* t = Transform();
+    return {t->RectMin(), t->Size(), _outlineWidth, _cornerRadius, _cornerSegments, _mappingBias, _fillCenter,
+        GetColor()};
+}
+
+void UIOutline::Rebuild()
+{
+    const BuildKey key = CurrentKey();
+    if (_hasBuilt && key == _built) {
+        return;
+    }
+    RoundedOutlineMesh::Build({_outlineWidth, _cornerRadius, _cornerSegments, _mappingBias, _fillCenter},
+        key.rectMin.x, key.rectMin.y, key.size.x, key.size.y, _verts, _indices);
+    _built = key;
+    _hasBuilt = true;
+    ++_buildCount;
+}
+
+const std::vector<RoundedOutlineMesh::Point>& UIOutline::Points()
+{
+    Rebuild();
+    return _verts;
+}
+
+const std::vector<int>& UIOutline::Indices()
+{
+    Rebuild();
+    return _indices;
+}
+
+void UIOutline::Draw(GraphicDrawContext& context)
+{
+    Rebuild();
+    const Affine2 toScreen = Transform()->LocalToScreen();
+    const Color32 color = DrawColor(context.alpha).ToColor32();
+    // The mesh's v grows upward while the device's texture rows run downward. v is kept
+    // on the centres of the first and last rows: the fill's triangles all lie on v 0, and
+    // a coordinate on the picture's very edge samples nothing.
+    const float rows = m_Texture ? static_cast<float>(m_Texture.Height()) : 1.0f;
+    const float edge = 0.5f / rows;
+    _screenVerts.clear();
+    for (const auto& p : _verts) {
+        _screenVerts.push_back({toScreen.Apply({p.x, p.y}), color, {p.u, edge + (1 - p.v) * (1 - 2 * edge)}});
+    }
+    // The fill's closing triangles have both centre corners on one point. They cover
+    // nothing, yet the device's software path lets them spoil the fan, so they stay out.
+    _drawIndices.clear();
+    for (std::size_t t = 0; t + 2 < _indices.size(); t += 3) {
+        const Vector2 a = _screenVerts[_indices[t]].position;
+        const Vector2 b = _screenVerts[_indices[t + 1]].position;
+        const Vector2 c = _screenVerts[_indices[t + 2]].position;
+        if ((b.x - a.x) * (c.y - a.y) - (c.x - a.x) * (b.y - a.y) != 0) {
+            _drawIndices.insert(_drawIndices.end(), {_indices[t], _indices[t + 1], _indices[t + 2]});
+        }
+    }
+    // Without a texture the plain white one applies, which is the vertex colour alone.
+    context.device.DrawGeometry(m_Texture ? m_Texture : Texture(), _screenVerts, _drawIndices);
+}

@@ -1,0 +1,18 @@
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+// Text edited by characters, not bytes. A byte that starts no valid sequence counts as
+// one character of its own, so broken input can still be counted and erased.
+class Utf8 {
+public:
+    // The length in bytes of the character that starts at `offset`.
+    static std::size_t CharLength(std::string_view text, std::size_t offset);
+    static std::size_t CountChars(std::string_view text);
+    // The first `count` characters.
+    static std::string_view FirstChars(std::string_view text, std::size_t count);
+    // Removes the last character; nothing happens to an empty text.
+    static void DropLast(std::string& text);
+};
