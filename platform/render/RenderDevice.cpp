@@ -12,6 +12,7 @@
 #include "platform/render/EdgeSmoothing.h"
 #include "platform/render/Font.h"
 #include "platform/render/RenderDeviceImpl.h"
+#include "platform/render/SoftwareRaster.h"
 #include "platform/render/TextLayout.h"
 #include "platform/render/TextureImpl.h"
 
@@ -79,6 +80,33 @@ SDL_Texture* RenderDevice::Impl::Prepare(const Texture& texture, const Color& ti
 bool RenderDevice::Impl::ClippedAway() const
 {
     return !clips.empty() && clips.back().IsEmpty();
+}
+
+bool RenderDevice::Impl::RastersTextures() const
+{
+    return surface && surface->format->format == SDL_PIXELFORMAT_ARGB8888;
+}
+
+void RenderDevice::Impl::Raster(const Pixels& texture, std::span<const Vertex> vertices, std::span<const int> indices)
+{
+    // What the renderer has queued lies under these triangles.
+    SDL_RenderFlush(renderer);
+    SoftwareRaster::Target target;
+    target.right = surface->w;
+    target.bottom = surface->h;
+    if (!clips.empty()) {
+        const RectF& c = clips.back();
+        target.left = std::max(0, static_cast<int>(std::lround(c.x)));
+        target.top = std::max(0, static_cast<int>(std::lround(c.y)));
+        target.right = std::min(surface->w, static_cast<int>(std::lround(c.Right())));
+        target.bottom = std::min(surface->h, static_cast<int>(std::lround(c.Bottom())));
+    }
+    bool locked = SDL_MUSTLOCK(surface);
+    if (locked && SDL_LockSurface(surface) != 0) return;
+    target.pixels = static_cast<std::uint32_t*>(surface->pixels);
+    target.pitch = surface->pitch / 4;
+    SoftwareRaster::DrawTriangles(target, texture, vertices, indices);
+    if (locked) SDL_UnlockSurface(surface);
 }
 
 void RenderDevice::Impl::ApplyClip()
@@ -341,6 +369,13 @@ void RenderDevice::DrawGeometry(const Texture& texture, std::span<const Vertex> 
     std::vector<Vertex> mesh(vertices.begin(), vertices.end());
     std::vector<int> triangles(indices.begin(), indices.begin() + static_cast<std::ptrdiff_t>(count));
     if (smoothEdges) EdgeSmoothing::Apply(mesh, triangles);
+    // The software renderer takes two textured triangles that form an upright rectangle for a
+    // picture copy between the uvs of two opposite corners, and so draws a turned picture
+    // upright; its other triangles stretch the first texels of a small picture.
+    if (t && impl_->RastersTextures()) {
+        impl_->Raster(texture.GetPixels(), mesh, triangles);
+        return;
+    }
     std::vector<SDL_Vertex> sdl(mesh.size());
     for (std::size_t i = 0; i < mesh.size(); ++i) {
         const Vertex& v = mesh[i];

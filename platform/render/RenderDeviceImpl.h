@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 #include <vector>
 
 #include "platform/render/RenderDevice.h"
@@ -26,6 +27,9 @@ struct RenderDevice::Impl {
 
     SDL_Texture* Prepare(const Texture& texture, const Color& tint);
     bool ClippedAway() const;
+    // An off-screen device draws textured triangles itself; see SoftwareRaster.
+    bool RastersTextures() const;
+    void Raster(const Pixels& texture, std::span<const Vertex> vertices, std::span<const int> indices);
     void ApplyClip();
     Pixels ReadTarget();
 };

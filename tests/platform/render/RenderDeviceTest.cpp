@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
 #include <fstream>
 #include <stdexcept>
 #include <vector>
@@ -13,6 +16,8 @@ namespace {
 constexpr Color32 WHITE{255, 255, 255, 255};
 constexpr Color32 RED{255, 0, 0, 255};
 constexpr Color32 BLUE{0, 0, 255, 255};
+constexpr Color32 GREEN{0, 255, 0, 255};
+constexpr Color32 YELLOW{255, 255, 0, 255};
 
 class RenderDeviceTest : public ::testing::Test {
 protected:
@@ -183,6 +188,36 @@ TEST_F(RenderDeviceTest, RadialFillSweepsClockwiseFromTheTop)
     EXPECT_EQ(At(30, 5), RED);
 }
 
+TEST_F(RenderDeviceTest, RadialFillShowsThePictureUnmovedInsideItsSweep)
+{
+    // A gauge's ring: anything stretched or shifted shows as a step in its rim.
+    Pixels ring(64, 64);
+    for (int y = 0; y < 64; ++y) {
+        for (int x = 0; x < 64; ++x) {
+            float d = std::hypot(x + 0.5f - 32, y + 0.5f - 32);
+            bool on = d > 24 && d < 31;
+            ring.Set(x, y, on ? Color32{200, 40, 40, 255} : Color32{255, 255, 255, 0});
+        }
+    }
+    Texture texture = Texture::FromPixels(std::move(ring));
+    const RectF rect{10, 10, 80, 80};
+    device->DrawTexture(texture, rect);
+    Pixels whole = device->ReadPixels();
+    device->BeginFrame(Color::White());
+    device->DrawRadial(texture, rect, 0.999f);
+    Pixels swept = device->ReadPixels();
+    int worst = 0;
+    // The right, bottom and left of the ring lie well inside the sweep.
+    for (int y = 10; y < 90; ++y) {
+        for (int x = 10; x < 90; ++x) {
+            if (y < 50 && x > 40 && x < 60) continue;
+            Color32 a = whole.At(x, y), b = swept.At(x, y);
+            worst = std::max({worst, std::abs(a.r - b.r), std::abs(a.g - b.g), std::abs(a.b - b.b)});
+        }
+    }
+    EXPECT_LE(worst, 24);
+}
+
 TEST_F(RenderDeviceTest, GeometryDrawsVertexColoursAndRejectsStrayIndices)
 {
     const Vertex v[3] = {{{0, 0}, {0, 0, 255, 255}, {}}, {{100, 0}, {0, 0, 255, 255}, {}}, {{0, 100}, {0, 0, 255, 255}, {}}};
@@ -202,6 +237,79 @@ TEST_F(RenderDeviceTest, TexturedGeometryMapsTheUvs)
     const int indices[6] = {0, 1, 2, 0, 2, 3};
     device->DrawGeometry(SlicePicture(), v, indices);
     EXPECT_EQ(At(45, 45), RED);
+}
+
+// Smooth scaling blends a little of the neighbouring texel into a pixel beside a texel's centre.
+::testing::AssertionResult Near(Color32 actual, Color32 expected)
+{
+    auto close = [](int a, int b) { return std::abs(a - b) <= 8; };
+    if (close(actual.r, expected.r) && close(actual.g, expected.g) && close(actual.b, expected.b)
+        && close(actual.a, expected.a))
+        return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << "got " << int(actual.r) << "," << int(actual.g) << "," << int(actual.b) << ","
+                                         << int(actual.a) << " for " << int(expected.r) << "," << int(expected.g) << ","
+                                         << int(expected.b) << "," << int(expected.a);
+}
+
+// Four texels, one colour each, so a probe tells which corner of the picture landed where.
+Texture Quarters()
+{
+    Pixels p(2, 2);
+    p.Set(0, 0, RED);
+    p.Set(1, 0, BLUE);
+    p.Set(1, 1, GREEN);
+    p.Set(0, 1, YELLOW);
+    return Texture::FromPixels(std::move(p));
+}
+
+// The top row of Quarters alone.
+Texture Halves()
+{
+    Pixels p(2, 1);
+    p.Set(0, 0, RED);
+    p.Set(1, 0, BLUE);
+    return Texture::FromPixels(std::move(p));
+}
+
+TEST_F(RenderDeviceTest, TexturedQuadsFollowTheirUvsWhateverTheirShape)
+{
+    // Upright squares whose picture is turned or squeezed: the software renderer takes
+    // such pairs of triangles for plain rectangles unless the device keeps it from doing so.
+    struct Case {
+        const char* name;
+        bool oneRow;
+        std::array<Vector2, 4> uv; // at the screen's top-left, top-right, bottom-right, bottom-left
+        std::array<Color32, 4> quadrants; // the same order
+    };
+    const Case cases[] = {
+        {"turned a quarter clockwise", false, {Vector2{0, 1}, Vector2{0, 0}, Vector2{1, 0}, Vector2{1, 1}},
+            {YELLOW, RED, BLUE, GREEN}},
+        {"turned a quarter anticlockwise", false, {Vector2{1, 0}, Vector2{1, 1}, Vector2{0, 1}, Vector2{0, 0}},
+            {BLUE, GREEN, YELLOW, RED}},
+        {"turned half", false, {Vector2{1, 1}, Vector2{0, 1}, Vector2{0, 0}, Vector2{1, 0}}, {GREEN, YELLOW, RED, BLUE}},
+        // One row of texels, sampled on its centre line: a band's picture along its length.
+        {"one row along x", true, {Vector2{0, 0.5f}, Vector2{1, 0.5f}, Vector2{1, 0.5f}, Vector2{0, 0.5f}},
+            {RED, BLUE, BLUE, RED}},
+        {"one row down y", true, {Vector2{0, 0.5f}, Vector2{0, 0.5f}, Vector2{1, 0.5f}, Vector2{1, 0.5f}},
+            {RED, RED, BLUE, BLUE}},
+    };
+    for (const Case& c : cases) {
+        for (bool smooth : {false, true}) {
+            Texture texture = c.oneRow ? Halves() : Quarters();
+            device->BeginFrame(Color::White());
+            const Vector2 corners[4] = {{0, 0}, {100, 0}, {100, 100}, {0, 100}};
+            std::vector<Vertex> v;
+            for (int i = 0; i < 4; ++i) v.push_back({corners[i], WHITE, c.uv[i]});
+            const int indices[6] = {0, 1, 2, 0, 2, 3};
+            device->DrawGeometry(texture, v, indices, smooth);
+            Pixels p = device->ReadPixels();
+            const int probes[4][2] = {{25, 25}, {75, 25}, {75, 75}, {25, 75}};
+            for (int q = 0; q < 4; ++q) {
+                EXPECT_TRUE(Near(p.At(probes[q][0], probes[q][1]), c.quadrants[q]))
+                    << c.name << (smooth ? ", smoothed" : "") << ", quadrant " << q;
+            }
+        }
+    }
 }
 
 TEST(RenderDeviceTextures, TextureMadeBeforeAnyDeviceDrawsOnManyAndFollowsItsPixels)

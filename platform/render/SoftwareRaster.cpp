@@ -1,0 +1,125 @@
+#include "platform/render/SoftwareRaster.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+// Positions in fixed point, so the two triangles on either side of an edge agree exactly on
+// which pixel centres it passes: none is left out or blended twice.
+constexpr int SUBPIXEL = 256;
+
+struct Point {
+    std::int64_t x, y;
+};
+
+std::int64_t Fixed(float v)
+{
+    return static_cast<std::int64_t>(std::llround(static_cast<double>(v) * SUBPIXEL));
+}
+
+// Twice the signed area of a, b, p; positive when p is right of a -> b on screen.
+std::int64_t EdgeValue(Point a, Point b, Point p)
+{
+    return (b.x - a.x) * (p.y - a.y) - (b.y - a.y) * (p.x - a.x);
+}
+
+// Pixel centres exactly on an edge belong to the triangle only on its top or left edges.
+bool TopLeft(Point a, Point b)
+{
+    return (b.y == a.y && b.x > a.x) || b.y < a.y;
+}
+
+struct Rgba {
+    float r, g, b, a;
+};
+
+Rgba Sample(const Pixels& texture, float u, float v)
+{
+    const int w = texture.Width(), h = texture.Height();
+    // Texel centres sit at half steps; outside them the edge texels extend.
+    float tx = u * w - 0.5f, ty = v * h - 0.5f;
+    float fx = std::floor(tx), fy = std::floor(ty);
+    float ax = tx - fx, ay = ty - fy;
+    int x0 = std::clamp(static_cast<int>(fx), 0, w - 1), x1 = std::clamp(static_cast<int>(fx) + 1, 0, w - 1);
+    int y0 = std::clamp(static_cast<int>(fy), 0, h - 1), y1 = std::clamp(static_cast<int>(fy) + 1, 0, h - 1);
+    const std::uint8_t* data = texture.Data();
+    auto texel = [&](int x, int y) { return data + (static_cast<std::size_t>(y) * w + x) * 4; };
+    const std::uint8_t* p00 = texel(x0, y0);
+    const std::uint8_t* p10 = texel(x1, y0);
+    const std::uint8_t* p01 = texel(x0, y1);
+    const std::uint8_t* p11 = texel(x1, y1);
+    float c[4];
+    for (int k = 0; k < 4; ++k) {
+        float top = p00[k] + (p10[k] - p00[k]) * ax;
+        float bottom = p01[k] + (p11[k] - p01[k]) * ax;
+        c[k] = top + (bottom - top) * ay;
+    }
+    return {c[0], c[1], c[2], c[3]};
+}
+
+void Blend(std::uint32_t& pixel, const Rgba& src)
+{
+    // src channels are 0..255; alpha over what is there.
+    float a = src.a / 255.0f;
+    if (a <= 0) return;
+    float keep = 1 - a;
+    float dr = static_cast<float>((pixel >> 16) & 0xFF), dg = static_cast<float>((pixel >> 8) & 0xFF);
+    float db = static_cast<float>(pixel & 0xFF), da = static_cast<float>(pixel >> 24);
+    auto byte = [](float v) { return static_cast<std::uint32_t>(std::clamp(std::lround(v), 0L, 255L)); };
+    pixel = byte(src.a + da * keep) << 24 | byte(src.r * a + dr * keep) << 16 | byte(src.g * a + dg * keep) << 8
+        | byte(src.b * a + db * keep);
+}
+
+} // namespace
+
+void SoftwareRaster::DrawTriangles(const Target& target, const Pixels& texture, std::span<const Vertex> vertices,
+    std::span<const int> indices)
+{
+    if (texture.IsEmpty() || target.right <= target.left || target.bottom <= target.top) return;
+    for (std::size_t t = 0; t + 2 < indices.size(); t += 3) {
+        const Vertex* v[3] = {&vertices[indices[t]], &vertices[indices[t + 1]], &vertices[indices[t + 2]]};
+        Point p[3];
+        for (int k = 0; k < 3; ++k) p[k] = {Fixed(v[k]->position.x), Fixed(v[k]->position.y)};
+        std::int64_t area = EdgeValue(p[0], p[1], p[2]);
+        if (area == 0) continue;
+        if (area < 0) {
+            std::swap(p[1], p[2]);
+            std::swap(v[1], v[2]);
+            area = -area;
+        }
+        auto floorPixel = [](std::int64_t f) { return static_cast<int>(f >= 0 ? f / SUBPIXEL : -((-f + SUBPIXEL - 1) / SUBPIXEL)); };
+        int left = std::max(target.left, floorPixel(std::min({p[0].x, p[1].x, p[2].x})));
+        int right = std::min(target.right, floorPixel(std::max({p[0].x, p[1].x, p[2].x})) + 1);
+        int top = std::max(target.top, floorPixel(std::min({p[0].y, p[1].y, p[2].y})));
+        int bottom = std::min(target.bottom, floorPixel(std::max({p[0].y, p[1].y, p[2].y})) + 1);
+        const bool edgeOwned[3] = {TopLeft(p[1], p[2]), TopLeft(p[2], p[0]), TopLeft(p[0], p[1])};
+        const double inverse = 1.0 / static_cast<double>(area);
+        for (int y = top; y < bottom; ++y) {
+            std::uint32_t* row = target.pixels + static_cast<std::ptrdiff_t>(y) * target.pitch;
+            for (int x = left; x < right; ++x) {
+                const Point centre{static_cast<std::int64_t>(x) * SUBPIXEL + SUBPIXEL / 2,
+                    static_cast<std::int64_t>(y) * SUBPIXEL + SUBPIXEL / 2};
+                // The weight of each corner is the area opposite it.
+                const std::int64_t e[3] = {EdgeValue(p[1], p[2], centre), EdgeValue(p[2], p[0], centre),
+                    EdgeValue(p[0], p[1], centre)};
+                bool inside = true;
+                for (int k = 0; k < 3; ++k) inside = inside && (e[k] > 0 || (e[k] == 0 && edgeOwned[k]));
+                if (!inside) continue;
+                const float w[3] = {static_cast<float>(e[0] * inverse), static_cast<float>(e[1] * inverse),
+                    static_cast<float>(e[2] * inverse)};
+                float u = 0, vv = 0, r = 0, g = 0, b = 0, a = 0;
+                for (int k = 0; k < 3; ++k) {
+                    u += w[k] * v[k]->uv.x;
+                    vv += w[k] * v[k]->uv.y;
+                    r += w[k] * v[k]->color.r;
+                    g += w[k] * v[k]->color.g;
+                    b += w[k] * v[k]->color.b;
+                    a += w[k] * v[k]->color.a;
+                }
+                Rgba texel = Sample(texture, u, vv);
+                Blend(row[x], {texel.r * r / 255, texel.g * g / 255, texel.b * b / 255, texel.a * a / 255});
+            }
+        }
+    }
+}
