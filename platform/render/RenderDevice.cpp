@@ -51,6 +51,32 @@ SDL_Rect SourceRect(const Texture& texture, const RectF& uv)
     return {left, top, right - left, bottom - top};
 }
 
+// A picture copy; flip is a mask of SDL_RendererFlip.
+void Copy(RenderDevice::Impl& impl, SDL_Texture* t, const Texture& texture, const SDL_Rect& src, const SDL_FRect& dst,
+    const Color& tint, int flip = 0)
+{
+    // The software renderer fits a scaled copy to the clip in whole texels, which shifts the
+    // picture or drops it where the clip cuts through a texel.
+    bool scaled = dst.w != static_cast<float>(src.w) || dst.h != static_cast<float>(src.h);
+    if (impl.RastersTextures() && scaled && impl.ClipCuts(dst.x, dst.y, dst.w, dst.h)) {
+        float tw = static_cast<float>(texture.Width()), th = static_cast<float>(texture.Height());
+        float u0 = src.x / tw, u1 = (src.x + src.w) / tw, v0 = src.y / th, v1 = (src.y + src.h) / th;
+        if (flip & SDL_FLIP_HORIZONTAL) std::swap(u0, u1);
+        if (flip & SDL_FLIP_VERTICAL) std::swap(v0, v1);
+        Color32 c = tint.ToColor32();
+        const Vertex v[4] = {{{dst.x, dst.y}, c, {u0, v0}}, {{dst.x + dst.w, dst.y}, c, {u1, v0}},
+            {{dst.x + dst.w, dst.y + dst.h}, c, {u1, v1}}, {{dst.x, dst.y + dst.h}, c, {u0, v1}}};
+        const int indices[6] = {0, 1, 2, 0, 2, 3};
+        impl.Raster(texture.GetPixels(), v, indices);
+        return;
+    }
+    if (flip == 0) {
+        SDL_RenderCopyF(impl.renderer, t, &src, &dst);
+    } else {
+        SDL_RenderCopyExF(impl.renderer, t, &src, &dst, 0, nullptr, static_cast<SDL_RendererFlip>(flip));
+    }
+}
+
 } // namespace
 
 RenderDevice::Impl::Impl(SDL_Renderer* r, SDL_Surface* s) : renderer(r), surface(s), serial(Texture::Impl::RegisterDevice())
@@ -80,6 +106,15 @@ SDL_Texture* RenderDevice::Impl::Prepare(const Texture& texture, const Color& ti
 bool RenderDevice::Impl::ClippedAway() const
 {
     return !clips.empty() && clips.back().IsEmpty();
+}
+
+bool RenderDevice::Impl::ClipCuts(float x, float y, float width, float height) const
+{
+    if (clips.empty()) return false;
+    const RectF& c = clips.back();
+    // The clip applies in whole pixels; see ApplyClip.
+    float left = std::round(c.x), top = std::round(c.y), right = std::round(c.Right()), bottom = std::round(c.Bottom());
+    return x < left || y < top || x + width > right || y + height > bottom;
 }
 
 bool RenderDevice::Impl::RastersTextures() const
@@ -233,7 +268,7 @@ void RenderDevice::DrawTexture(const Texture& texture, const RectF& rect, const 
     if (src.w <= 0 || src.h <= 0) return;
     if (rotation == 0) {
         SDL_FRect dst{rect.x, rect.y, rect.width, rect.height};
-        SDL_RenderCopyF(impl_->renderer, t, &src, &dst);
+        Copy(*impl_, t, texture, src, dst, tint);
         return;
     }
     DrawQuad(texture, Corners(rect, rotation, pivot), tint, uv);
@@ -256,7 +291,7 @@ void RenderDevice::DrawQuad(const Texture& texture, const std::array<Vector2, 4>
         SDL_Rect src = SourceRect(texture, uv);
         if (!t || src.w <= 0 || src.h <= 0) return;
         SDL_FRect dst{rect.x, rect.y, rect.width, rect.height};
-        SDL_RenderCopyExF(impl_->renderer, t, &src, &dst, 0, nullptr, static_cast<SDL_RendererFlip>(flip));
+        Copy(*impl_, t, texture, src, dst, tint, flip);
         return;
     }
     // Anything else goes through geometry, whose edges are smoothed like shapes.
@@ -306,7 +341,7 @@ void RenderDevice::DrawSliced(const Texture& texture, const RectF& rect, const S
             src.h = static_cast<int>(std::lround(sy[row + 1])) - src.y;
             SDL_FRect dst{dx[col], dy[row], dx[col + 1] - dx[col], dy[row + 1] - dy[row]};
             if (src.w <= 0 || src.h <= 0 || dst.w <= 0 || dst.h <= 0) continue;
-            SDL_RenderCopyF(impl_->renderer, t, &src, &dst);
+            Copy(*impl_, t, texture, src, dst, tint);
         }
     }
 }

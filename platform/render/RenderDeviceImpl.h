@@ -27,6 +27,8 @@ struct RenderDevice::Impl {
 
     SDL_Texture* Prepare(const Texture& texture, const Color& tint);
     bool ClippedAway() const;
+    // Whether the current clip leaves part of the rectangle outside.
+    bool ClipCuts(float x, float y, float width, float height) const;
     // An off-screen device draws textured triangles itself; see SoftwareRaster.
     bool RastersTextures() const;
     void Raster(const Pixels& texture, std::span<const Vertex> vertices, std::span<const int> indices);

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <fstream>
+#include <functional>
 #include <stdexcept>
 #include <vector>
 
@@ -308,6 +309,50 @@ TEST_F(RenderDeviceTest, TexturedQuadsFollowTheirUvsWhateverTheirShape)
                 EXPECT_TRUE(Near(p.At(probes[q][0], probes[q][1]), c.quadrants[q]))
                     << c.name << (smooth ? ", smoothed" : "") << ", quadrant " << q;
             }
+        }
+    }
+}
+
+TEST_F(RenderDeviceTest, StretchedPicturesCutByAClipKeepTheirPlace)
+{
+    // The software renderer fits a scaled copy to the clip in whole texels, so a stretched
+    // picture shifts or vanishes where the clip cuts through a texel.
+    struct Case {
+        const char* name;
+        RectF clip;
+        std::function<void(RenderDevice&)> draw;
+        std::vector<std::pair<std::array<int, 2>, Color32>> probes;
+    };
+    const Case cases[] = {
+        {"one pixel in a thin strip", {0, 0, 100, 5},
+            [](RenderDevice& d) { d.DrawTexture(Texture::White(), {0, 0, 100, 100}, Color{1, 0, 0, 1}); },
+            {{{50, 2}, RED}, {{50, 8}, WHITE}}},
+        {"one pixel in a box", {10, 10, 50, 50},
+            [](RenderDevice& d) { d.DrawTexture(Texture::White(), {0, 0, 100, 100}, Color{0, 0, 1, 1}); },
+            {{{12, 12}, BLUE}, {{58, 58}, BLUE}, {{5, 5}, WHITE}, {{65, 30}, WHITE}}},
+        {"four texels, cut through the top row", {0, 20, 100, 80},
+            [](RenderDevice& d) { d.DrawTexture(Quarters(), {0, 0, 100, 100}); },
+            {{{25, 25}, RED}, {{75, 25}, BLUE}, {{75, 75}, GREEN}, {{25, 75}, YELLOW}, {{50, 10}, WHITE}}},
+        {"four texels in a middle box", {21, 21, 58, 58},
+            [](RenderDevice& d) { d.DrawTexture(Quarters(), {0, 0, 100, 100}); },
+            {{{25, 25}, RED}, {{74, 25}, BLUE}, {{74, 74}, GREEN}, {{25, 74}, YELLOW}, {{19, 19}, WHITE}}},
+        {"mirrored quad", {0, 20, 100, 80},
+            [](RenderDevice& d) {
+                d.DrawQuad(Quarters(), {Vector2{100, 0}, Vector2{0, 0}, Vector2{0, 100}, Vector2{100, 100}});
+            },
+            {{{25, 25}, BLUE}, {{75, 25}, RED}, {{75, 75}, YELLOW}, {{50, 10}, WHITE}}},
+        {"sliced centre in a thin strip", {0, 40, 100, 4},
+            [](RenderDevice& d) { d.DrawSliced(SlicePicture(), {0, 0, 100, 100}, {3, 3, 3, 3}); },
+            {{{50, 42}, (Color32{0, 255, 0, 255})}, {{2, 42}, BLUE}, {{50, 46}, WHITE}}},
+    };
+    for (const Case& c : cases) {
+        device->BeginFrame(Color::White());
+        device->PushClip(c.clip);
+        c.draw(*device);
+        device->PopClip();
+        Pixels p = device->ReadPixels();
+        for (const auto& [at, color] : c.probes) {
+            EXPECT_TRUE(Near(p.At(at[0], at[1]), color)) << c.name << " at " << at[0] << ", " << at[1];
         }
     }
 }
