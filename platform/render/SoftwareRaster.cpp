@@ -8,6 +8,7 @@ namespace {
 // Positions in fixed point, so the two triangles on either side of an edge agree exactly on
 // which pixel centres it passes: none is left out or blended twice.
 constexpr int SUBPIXEL = 256;
+constexpr float MAX_COORDINATE = 1 << 20;
 
 struct Point {
     std::int64_t x, y;
@@ -79,6 +80,12 @@ void SoftwareRaster::DrawTriangles(const Target& target, const Pixels& texture, 
     if (texture.IsEmpty() || target.right <= target.left || target.bottom <= target.top) return;
     for (std::size_t t = 0; t + 2 < indices.size(); t += 3) {
         const Vertex* v[3] = {&vertices[indices[t]], &vertices[indices[t + 1]], &vertices[indices[t + 2]]};
+        // Far beyond any screen the fixed-point products would overflow.
+        bool usable = true;
+        for (const Vertex* corner : v) {
+            usable = usable && std::abs(corner->position.x) < MAX_COORDINATE && std::abs(corner->position.y) < MAX_COORDINATE;
+        }
+        if (!usable) continue;
         Point p[3];
         for (int k = 0; k < 3; ++k) p[k] = {Fixed(v[k]->position.x), Fixed(v[k]->position.y)};
         std::int64_t area = EdgeValue(p[0], p[1], p[2]);

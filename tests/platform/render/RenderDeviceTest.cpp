@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <functional>
+#include <limits>
 #include <stdexcept>
 #include <vector>
 
@@ -355,6 +356,19 @@ TEST_F(RenderDeviceTest, StretchedPicturesCutByAClipKeepTheirPlace)
             EXPECT_TRUE(Near(p.At(at[0], at[1]), color)) << c.name << " at " << at[0] << ", " << at[1];
         }
     }
+}
+
+TEST_F(RenderDeviceTest, TexturedTrianglesFarOffOrNotANumberAreLeftOutAlone)
+{
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const Vertex v[9] = {{{0, 0}, WHITE, {0, 0}}, {{50, 0}, WHITE, {1, 0}}, {{0, 50}, WHITE, {0, 1}},
+        {{nan, 60}, WHITE, {0, 0}}, {{90, 60}, WHITE, {1, 0}}, {{60, 90}, WHITE, {0, 1}},
+        {{-3e9f, 60}, WHITE, {0, 0}}, {{3e9f, 60}, WHITE, {1, 0}}, {{60, 4e12f}, WHITE, {0, 1}}};
+    const int indices[9] = {0, 1, 2, 3, 4, 5, 6, 7, 8};
+    device->DrawGeometry(Texture::FromPixels(Pixels(2, 2, RED)), v, indices, false);
+    EXPECT_EQ(At(10, 10), RED);
+    EXPECT_EQ(At(72, 72), WHITE);
+    EXPECT_EQ(At(70, 95), WHITE);
 }
 
 TEST(RenderDeviceTextures, TextureMadeBeforeAnyDeviceDrawsOnManyAndFollowsItsPixels)
