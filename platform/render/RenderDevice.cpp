@@ -108,13 +108,19 @@ bool RenderDevice::Impl::ClippedAway() const
     return !clips.empty() && clips.back().IsEmpty();
 }
 
+SDL_Rect RenderDevice::Impl::ClipPixels() const
+{
+    const RectF& c = clips.back();
+    int left = static_cast<int>(std::lround(c.x));
+    int top = static_cast<int>(std::lround(c.y));
+    return {left, top, static_cast<int>(std::lround(c.Right())) - left, static_cast<int>(std::lround(c.Bottom())) - top};
+}
+
 bool RenderDevice::Impl::ClipCuts(float x, float y, float width, float height) const
 {
     if (clips.empty()) return false;
-    const RectF& c = clips.back();
-    // The clip applies in whole pixels; see ApplyClip.
-    float left = std::round(c.x), top = std::round(c.y), right = std::round(c.Right()), bottom = std::round(c.Bottom());
-    return x < left || y < top || x + width > right || y + height > bottom;
+    SDL_Rect c = ClipPixels();
+    return x < c.x || y < c.y || x + width > c.x + c.w || y + height > c.y + c.h;
 }
 
 bool RenderDevice::Impl::RastersTextures() const
@@ -130,11 +136,11 @@ void RenderDevice::Impl::Raster(const Pixels& texture, std::span<const Vertex> v
     target.right = surface->w;
     target.bottom = surface->h;
     if (!clips.empty()) {
-        const RectF& c = clips.back();
-        target.left = std::max(0, static_cast<int>(std::lround(c.x)));
-        target.top = std::max(0, static_cast<int>(std::lround(c.y)));
-        target.right = std::min(surface->w, static_cast<int>(std::lround(c.Right())));
-        target.bottom = std::min(surface->h, static_cast<int>(std::lround(c.Bottom())));
+        SDL_Rect c = ClipPixels();
+        target.left = std::max(0, c.x);
+        target.top = std::max(0, c.y);
+        target.right = std::min(surface->w, c.x + c.w);
+        target.bottom = std::min(surface->h, c.y + c.h);
     }
     bool locked = SDL_MUSTLOCK(surface);
     if (locked && SDL_LockSurface(surface) != 0) return;
@@ -150,11 +156,7 @@ void RenderDevice::Impl::ApplyClip()
         SDL_RenderSetClipRect(renderer, nullptr);
         return;
     }
-    const RectF& c = clips.back();
-    int left = static_cast<int>(std::lround(c.x));
-    int top = static_cast<int>(std::lround(c.y));
-    SDL_Rect rect{left, top, static_cast<int>(std::lround(c.Right())) - left,
-        static_cast<int>(std::lround(c.Bottom())) - top};
+    SDL_Rect rect = ClipPixels();
     if (rect.w <= 0 || rect.h <= 0) return; // nothing draws; see ClippedAway
     SDL_RenderSetClipRect(renderer, &rect);
 }

@@ -6,6 +6,7 @@
 
 #include "platform/render/RenderDevice.h"
 
+struct SDL_Rect;
 struct SDL_Renderer;
 struct SDL_Surface;
 struct SDL_Texture;
@@ -27,6 +28,8 @@ struct RenderDevice::Impl {
 
     SDL_Texture* Prepare(const Texture& texture, const Color& tint);
     bool ClippedAway() const;
+    // The innermost clip in whole pixels, as the renderer applies it; needs a clip.
+    SDL_Rect ClipPixels() const;
     // Whether the current clip leaves part of the rectangle outside.
     bool ClipCuts(float x, float y, float width, float height) const;
     // An off-screen device draws textured triangles itself; see SoftwareRaster.
