@@ -105,7 +105,10 @@ SDL_Texture* RenderDevice::Impl::Prepare(const Texture& texture, const Color& ti
 
 bool RenderDevice::Impl::ClippedAway() const
 {
-    return !clips.empty() && clips.back().IsEmpty();
+    if (clips.empty()) return false;
+    // A clip thinner than half a pixel covers no whole pixel, and the renderer cannot be given it.
+    SDL_Rect c = ClipPixels();
+    return c.w <= 0 || c.h <= 0;
 }
 
 SDL_Rect RenderDevice::Impl::ClipPixels() const

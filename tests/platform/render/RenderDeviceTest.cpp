@@ -44,6 +44,17 @@ Texture SlicePicture()
     return Texture::FromPixels(std::move(p));
 }
 
+// Four texels, one colour each, so a probe tells which corner of the picture landed where.
+Texture Quarters()
+{
+    Pixels p(2, 2);
+    p.Set(0, 0, RED);
+    p.Set(1, 0, BLUE);
+    p.Set(1, 1, GREEN);
+    p.Set(0, 1, YELLOW);
+    return Texture::FromPixels(std::move(p));
+}
+
 } // namespace
 
 TEST_F(RenderDeviceTest, NestedClipsPaintOnlyTheirOverlapAndPopRestores)
@@ -73,6 +84,18 @@ TEST_F(RenderDeviceTest, DisjointClipsDrawNothingAndAFrameStartsUnclipped)
     device->DrawTexture(Texture::White(), {0, 0, 100, 100}, Color{1, 0, 0, 1});
     EXPECT_EQ(At(10, 10), WHITE);
     EXPECT_EQ(At(60, 60), WHITE);
+    device->PopClip();
+    device->PopClip();
+
+    // Thinner than half a pixel: no whole pixel is inside, and what is outside stays clean.
+    device->PushClip({0, 0, 50, 50});
+    device->PushClip({10, 10, 0.4f, 30});
+    device->DrawRect({0, 0, 100, 100}, Color{1, 0, 0, 1});
+    device->DrawTexture(Quarters(), {0, 0, 100, 100});
+    device->DrawGeometry(Quarters(), std::vector<Vertex>{{{0, 0}, WHITE, {0, 0}}, {{100, 0}, WHITE, {1, 0}},
+        {{0, 100}, WHITE, {0, 1}}}, std::vector<int>{0, 1, 2});
+    EXPECT_EQ(At(30, 30), WHITE);
+    EXPECT_EQ(At(10, 20), WHITE);
 
     // A frame left with clips pushed must not leak them into the next.
     device->BeginFrame(Color::White());
@@ -251,17 +274,6 @@ TEST_F(RenderDeviceTest, TexturedGeometryMapsTheUvs)
     return ::testing::AssertionFailure() << "got " << int(actual.r) << "," << int(actual.g) << "," << int(actual.b) << ","
                                          << int(actual.a) << " for " << int(expected.r) << "," << int(expected.g) << ","
                                          << int(expected.b) << "," << int(expected.a);
-}
-
-// Four texels, one colour each, so a probe tells which corner of the picture landed where.
-Texture Quarters()
-{
-    Pixels p(2, 2);
-    p.Set(0, 0, RED);
-    p.Set(1, 0, BLUE);
-    p.Set(1, 1, GREEN);
-    p.Set(0, 1, YELLOW);
-    return Texture::FromPixels(std::move(p));
 }
 
 // The top row of Quarters alone.
