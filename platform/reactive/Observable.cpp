@@ -17,10 +17,8 @@ public:
     {
         auto timer = std::make_shared<Timers::TimerId>(0);
         auto subscription = std::make_shared<Subscription>([timer] { Timers::Cancel(*timer); });
-        // The engine timer copies its action at each repeat, so the count lives outside it.
-        auto count = std::make_shared<std::int64_t>(0);
-        *timer = Timers::Every(_seconds, [onNext = std::move(onNext), count, subscription] {
-            const std::int64_t tick = (*count)++;
+        *timer = Timers::Every(_seconds, [onNext = std::move(onNext), count = std::int64_t{0}, subscription]() mutable {
+            const std::int64_t tick = count++;
             if (subscription->IsLive() && onNext) {
                 onNext(tick);
             }
