@@ -407,7 +407,16 @@ void RenderDevice::DrawGeometry(const Texture& texture, std::span<const Vertex> 
     }
     SDL_Texture* t = impl_->Prepare(texture, Color::White());
     std::vector<Vertex> mesh(vertices.begin(), vertices.end());
-    std::vector<int> triangles(indices.begin(), indices.begin() + static_cast<std::ptrdiff_t>(count));
+    // Triangles without area cover nothing, yet the software renderer may pair one with its
+    // neighbour into a rectangle, and the edge smoothing would count their sides as edges.
+    std::vector<int> triangles;
+    triangles.reserve(count);
+    for (std::size_t i = 0; i < count; i += 3) {
+        Vector2 a = vertices[indices[i]].position, b = vertices[indices[i + 1]].position, c = vertices[indices[i + 2]].position;
+        if ((b.x - a.x) * (c.y - a.y) - (c.x - a.x) * (b.y - a.y) == 0) continue;
+        triangles.insert(triangles.end(), {indices[i], indices[i + 1], indices[i + 2]});
+    }
+    if (triangles.empty()) return;
     if (smoothEdges) EdgeSmoothing::Apply(mesh, triangles);
     // The software renderer takes two textured triangles that form an upright rectangle for a
     // picture copy between the uvs of two opposite corners, and so draws a turned picture

@@ -255,6 +255,36 @@ TEST_F(RenderDeviceTest, GeometryDrawsVertexColoursAndRejectsStrayIndices)
     EXPECT_THROW(device->DrawGeometry(Texture(), v, stray), std::out_of_range);
 }
 
+TEST_F(RenderDeviceTest, FanWithCoveringNothingTrianglesStillFillsItsShape)
+{
+    // A fan whose every step repeats the centre, as meshes do that give each step its own
+    // texture coordinate: the steps' second triangles have no area at all.
+    const Vector2 rim[] = {{20, 80}, {20, 50}, {20, 20}, {50, 20}, {80, 20}, {80, 50}, {80, 80}, {50, 80}, {20, 80}};
+    const Color32 color{0, 0, 255, 255};
+    for (bool smooth : {false, true}) {
+        std::vector<Vertex> v;
+        std::vector<int> indices;
+        for (const Vector2& p : rim) {
+            v.push_back({{50, 50}, color, {}});
+            v.push_back({p, color, {}});
+        }
+        for (int i = 0; i + 3 < static_cast<int>(v.size()); i += 2) {
+            indices.insert(indices.end(), {i, i + 1, i + 3, i, i + 3, i + 2});
+        }
+        device->BeginFrame(Color::White());
+        device->DrawGeometry(Texture(), v, indices, smooth);
+        Pixels p = device->ReadPixels();
+        for (int y = 23; y < 78; y += 6) {
+            for (int x = 23; x < 78; x += 6) {
+                EXPECT_EQ(p.At(x, y), BLUE) << x << ", " << y << (smooth ? ", smoothed" : "");
+            }
+        }
+        EXPECT_EQ(p.At(10, 50), WHITE);
+        EXPECT_EQ(p.At(50, 90), WHITE);
+        EXPECT_EQ(p.At(90, 10), WHITE);
+    }
+}
+
 TEST_F(RenderDeviceTest, TexturedGeometryMapsTheUvs)
 {
     const Vertex v[4] = {{{0, 0}, WHITE, {0, 0}}, {{90, 0}, WHITE, {1.0f / 3, 0}}, {{90, 90}, WHITE, {1.0f / 3, 1.0f / 3}},
