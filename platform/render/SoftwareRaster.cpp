@@ -25,6 +25,17 @@ std::int64_t EdgeValue(Point a, Point b, Point p)
     return (b.x - a.x) * (p.y - a.y) - (b.y - a.y) * (p.x - a.x);
 }
 
+// Division rounding down and up, for numerators of either sign and a positive divisor.
+std::int64_t FloorDiv(std::int64_t n, std::int64_t d)
+{
+    return n >= 0 ? n / d : -((-n + d - 1) / d);
+}
+
+std::int64_t CeilDiv(std::int64_t n, std::int64_t d)
+{
+    return -FloorDiv(-n, d);
+}
+
 // Pixel centres exactly on an edge belong to the triangle only on its top or left edges.
 bool TopLeft(Point a, Point b)
 {
@@ -40,10 +51,14 @@ Rgba Sample(const Pixels& texture, float u, float v)
     const int w = texture.Width(), h = texture.Height();
     // Texel centres sit at half steps; outside them the edge texels extend.
     float tx = u * w - 0.5f, ty = v * h - 0.5f;
-    float fx = std::floor(tx), fy = std::floor(ty);
+    // Kept in range before the conversions below, which also turns a coordinate that is not a number into the edge.
+    tx = tx >= -1 ? std::min(tx, static_cast<float>(w)) : -1;
+    ty = ty >= -1 ? std::min(ty, static_cast<float>(h)) : -1;
+    // Rounding down by conversion, which is cheaper than floor; both are at least -1 here.
+    int fx = static_cast<int>(tx + 1) - 1, fy = static_cast<int>(ty + 1) - 1;
     float ax = tx - fx, ay = ty - fy;
-    int x0 = std::clamp(static_cast<int>(fx), 0, w - 1), x1 = std::clamp(static_cast<int>(fx) + 1, 0, w - 1);
-    int y0 = std::clamp(static_cast<int>(fy), 0, h - 1), y1 = std::clamp(static_cast<int>(fy) + 1, 0, h - 1);
+    int x0 = std::clamp(fx, 0, w - 1), x1 = std::clamp(fx + 1, 0, w - 1);
+    int y0 = std::clamp(fy, 0, h - 1), y1 = std::clamp(fy + 1, 0, h - 1);
     const std::uint8_t* data = texture.Data();
     auto texel = [&](int x, int y) { return data + (static_cast<std::size_t>(y) * w + x) * 4; };
     const std::uint8_t* p00 = texel(x0, y0);
@@ -67,7 +82,7 @@ void Blend(std::uint32_t& pixel, const Rgba& src)
     float keep = 1 - a;
     float dr = static_cast<float>((pixel >> 16) & 0xFF), dg = static_cast<float>((pixel >> 8) & 0xFF);
     float db = static_cast<float>(pixel & 0xFF), da = static_cast<float>(pixel >> 24);
-    auto byte = [](float v) { return static_cast<std::uint32_t>(std::clamp(std::lround(v), 0L, 255L)); };
+    auto byte = [](float v) { return static_cast<std::uint32_t>(std::clamp(v + 0.5f, 0.0f, 255.0f)); };
     pixel = byte(src.a + da * keep) << 24 | byte(src.r * a + dr * keep) << 16 | byte(src.g * a + dg * keep) << 8
         | byte(src.b * a + db * keep);
 }
@@ -100,19 +115,35 @@ void SoftwareRaster::DrawTriangles(const Target& target, const Pixels& texture, 
         int right = std::min(target.right, floorPixel(std::max({p[0].x, p[1].x, p[2].x})) + 1);
         int top = std::max(target.top, floorPixel(std::min({p[0].y, p[1].y, p[2].y})));
         int bottom = std::min(target.bottom, floorPixel(std::max({p[0].y, p[1].y, p[2].y})) + 1);
-        const bool edgeOwned[3] = {TopLeft(p[1], p[2]), TopLeft(p[2], p[0]), TopLeft(p[0], p[1])};
+        // A centre is inside when every edge value reaches its threshold: 0 on owned edges, 1 elsewhere.
+        const Point from[3] = {p[1], p[2], p[0]}, to[3] = {p[2], p[0], p[1]};
+        std::int64_t threshold[3], step[3];
+        for (int k = 0; k < 3; ++k) {
+            threshold[k] = TopLeft(from[k], to[k]) ? 0 : 1;
+            step[k] = -(to[k].y - from[k].y) * SUBPIXEL;
+        }
         const double inverse = 1.0 / static_cast<double>(area);
         for (int y = top; y < bottom; ++y) {
-            std::uint32_t* row = target.pixels + static_cast<std::ptrdiff_t>(y) * target.pitch;
-            for (int x = left; x < right; ++x) {
-                const Point centre{static_cast<std::int64_t>(x) * SUBPIXEL + SUBPIXEL / 2,
-                    static_cast<std::int64_t>(y) * SUBPIXEL + SUBPIXEL / 2};
+            const Point start{static_cast<std::int64_t>(left) * SUBPIXEL + SUBPIXEL / 2,
+                static_cast<std::int64_t>(y) * SUBPIXEL + SUBPIXEL / 2};
+            std::int64_t e[3];
+            // The run of centres inside, as steps from the row's first pixel.
+            std::int64_t first = 0, last = right - left - 1;
+            for (int k = 0; k < 3; ++k) {
+                e[k] = EdgeValue(from[k], to[k], start);
+                if (step[k] > 0) {
+                    first = std::max(first, CeilDiv(threshold[k] - e[k], step[k]));
+                } else if (step[k] < 0) {
+                    last = std::min(last, FloorDiv(e[k] - threshold[k], -step[k]));
+                } else if (e[k] < threshold[k]) {
+                    last = -1;
+                }
+            }
+            if (first > last) continue;
+            std::uint32_t* row = target.pixels + static_cast<std::ptrdiff_t>(y) * target.pitch + left;
+            for (int k = 0; k < 3; ++k) e[k] += step[k] * first;
+            for (std::int64_t x = first; x <= last; ++x) {
                 // The weight of each corner is the area opposite it.
-                const std::int64_t e[3] = {EdgeValue(p[1], p[2], centre), EdgeValue(p[2], p[0], centre),
-                    EdgeValue(p[0], p[1], centre)};
-                bool inside = true;
-                for (int k = 0; k < 3; ++k) inside = inside && (e[k] > 0 || (e[k] == 0 && edgeOwned[k]));
-                if (!inside) continue;
                 const float w[3] = {static_cast<float>(e[0] * inverse), static_cast<float>(e[1] * inverse),
                     static_cast<float>(e[2] * inverse)};
                 float u = 0, vv = 0, r = 0, g = 0, b = 0, a = 0;
@@ -126,6 +157,7 @@ void SoftwareRaster::DrawTriangles(const Target& target, const Pixels& texture, 
                 }
                 Rgba texel = Sample(texture, u, vv);
                 Blend(row[x], {texel.r * r / 255, texel.g * g / 255, texel.b * b / 255, texel.a * a / 255});
+                for (int k = 0; k < 3; ++k) e[k] += step[k];
             }
         }
     }
