@@ -110,7 +110,7 @@ void SoftwareRaster::DrawTriangles(const Target& target, const Pixels& texture, 
             std::swap(v[1], v[2]);
             area = -area;
         }
-        auto floorPixel = [](std::int64_t f) { return static_cast<int>(f >= 0 ? f / SUBPIXEL : -((-f + SUBPIXEL - 1) / SUBPIXEL)); };
+        auto floorPixel = [](std::int64_t f) { return static_cast<int>(FloorDiv(f, SUBPIXEL)); };
         int left = std::max(target.left, floorPixel(std::min({p[0].x, p[1].x, p[2].x})));
         int right = std::min(target.right, floorPixel(std::max({p[0].x, p[1].x, p[2].x})) + 1);
         int top = std::max(target.top, floorPixel(std::min({p[0].y, p[1].y, p[2].y})));
