@@ -64,17 +64,6 @@ void UIOutline::Draw(GraphicDrawContext& context)
     for (const auto& p : _verts) {
         _screenVerts.push_back({toScreen.Apply({p.x, p.y}), color, {p.u, edge + (1 - p.v) * (1 - 2 * edge)}});
     }
-    // The fill's closing triangles have both centre corners on one point. They cover
-    // nothing, yet the device's software path lets them spoil the fan, so they stay out.
-    _drawIndices.clear();
-    for (std::size_t t = 0; t + 2 < _indices.size(); t += 3) {
-        const Vector2 a = _screenVerts[_indices[t]].position;
-        const Vector2 b = _screenVerts[_indices[t + 1]].position;
-        const Vector2 c = _screenVerts[_indices[t + 2]].position;
-        if ((b.x - a.x) * (c.y - a.y) - (c.x - a.x) * (b.y - a.y) != 0) {
-            _drawIndices.insert(_drawIndices.end(), {_indices[t], _indices[t + 1], _indices[t + 2]});
-        }
-    }
     // Without a texture the plain white one applies, which is the vertex colour alone.
-    context.device.DrawGeometry(m_Texture ? m_Texture : Texture(), _screenVerts, _drawIndices);
+    context.device.DrawGeometry(m_Texture ? m_Texture : Texture(), _screenVerts, _indices);
 }

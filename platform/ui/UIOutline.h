@@ -56,5 +56,4 @@ private:
     std::vector<RoundedOutlineMesh::Point> _verts;
     std::vector<int> _indices;
     std::vector<Vertex> _screenVerts;
-    std::vector<int> _drawIndices;
 };
