@@ -32,8 +32,16 @@ SceneState& S()
 
 void DestroyRoots(Scene& scene)
 {
-    for (GameObject* root : scene.RootObjects()) {
-        Lifecycle::DestroyNow(root);
+    // Last calls may make new roots; they hear their end too instead of being freed silently.
+    for (auto roots = scene.RootObjects(); !roots.empty(); roots = scene.RootObjects()) {
+        // Handles: one root's last calls may take another root down with it.
+        std::vector<Handle<GameObject>> alive(roots.begin(), roots.end());
+        for (auto& root : alive) {
+            if (root) {
+                Lifecycle::DestroyNow(root.Get());
+            }
+        }
+        Lifecycle::FlushDestroyQueue();
     }
 }
 

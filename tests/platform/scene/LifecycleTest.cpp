@@ -17,6 +17,7 @@ std::vector<std::string> journal;
 class Probe : public Component {
 public:
     std::function<void(Probe&)> onUpdate;
+    std::function<void(Probe&)> onDestroy;
 
 protected:
     void Awake() override { Note("Awake"); }
@@ -30,7 +31,13 @@ protected:
         }
     }
     void OnDisable() override { Note("OnDisable"); }
-    void OnDestroy() override { Note("OnDestroy"); }
+    void OnDestroy() override
+    {
+        Note("OnDestroy");
+        if (onDestroy) {
+            onDestroy(*this);
+        }
+    }
     void OnApplicationPause(bool paused) override { Note(paused ? "Pause" : "Resume"); }
 
 private:
@@ -270,6 +277,25 @@ TEST(Scenes, LoadReplacesObjectsButKeepsPersistentOnes)
     EXPECT_EQ(journal, (Strings{"boot.Start", "boot.Update", "boot.OnDisable", "boot.OnDestroy", "main.Awake",
                            "main.OnEnable"}));
     EXPECT_EQ(GameObject::FindObjectOfType<Marker>(), keeper->GetComponent<Marker>());
+}
+
+TEST(Scenes, WhatALeavingObjectMakesGoesWithTheOldSceneAndHearsItsEnd)
+{
+    FrameLoop::UseVirtualClock();
+    SceneManager::RegisterScene("Old", [](Scene&) {
+        GameObject::Create("old")->AddComponent<Probe>()->onDestroy = [](Probe&) {
+            GameObject::Create("late")->AddComponent<Probe>();
+        };
+    });
+    SceneManager::RegisterScene("New", [](Scene&) { GameObject::Create("new")->AddComponent<Probe>(); });
+    SceneManager::LoadScene("Old");
+    FrameLoop::RunFrame();
+    journal.clear();
+    SceneManager::LoadScene("New");
+    FrameLoop::RunFrame();
+    EXPECT_EQ(journal, (Strings{"old.Start", "old.Update", "old.OnDisable", "old.OnDestroy", "late.Awake",
+                           "late.OnEnable", "late.OnDisable", "late.OnDestroy", "new.Awake", "new.OnEnable"}));
+    EXPECT_EQ(SceneManager::Find("late"), nullptr);
 }
 
 TEST(Scenes, FindOrCreateMakesOneAndSkipsInactiveAndDying)
