@@ -1,5 +1,8 @@
 #include "platform/scene/FieldReader.h"
 
+#include <cstdint>
+#include <limits>
+
 #include "platform/core/Resources.h"
 #include "platform/scene/Sprite.h"
 
@@ -74,6 +77,13 @@ int FieldReader::Int(const std::string& key, int fallback)
     }
     if (!v->is_number_integer()) {
         Fail(key, "expected a whole number, got " + Describe(*v));
+    }
+    // Read wide first: a narrowing read would wrap a huge value into a plausible one.
+    const bool tooBig = v->is_number_unsigned()
+        ? v->get<std::uint64_t>() > static_cast<std::uint64_t>(std::numeric_limits<int>::max())
+        : v->get<std::int64_t>() < std::numeric_limits<int>::min() || v->get<std::int64_t>() > std::numeric_limits<int>::max();
+    if (tooBig) {
+        Fail(key, "expected a whole number in range, got " + Describe(*v));
     }
     return v->get<int>();
 }

@@ -89,7 +89,14 @@ private:
                 }
                 FieldReader fields(c, where + ": " + type, &_pending,
                     [this](const std::string& p) { return p.empty() || p == "." ? _root : _root->Find(p); });
-                (*factory)(*o, fields);
+                try {
+                    (*factory)(*o, fields);
+                } catch (const TemplateError&) {
+                    throw;
+                } catch (const std::exception& e) {
+                    // A picture that will not load or a value a setter refuses still names the template.
+                    throw TemplateError(where + ": " + type + ": " + e.what());
+                }
                 fields.CheckAllRead();
             }
         }
@@ -107,6 +114,9 @@ private:
 
     void ReadRect(const json& rect, RectTransform& t, const std::string& where)
     {
+        if (!rect.is_object()) {
+            throw TemplateError(where + ": expected an object, got " + rect.dump().substr(0, 40));
+        }
         std::vector<std::function<void()>> none;
         FieldReader f(rect, where, &none, nullptr);
         t.SetAnchorMin(f.Vector2("anchorMin", t.AnchorMin()));

@@ -171,6 +171,8 @@ TEST_P(BadTemplates, FailNamingTheFileAndTheField)
     if (bad.json) {
         Write("Prefabs/Bad", bad.json);
     }
+    std::filesystem::create_directories(dir / "Sprites");
+    std::ofstream(dir / "Sprites/Broken.png") << "not a picture";
     try {
         Templates::Instantiate("Prefabs/Bad");
         FAIL() << "no error";
@@ -204,7 +206,14 @@ INSTANTIATE_TEST_SUITE_P(Cases, BadTemplates,
         BadTemplate{"RootField", R"({"name": "R", "components": [{"type": "Wiring", "label": 3}]})",
             {"R: Wiring.label", "expected a text"}},
         BadTemplate{"MissingSprite", R"({"name": "R", "components": [{"type": "Image", "sprite": "Sprites/None"}]})",
-            {"Image.sprite", "Sprites/None"}}),
+            {"Image.sprite", "Sprites/None"}},
+        BadTemplate{"RectNotAnObject", R"({"name": "R", "children": [{"name": "C", "rect": [0, 0]}]})",
+            {"R/C.rect", "expected an object"}},
+        BadTemplate{"WholeNumberOutOfRange",
+            R"({"name": "R", "components": [{"type": "Text", "fontSize": 10000000000}]})", {"Text.fontSize"}},
+        BadTemplate{"UnreadablePicture",
+            R"({"name": "R", "components": [{"type": "RawImage", "texture": "Sprites/Broken"}]})",
+            {"R: RawImage", "Broken"}}),
     [](const testing::TestParamInfo<BadTemplate>& info) { return std::string(info.param.name); });
 
 } // namespace
