@@ -55,6 +55,10 @@ GameObject* GameObject::Attach(std::unique_ptr<GameObject> object, GameObject* p
         SceneManager::GetActiveScene().AddRoot(std::move(object));
     }
     Lifecycle::ActivateTree(raw);
+    if (raw->_destroyPending) {
+        // Destroyed while detached: now something owns it that can carry that out.
+        Lifecycle::QueueDestroy(raw);
+    }
     return raw;
 }
 

@@ -193,6 +193,8 @@ void Lifecycle::RunOnDestroy(GameObject* o)
 {
     for (std::size_t i = 0; i < o->ComponentCount(); ++i) {
         Component* c = o->ComponentAt(i);
+        // What an earlier OnDestroy woke in this tree was not there for the disabling pass.
+        Disable(c);
         if (c->_awoken) {
             CALL(c, OnDestroy);
         }

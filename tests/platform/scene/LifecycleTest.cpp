@@ -160,6 +160,28 @@ INSTANTIATE_TEST_SUITE_P(Scenarios, LifecycleOrder,
             // The child that never woke hears nothing.
             {"p.Awake", "p.OnEnable", "c.Awake", "c.OnEnable", "--frame", "p.Start", "c.Start", "p.Update",
                 "c.Update", "p.OnDisable", "c.OnDisable", "p.OnDestroy", "c.OnDestroy"}},
+        Scenario{"WhatADyingObjectMakesUnderItselfIsDisabledBeforeItsEnd",
+            [] {
+                auto* p = GameObject::Create("p");
+                p->AddComponent<Probe>()->onDestroy = [](Probe& self) {
+                    GameObject::Create("late", self.GameObject())->AddComponent<Probe>();
+                };
+                GameObject::Destroy(p);
+                Frame();
+            },
+            {"p.Awake", "p.OnEnable", "--frame", "p.Start", "p.Update", "p.OnDisable", "p.OnDestroy", "late.Awake",
+                "late.OnEnable", "late.OnDisable", "late.OnDestroy"}},
+        Scenario{"DestroyAskedWhileDetachedHappensOnceAttached",
+            [] {
+                auto tree = GameObject::CreateDetached("d");
+                tree->AddComponent<Probe>();
+                GameObject::Destroy(tree.get());
+                Handle<GameObject> d = GameObject::Attach(std::move(tree), nullptr);
+                Frame("f1");
+                EXPECT_FALSE(d);
+                Frame("f2");
+            },
+            {"d.Awake", "d.OnEnable", "--f1", "d.Start", "d.Update", "d.OnDisable", "d.OnDestroy", "--f2"}},
         Scenario{"PauseAndResumeReachAwakeComponents",
             [] {
                 GameObject::Create("a")->AddComponent<Probe>();
