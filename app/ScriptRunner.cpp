@@ -3,6 +3,7 @@
 #include <cmath>
 #include <sstream>
 #include <stdexcept>
+#include <string_view>
 
 #include "app/InputDriver.h"
 #include "platform/core/EngineTime.h"
@@ -39,7 +40,9 @@ bool Number(const std::string& text, double& out)
 ScriptRunner ScriptRunner::Parse(const std::string& text, const std::string& file)
 {
     ScriptRunner runner;
-    std::istringstream in(text);
+    // Editors on some systems start a text file with a byte order mark.
+    const std::string_view BOM = "\xEF\xBB\xBF";
+    std::istringstream in(text.starts_with(BOM) ? text.substr(BOM.size()) : text);
     std::string raw;
     int number = 0;
     while (std::getline(in, raw)) {
