@@ -36,7 +36,9 @@ void WalkObject(GameObject& o, float alpha, std::optional<RectF> clip, UiTree::V
             hideOwnGraphic = !mask->ShowMaskGraphic();
         }
     }
-    if (alpha <= 0) {
+    // An invisible subtree draws nothing, but still takes the pointer: a screen or
+    // popup that fades in from alpha 0 must cover what lies below from its first frame.
+    if (alpha <= 0 && !raycasts) {
         return;
     }
     if (masks) {
