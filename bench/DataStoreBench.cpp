@@ -15,19 +15,11 @@
 #include "platform/core/MainThreadQueue.h"
 #include "platform/core/Paths.h"
 #include "platform/prefs/DevicePrefs.h"
+#include "tests/support/TempDir.h"
 
 namespace fs = std::filesystem;
 
 namespace {
-
-fs::path NewFolder()
-{
-    std::string pattern = (fs::temp_directory_path() / "brimvale-bench-XXXXXX").string();
-    if (!::mkdtemp(pattern.data())) {
-        std::abort();
-    }
-    return pattern;
-}
 
 void Prepare()
 {
@@ -55,13 +47,13 @@ const DateTime SOME_DAY = FIRST_DAY.AddDays(1800);
 
 void UseTenYearStore()
 {
-    static fs::path folder;
-    if (!folder.empty()) {
+    static std::unique_ptr<TempDir> folder;
+    if (folder) {
         return;
     }
     Prepare();
-    folder = NewFolder();
-    StartOver(folder);
+    folder = std::make_unique<TempDir>();
+    StartOver(folder->Path());
     auto& db = *SQLiteDefault::db();
     db.Execute("begin");
     for (int d = 0; d < 3650; ++d) {
@@ -82,13 +74,14 @@ void BM_SetUpFreshStore(benchmark::State& state)
     Prepare();
     for (auto _ : state) {
         state.PauseTiming();
-        auto folder = NewFolder();
-        StartOver(folder);
-        state.ResumeTiming();
-        SQLiteDefault::Initialize();
-        state.PauseTiming();
-        SQLiteDefault::CloseForTests();
-        fs::remove_all(folder);
+        {
+            TempDir folder;
+            StartOver(folder.Path());
+            state.ResumeTiming();
+            SQLiteDefault::Initialize();
+            state.PauseTiming();
+            SQLiteDefault::CloseForTests();
+        }
         state.ResumeTiming();
     }
 }
@@ -97,17 +90,16 @@ BENCHMARK(BM_SetUpFreshStore)->Unit(benchmark::kMillisecond);
 void BM_SetUpExistingStore(benchmark::State& state)
 {
     Prepare();
-    auto folder = NewFolder();
-    StartOver(folder);
+    TempDir folder;
+    StartOver(folder.Path());
     SQLiteDefault::Initialize();
     for (auto _ : state) {
         state.PauseTiming();
-        StartOver(folder);
+        StartOver(folder.Path());
         state.ResumeTiming();
         SQLiteDefault::Initialize();
     }
     SQLiteDefault::CloseForTests();
-    fs::remove_all(folder);
 }
 BENCHMARK(BM_SetUpExistingStore)->Unit(benchmark::kMillisecond);
 

@@ -14,8 +14,7 @@ constexpr double kEpsilon = 1e-9;
 constexpr int kMaxCatchUp = 10000;
 
 struct Timer {
-    double due;
-    double interval; // 0 for one-shot
+    double interval; // 0 for one-shot, negative for once a frame
     // Shared so that a repeat keeps one action, with whatever state it carries.
     std::shared_ptr<std::function<void()>> action;
     // When the timer was made; those made while firing wait for the next frame.
@@ -41,12 +40,22 @@ TimerState& S()
     return state;
 }
 
-void Schedule(std::uint64_t id, double due, double interval, std::function<void()> action)
+// Files the timer under `id`. With `madeNow`, it counts as made now, so a timer
+// filed while firing waits for the next frame.
+void Insert(std::uint64_t id, double due, Timer timer, bool madeNow)
 {
     auto& s = S();
     Key key{due, s.nextSeq++};
+    if (madeNow) {
+        timer.madeAt = key.seq;
+    }
     s.order.emplace(key, id);
-    s.timers[id] = {key, Timer{due, interval, std::make_shared<std::function<void()>>(std::move(action)), key.seq}};
+    s.timers[id] = {key, std::move(timer)};
+}
+
+void Schedule(std::uint64_t id, double due, double interval, std::function<void()> action)
+{
+    Insert(id, due, Timer{interval, std::make_shared<std::function<void()>>(std::move(action)), 0}, true);
 }
 
 } // namespace
@@ -89,36 +98,26 @@ void Timers::Advance()
     std::unordered_map<std::uint64_t, int> catchUp;
     for (;;) {
         auto it = s.order.begin();
-        while (it != s.order.end() && it->first.due <= now + kEpsilon &&
-            s.timers[it->second].second.madeAt >= seqLimit) {
+        while (it != s.order.end() && it->first.due <= now + kEpsilon && s.timers.at(it->second).second.madeAt >= seqLimit) {
             ++it;
         }
         if (it == s.order.end() || it->first.due > now + kEpsilon) {
             break;
         }
-        auto id = it->second;
+        const auto id = it->second;
+        const double due = it->first.due;
         s.order.erase(it);
         auto node = s.timers.find(id);
         Timer timer = std::move(node->second.second);
         s.timers.erase(node);
-        const double next = timer.due + timer.interval;
-        if (timer.interval > 0 && next > timer.due && ++catchUp[id] < kMaxCatchUp) {
-            // Reschedule before firing, under the same id, so the action may cancel it.
-            // A repeat that fell behind (a long frame) catches up within this frame, in
-            // due order with the other timers, so no tick is lost or reordered.
-            Key key{next, s.nextSeq++};
-            s.order.emplace(key, id);
-            s.timers[id] = {key, Timer{key.due, timer.interval, timer.action, timer.madeAt}};
-        } else if (timer.interval > 0) {
-            // Too small an interval to ever catch up: go on in the next frame.
-            Key key{next > timer.due ? next : now, s.nextSeq++};
-            s.order.emplace(key, id);
-            s.timers[id] = {key, Timer{key.due, timer.interval, timer.action, key.seq}};
-        } else if (timer.interval < 0) {
-            // A repeat without a positive interval fires once a frame rather than forever.
-            Key key{now, s.nextSeq++};
-            s.order.emplace(key, id);
-            s.timers[id] = {key, Timer{key.due, timer.interval, timer.action, key.seq}};
+        // Repeats are filed again before firing, under the same id, so the action may
+        // cancel them. One that fell behind (a long frame) catches up within this frame,
+        // in due order with the other timers, so no tick is lost or reordered; one too
+        // fine to ever catch up, or without a positive interval, goes on next frame.
+        if (timer.interval != 0) {
+            const double next = due + timer.interval;
+            const bool catchesUp = timer.interval > 0 && next > due && ++catchUp[id] < kMaxCatchUp;
+            Insert(id, next > due ? next : now, timer, !catchesUp);
         }
         (*timer.action)();
     }

@@ -79,28 +79,34 @@ void Change(Set&& set)
 
 fs::path DevicePrefs::FilePath() { return Paths::PersistentDataPath() / "prefs.json"; }
 
-int DevicePrefs::GetInt(const std::string& key, int defaultValue)
+namespace {
+
+// A value stored under the key with the wanted kind, else the default: a key written
+// as another kind reads as absent.
+template <class T>
+T Read(const std::string& key, T defaultValue, bool (json::*isKind)() const noexcept)
 {
     std::lock_guard lock(S().mutex);
     auto& v = Values();
     auto it = v.find(key);
-    return it != v.end() && it->is_number_integer() ? it->get<int>() : defaultValue;
+    return it != v.end() && ((*it).*isKind)() ? it->get<T>() : defaultValue;
+}
+
+} // namespace
+
+int DevicePrefs::GetInt(const std::string& key, int defaultValue)
+{
+    return Read(key, defaultValue, &json::is_number_integer);
 }
 
 float DevicePrefs::GetFloat(const std::string& key, float defaultValue)
 {
-    std::lock_guard lock(S().mutex);
-    auto& v = Values();
-    auto it = v.find(key);
-    return it != v.end() && it->is_number_float() ? it->get<float>() : defaultValue;
+    return Read(key, defaultValue, &json::is_number_float);
 }
 
 std::string DevicePrefs::GetString(const std::string& key, const std::string& defaultValue)
 {
-    std::lock_guard lock(S().mutex);
-    auto& v = Values();
-    auto it = v.find(key);
-    return it != v.end() && it->is_string() ? it->get<std::string>() : defaultValue;
+    return Read(key, defaultValue, &json::is_string);
 }
 
 bool DevicePrefs::HasKey(const std::string& key)
