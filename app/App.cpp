@@ -6,6 +6,7 @@
 #include "app/PlaceholderView.h"
 #include "app/ScriptRunner.h"
 #include "data/SQLiteDefault.h"
+#include "frame/FrameComponents.h"
 #include "localisation/LocalizeComponents.h"
 #include "online/OnlineComponents.h"
 #include "platform/audio/AudioComponents.h"
@@ -42,6 +43,7 @@ void RegisterComponents()
     PlaceholderView::Register();
     AudioComponents::Register();
     OnlineComponents::Register();
+    FrameComponents::Register();
 }
 
 void RegisterScenes()

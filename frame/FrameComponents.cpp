@@ -1,0 +1,7 @@
+#include "frame/FrameComponents.h"
+
+#include "platform/scene/ComponentRegistry.h"
+
+void FrameComponents::Register()
+{
+}
