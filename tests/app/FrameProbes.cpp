@@ -16,8 +16,16 @@ void PauseProbe::Show(void*, std::function<void()>) { ++shows; }
 
 void BackProbe::OnEnable() { SwipeController::OnSwipe(*this, [] { ++presses; }); }
 
+void ViewProbe::Show(int scoreType, int periodType, bool shouldSnap)
+{
+    shownScore = scoreType;
+    shownPeriod = periodType;
+    shownSnap = shouldSnap;
+}
+
 void Register()
 {
+    ComponentRegistry::Register<ViewProbe>("ViewProbe");
     ComponentRegistry::Register<SwitchProbe>("SwitchProbe", [](SwitchProbe& p, FieldReader& f) {
         f.Ref("button", p.button);
         p.screen = static_cast<ScreenName>(f.Int("screen", 1));

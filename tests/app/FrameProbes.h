@@ -40,6 +40,18 @@ protected:
     void OnEnable() override;
 };
 
+// Stands in for the settings, help and leaderboard views: the callbacks they are handed.
+class ViewProbe : public Component {
+public:
+    std::function<void()> OnBackEvent;
+    std::function<void()> OnBack;
+    std::function<void()> BackCallback;
+    int shownScore = -1;
+    int shownPeriod = -1;
+    bool shownSnap = false;
+    void Show(int scoreType, int periodType, bool shouldSnap);
+};
+
 void Register();
 
 // Splash and home screens with a "Go" button: the splash's goes home, home's goes home again.
