@@ -1,5 +1,8 @@
+#include <algorithm>
 #include <cstdlib>
 #include <memory>
+#include <thread>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -10,6 +13,7 @@
 #include "frame/ITesselGamingServices.h"
 #include "frame/ITweenService.h"
 #include "frame/IUtilityService.h"
+#include "frame/MainThreadRunner.h"
 #include "frame/PopupManager.h"
 #include "frame/ScreenManager.h"
 #include "frame/ServiceManager.h"
@@ -20,6 +24,7 @@
 #include "online/ILeaderboardService.h"
 #include "online/ISettingsService.h"
 #include "platform/core/AppConfig.h"
+#include "platform/core/MainThreadQueue.h"
 #include "platform/render/Pixels.h"
 #include "platform/scene/Application.h"
 #include "platform/scene/SceneManager.h"
@@ -142,10 +147,26 @@ TEST(StartUp, AReloadOfTheMainSceneLeavesNoStaleStatics)
     ITweenService* oldTweens = &TweenService::Instance();
     EXPECT_TRUE(SwipeController::HasHandler());
 
+    // Actions a worker posts around the reload all arrive, in order, on the main thread.
+    std::vector<int> arrived;
+    bool offMain = false;
+    std::thread worker([&] {
+        for (int i = 0; i < 50; ++i) {
+            MainThreadRunner::RunMethod([&, i] {
+                offMain |= !MainThreadQueue::IsMainThread();
+                arrived.push_back(i);
+            });
+        }
+    });
     SceneManager::LoadScene(App::MAIN_SCENE);
+    app.RunFrames(1);
+    worker.join();
     ASSERT_TRUE(app.RunUntil([&] { return !screens && ScreenManager::Instance() && ScreenManager::Instance()->CurrentScreen(); }, 30));
 
     EXPECT_TRUE(app.IsActive(SPLASH));
+    ASSERT_EQ(arrived.size(), 50u);
+    EXPECT_TRUE(std::is_sorted(arrived.begin(), arrived.end()));
+    EXPECT_FALSE(offMain);
     EXPECT_FALSE(popups);
     ASSERT_NE(PopupManager::Instance(), nullptr);
     EXPECT_TRUE(PopupManager::Instance()->Actives().empty());
