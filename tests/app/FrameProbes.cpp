@@ -45,9 +45,4 @@ void WriteSwitchScreens(PackagedOverlay& overlay)
     }
 }
 
-bool BootToSplash(HeadlessApp& app)
-{
-    return app.RunUntil([] { return ScreenManager::Instance() && ScreenManager::Instance()->CurrentScreen(); }, 30);
-}
-
 } // namespace probes

@@ -6,7 +6,6 @@
 #include "frame/ScreenName.h"
 #include "platform/scene/Component.h"
 #include "platform/scene/Handle.h"
-#include "tests/support/HeadlessApp.h"
 #include "tests/support/PackagedOverlay.h"
 
 class Button;
@@ -57,7 +56,5 @@ void Register();
 // Splash and home screens with a "Go" button: the splash's goes home, home's goes home again.
 void WriteSwitchScreens(PackagedOverlay& overlay);
 
-// The main scene's screen manager has shown its first screen.
-bool BootToSplash(HeadlessApp& app);
 
 } // namespace probes

@@ -35,7 +35,7 @@ protected:
                     + std::string(name) + R"(", "components": [{"type": "ViewProbe"}]})");
         }
         app = std::make_unique<HeadlessApp>();
-        ASSERT_TRUE(probes::BootToSplash(*app));
+        ASSERT_TRUE(app->RunToFirstScreen());
         app->RunFor(0.2);
     }
 

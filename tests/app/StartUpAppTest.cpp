@@ -57,7 +57,7 @@ TEST(StartUp, TheEntrySceneSetsUpTheStoreAndTheMainSceneShowsTheSplash)
     EXPECT_EQ(SceneManager::GetActiveScene().Name(), App::ENTRY_SCENE);
     EXPECT_TRUE(std::filesystem::exists(app.DataDir() / "database" / "main.db"));
 
-    ASSERT_TRUE(probes::BootToSplash(app));
+    ASSERT_TRUE(app.RunToFirstScreen());
     EXPECT_EQ(SceneManager::GetActiveScene().Name(), App::MAIN_SCENE);
     EXPECT_TRUE(app.IsActive(SPLASH));
     EXPECT_TRUE(ServiceManager::Resolve<ITesselGamingServices>()->IsInitialize());
@@ -84,7 +84,7 @@ TEST(StartUp, TheEntrySceneSetsUpTheStoreAndTheMainSceneShowsTheSplash)
 TEST(StartUp, TheSplashEntersFromTransparentToShownWithinATenthOfASecond)
 {
     HeadlessApp app;
-    ASSERT_TRUE(probes::BootToSplash(app));
+    ASSERT_TRUE(app.RunToFirstScreen());
     TempDir out;
     // The wordmark's ink sits at the centre once the fade is done.
     app.Screenshot(out / "first.png");
@@ -101,7 +101,7 @@ TEST(StartUp, AFailedCloudStartIsLoggedOnceTheSplashShowsAnywayAndEachReturnRetr
     SetCloudStartFails(true);
     LogCapture log;
     HeadlessApp app;
-    ASSERT_TRUE(probes::BootToSplash(app));
+    ASSERT_TRUE(app.RunToFirstScreen());
     EXPECT_TRUE(app.IsActive(SPLASH));
     EXPECT_EQ(log.Count(FAILED), 1);
     auto services = ServiceManager::Resolve<ITesselGamingServices>();
@@ -135,7 +135,7 @@ TEST(StartUp, AReloadOfTheMainSceneLeavesNoStaleStatics)
     overlay.Write("Prefabs/Popup/PopupBackProbe",
         R"({"include": "Common/DialogFrame", "name": "PopupBackProbe", "components": [{"type": "BackProbe"}]})");
     HeadlessApp app;
-    ASSERT_TRUE(probes::BootToSplash(app));
+    ASSERT_TRUE(app.RunToFirstScreen());
 
     Handle<ScreenManager> screens = ScreenManager::Instance();
     Handle<PopupManager> popups = PopupManager::Instance();

@@ -24,6 +24,8 @@ public:
     App& Get() { return *_app; }
     const std::filesystem::path& DataDir() const { return _dir.Path(); }
 
+    // Runs frames until the main scene has shown its first screen; false when it never does.
+    bool RunToFirstScreen();
     void RunFrames(int count);
     void RunFor(double seconds);
     bool RunUntil(const std::function<bool()>& condition, int maxFrames = 10000);
