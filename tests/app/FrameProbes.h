@@ -56,5 +56,4 @@ void Register();
 // Splash and home screens with a "Go" button: the splash's goes home, home's goes home again.
 void WriteSwitchScreens(PackagedOverlay& overlay);
 
-
 } // namespace probes
