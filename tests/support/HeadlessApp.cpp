@@ -5,6 +5,7 @@
 #include <fstream>
 
 #include "app/InputDriver.h"
+#include "frame/ScreenManager.h"
 #include "platform/core/FrameLoop.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scene/SceneManager.h"
@@ -30,6 +31,11 @@ void HeadlessApp::Start(AppOptions options)
 }
 
 HeadlessApp::~HeadlessApp() { _app.reset(); }
+
+bool HeadlessApp::RunToFirstScreen()
+{
+    return RunUntil([] { return ScreenManager::Instance() && ScreenManager::Instance()->CurrentScreen(); }, 30);
+}
 
 void HeadlessApp::RunFrames(int count) { FrameLoop::RunFrames(count); }
 void HeadlessApp::RunFor(double seconds) { FrameLoop::RunFor(seconds); }

@@ -3,49 +3,12 @@
 #include <fstream>
 #include <string>
 
-#include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
 
 #include "platform/render/Pixels.h"
-#include "platform/scene/GameObject.h"
-#include "platform/ui/CanvasGroup.h"
-#include "tests/support/HeadlessApp.h"
 #include "tests/support/TempDir.h"
 
 namespace {
-
-const std::string BUTTON = "Canvas/Placeholder/PlayButton";
-const std::string STATUS = "Canvas/Placeholder/Status";
-
-TEST(PlaceholderApp, TapsChangeTheLabelThroughTheRealInputPath)
-{
-    HeadlessApp app;
-    EXPECT_EQ(app.TextOf(STATUS), "Not tapped yet");
-    ASSERT_TRUE(app.Tap(BUTTON));
-    EXPECT_EQ(app.TextOf(STATUS), "Tapped once");
-
-    // With the screen's group not blocking, the same tap reaches nothing.
-    app.Find("Canvas/Placeholder")->GetComponent<CanvasGroup>()->SetBlocksRaycasts(false);
-    app.Tap(BUTTON);
-    EXPECT_EQ(app.TextOf(STATUS), "Tapped once");
-
-    app.Find(BUTTON)->SetActive(false);
-    EXPECT_NONFATAL_FAILURE(app.Tap(BUTTON), "is not active");
-}
-
-TEST(PlaceholderApp, ScreenshotShowsTheScreen)
-{
-    HeadlessApp app;
-    TempDir out;
-    app.Screenshot(out / "shot.png");
-    Pixels px = Pixels::Load(out / "shot.png");
-    ASSERT_EQ(px.Width(), 540);
-    ASSERT_EQ(px.Height(), 960);
-    // The button's blue sits at the centre, a little below the middle.
-    const auto c = px.At(200, 500);
-    EXPECT_LT(c.r, 100);
-    EXPECT_GT(c.b, 200);
-}
 
 // The program itself, as a player or a CI job starts it.
 class ProgramRun : public testing::Test {
@@ -72,19 +35,16 @@ protected:
 
 TEST_F(ProgramRun, ScriptTapsAndChecks)
 {
-    auto [code, err] = Run("# the placeholder screen\n"
-                           "expect-active Canvas/Placeholder/PlayButton\n"
-                           "expect-text Canvas/Placeholder/Status Not tapped yet\n"
-                           "tap Canvas/Placeholder/PlayButton\n"
+    auto [code, err] = Run("# the splash screen, once the main scene has shown it\n"
+                           "wait 0.1\n"
+                           "expect-active ScreenCanvas/ScreenSplashView\n"
+                           "expect-text ScreenCanvas/ScreenSplashView/Wordmark Brimvale\n"
+                           "tap ScreenCanvas/ScreenSplashView/Wordmark\n"
                            "wait 0.25\n"
-                           "tap Canvas/Placeholder/PlayButton\n"
-                           "expect-text Canvas/Placeholder/Status Tapped 2 times\n"
-                           "# released far off the button: no click\n"
-                           "drag Canvas/Placeholder/PlayButton 0 400\n"
-                           "drag Canvas/Placeholder/PlayButton 4 0\n"
-                           "expect-text Canvas/Placeholder/Status Tapped 3 times\n"
+                           "drag ScreenCanvas/ScreenSplashView/Wordmark 0 400\n"
                            "back\n"
                            "type nothing is focused\n"
+                           "expect-active ScreenCanvas/ScreenSplashView\n"
                            "screenshot "
             + (dir / "shot.png").string() + "\n");
     EXPECT_EQ(code, 0) << err;
@@ -98,8 +58,8 @@ TEST_F(ProgramRun, AFailedLineExitsNonZeroNamingIt)
         std::string says;
     };
     const std::array<Case, 4> cases{{
-        {"tap Canvas/Placeholder/PlayButton\nexpect-text Canvas/Placeholder/Status Never\n",
-            "line 2: expect-text Canvas/Placeholder/Status Never: the text is \"Tapped once\""},
+        {"wait 0.1\nexpect-text ScreenCanvas/ScreenSplashView/Wordmark Never\n",
+            "line 2: expect-text ScreenCanvas/ScreenSplashView/Wordmark Never: the text is \"Brimvale\""},
         {"\n# nothing yet\ntap Canvas/Nowhere\n", "line 3: tap Canvas/Nowhere: no object at Canvas/Nowhere"},
         {"jump\n", "line 1: jump: unknown command"},
         {"wait 10\n", "ended by --run-for at line 1: wait 10"},
