@@ -86,6 +86,8 @@ void FrameLoop::OnNextFrame(std::function<void()> action) { S().nextFrame.push_b
 void FrameLoop::RunFrame()
 {
     auto& s = S();
+    // Every way of running frames waits here, so none lets the clock outrun a worker.
+    WaitForWorkers();
     s.clock->BeginFrame();
     EngineTime::BeginFrame(s.clock->Now());
     // What was asked for "next frame" during the last frame runs in this one.
@@ -132,7 +134,6 @@ bool FrameLoop::RunUntil(const std::function<bool()>& condition, int maxFrames)
         if (S().quit) {
             return false;
         }
-        WaitForWorkers();
         RunFrame();
     }
     return condition();
@@ -145,7 +146,6 @@ int FrameLoop::Run(double maxSeconds)
     const auto frame = std::chrono::microseconds(1000000 / 60);
     auto next = std::chrono::steady_clock::now();
     while (!s.quit) {
-        WaitForWorkers();
         RunFrame();
         if (maxSeconds >= 0 && EngineTime::Time() + 1e-9 >= maxSeconds) {
             break;
