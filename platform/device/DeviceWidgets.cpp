@@ -1,0 +1,82 @@
+#include "platform/device/DeviceWidgets.h"
+
+#include <algorithm>
+
+#include "platform/render/FontStyle.h"
+#include "platform/scene/GameObject.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Text.h"
+#include "platform/ui/UIOutline.h"
+
+void DeviceWidgets::Stretch(GameObject* object)
+{
+    auto* t = object->Transform();
+    t->SetAnchorMin({0, 0});
+    t->SetAnchorMax({1, 1});
+    t->SetSizeDelta({0, 0});
+    t->SetAnchoredPosition({0, 0});
+}
+
+GameObject* DeviceWidgets::Place(GameObject* parent, const std::string& name, Vector2 position, Vector2 size)
+{
+    GameObject* o = GameObject::Create(name, parent);
+    o->Transform()->SetAnchoredPosition(position);
+    o->Transform()->SetSizeDelta(size);
+    return o;
+}
+
+GameObject* DeviceWidgets::Card(GameObject* parent, const std::string& name, Vector2 position, Vector2 size,
+    Color color, float radius)
+{
+    GameObject* o = Place(parent, name, position, size);
+    auto* shape = o->AddComponent<UIOutline>();
+    shape->SetColor(color);
+    shape->_cornerRadius = radius;
+    shape->_outlineWidth = std::max(radius, 1.0f);
+    shape->_cornerSegments = 10;
+    shape->_fillCenter = true;
+    return o;
+}
+
+Text* DeviceWidgets::Label(GameObject* parent, const std::string& name, const std::string& text, int size,
+    Color color, bool bold, TextAnchor alignment)
+{
+    GameObject* o = GameObject::Create(name, parent);
+    Stretch(o);
+    auto* label = o->AddComponent<Text>();
+    label->SetText(text);
+    label->SetRichText(false);
+    label->SetFontSize(size);
+    label->SetBestFit(true);
+    label->SetMaxSize(size);
+    label->SetMinSize(size * 7 / 10);
+    label->SetLineSpacing(1.2f);
+    label->SetColor(color);
+    label->SetAlignment(alignment);
+    label->SetRaycastTarget(false);
+    if (bold) {
+        label->SetFontStyle(FontStyle::Bold);
+    }
+    return label;
+}
+
+Button* DeviceWidgets::PillButton(GameObject* parent, const std::string& name, const std::string& label,
+    Vector2 position, Vector2 size, bool primary)
+{
+    GameObject* o = Place(parent, name, position, size);
+    auto* shape = o->AddComponent<UIOutline>();
+    shape->_cornerRadius = size.y / 2;
+    shape->_cornerSegments = 12;
+    if (primary) {
+        shape->SetColor(ACCENT);
+        shape->_outlineWidth = size.y / 2;
+        shape->_fillCenter = true;
+    } else {
+        shape->SetColor(ACCENT_DEEP);
+        shape->_outlineWidth = 6;
+    }
+    auto* button = o->AddComponent<Button>();
+    button->SetTargetGraphic(shape);
+    Label(o, "Label", label, 44, primary ? SURFACE : ACCENT_DEEP, true);
+    return button;
+}

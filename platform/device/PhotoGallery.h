@@ -1,0 +1,42 @@
+#pragma once
+
+#include <filesystem>
+#include <functional>
+#include <string>
+
+#include "platform/device/GalleryPermission.h"
+#include "platform/render/Texture.h"
+
+// The phone's photo gallery with its read permission, standing on a folder of the
+// desktop: "device.gallery.folder", or the desktop's Pictures folder. The permission
+// starts as "ShouldAsk" (or as "device.gallery.permission" forces it); a request is
+// answered in a later frame, after "device.gallery.delaySeconds", with
+// "device.gallery.requestAnswer" (Granted unless set), and the answer is kept for the
+// install. A pick shows a grid of the folder's pictures, drawn in the program, with
+// cancel. Each call is a line of the device log.
+class PhotoGallery {
+public:
+    using PermissionCallback = std::function<void(GalleryPermission)>;
+    // The picked file, or an empty path when the player cancelled.
+    using PickCallback = std::function<void(const std::string& path)>;
+
+    static GalleryPermission CheckPermission();
+    static void RequestPermission(PermissionCallback callback);
+
+    // Without permission the pick ends at once as cancelled. `callback` runs once, on
+    // the main thread, in a later frame. A pick while the grid is shown is cancelled.
+    static void GetImageFromGallery(PickCallback callback, const std::string& title = "",
+        const std::string& mimeType = "image/*");
+    static bool IsPicking();
+    static void Cancel();
+
+    // The picture at a path as a texture, no side above `maxSize` (0 or less: full
+    // size); a null texture when it is not a picture or does not decode.
+    static Texture LoadImageAtPath(const std::string& path, int maxSize = 0);
+
+    static std::filesystem::path Folder();
+
+    static constexpr const char* LAYER_NAME = "PhotoGallery";
+    // The most pictures the grid lists, newest first.
+    static constexpr int MAX_ITEMS = 120;
+};
