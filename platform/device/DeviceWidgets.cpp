@@ -1,7 +1,5 @@
 #include "platform/device/DeviceWidgets.h"
 
-#include <algorithm>
-
 #include "platform/render/FontStyle.h"
 #include "platform/scene/GameObject.h"
 #include "platform/ui/Button.h"
@@ -31,8 +29,9 @@ GameObject* DeviceWidgets::Card(GameObject* parent, const std::string& name, Vec
     GameObject* o = Place(parent, name, position, size);
     auto* shape = o->AddComponent<UIOutline>();
     shape->SetColor(color);
+    // The band of an outline lies outside its rectangle; the fill alone is the card.
     shape->_cornerRadius = radius;
-    shape->_outlineWidth = std::max(radius, 1.0f);
+    shape->_outlineWidth = 0;
     shape->_cornerSegments = 10;
     shape->_fillCenter = true;
     return o;
@@ -63,18 +62,22 @@ Text* DeviceWidgets::Label(GameObject* parent, const std::string& name, const st
 Button* DeviceWidgets::PillButton(GameObject* parent, const std::string& name, const std::string& label,
     Vector2 position, Vector2 size, bool primary)
 {
+    constexpr float STROKE = 6;
     GameObject* o = Place(parent, name, position, size);
-    auto* shape = o->AddComponent<UIOutline>();
-    shape->_cornerRadius = size.y / 2;
-    shape->_cornerSegments = 12;
+    UIOutline* shape = nullptr;
     if (primary) {
-        shape->SetColor(ACCENT);
-        shape->_outlineWidth = size.y / 2;
-        shape->_fillCenter = true;
+        shape = Card(o, "Shape", {0, 0}, size, ACCENT, size.y / 2)->GetComponent<UIOutline>();
     } else {
-        shape->SetColor(ACCENT_DEEP);
-        shape->_outlineWidth = 6;
+        // Inset by the stroke, since the band is drawn outside the shape's rectangle.
+        GameObject* ring = Card(o, "Shape", {0, 0}, size - Vector2{2 * STROKE, 2 * STROKE}, ACCENT_DEEP,
+            size.y / 2 - STROKE);
+        shape = ring->GetComponent<UIOutline>();
+        shape->_outlineWidth = STROKE;
+        shape->_fillCenter = false;
+        // The ring alone would let touches through its middle.
+        Card(ring, "Fill", {0, 0}, ring->Transform()->SizeDelta(), {1, 1, 1, 0}, size.y / 2 - STROKE);
     }
+    shape->_cornerSegments = 12;
     auto* button = o->AddComponent<Button>();
     button->SetTargetGraphic(shape);
     Label(o, "Label", label, 44, primary ? SURFACE : ACCENT_DEEP, true);

@@ -82,19 +82,19 @@ void ShowCard(ReviewManager::LaunchCallback onComplete)
     auto card = std::make_unique<Card>();
     card->waiting.push_back(std::move(onComplete));
     card->modal = std::make_unique<DeviceModal>(ReviewManager::LAYER_NAME, [] { Close("dismissed"); });
-    GameObject* box = DeviceWidgets::Card(card->modal->Layer(), "Card", {0, 0}, {920, 820});
+    GameObject* box = DeviceWidgets::Card(card->modal->Layer(), "Card", {0, 0}, {920, 700});
     box->AddComponent<Button>(); // touches on the card stay on it
 
-    GameObject* title = DeviceWidgets::Place(box, "Title", {0, 290}, {800, 100});
+    GameObject* title = DeviceWidgets::Place(box, "Title", {0, 250}, {800, 100});
     DeviceWidgets::Label(title, "Text", DeviceTexts::Pick("Rate this app", "このアプリを評価", "为这款应用评分"), 60,
         DeviceWidgets::INK, true);
-    GameObject* hint = DeviceWidgets::Place(box, "Hint", {0, 180}, {800, 80});
+    GameObject* hint = DeviceWidgets::Place(box, "Hint", {0, 150}, {800, 80});
     DeviceWidgets::Label(hint, "Text",
         DeviceTexts::Pick("Tap a star to rate it.", "星をタップして評価してください。", "点按星星进行评分。"), 40,
         DeviceWidgets::INK_SOFT);
 
     for (int i = 1; i <= 5; ++i) {
-        GameObject* star = DeviceWidgets::Place(box, "Star" + std::to_string(i), {(i - 3) * 150.0f, 20}, {140, 140});
+        GameObject* star = DeviceWidgets::Place(box, "Star" + std::to_string(i), {(i - 3) * 150.0f, 10}, {140, 140});
         auto* text = DeviceWidgets::Label(star, "Text", "\u2605", 110, DeviceWidgets::LINE);
         star->AddComponent<Button>()->OnClick().AddListener([i] { Choose(i); });
         // The star itself must catch the touch: a button needs a graphic under the pointer.
@@ -103,11 +103,11 @@ void ShowCard(ReviewManager::LaunchCallback onComplete)
     }
 
     DeviceWidgets::PillButton(box, "NotNowButton", DeviceTexts::Pick("Not now", "今はしない", "以后再说"),
-        {-210, -270}, {380, 130}, false)
+        {-210, -220}, {380, 130}, false)
         ->OnClick()
         .AddListener([] { Close("dismissed"); });
     Button* submit = DeviceWidgets::PillButton(box, "SubmitButton", DeviceTexts::Pick("Submit", "送信", "提交"),
-        {210, -270}, {380, 130}, true);
+        {210, -220}, {380, 130}, true);
     submit->SetInteractable(false);
     submit->OnClick().AddListener([] { Close("submitted"); });
     card->submit = submit;

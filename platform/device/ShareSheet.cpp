@@ -106,12 +106,12 @@ void Show(Sheet& sheet)
     DeviceWidgets::Label(title, "Text", DeviceTexts::Pick("Share", "共有", "分享"), 60, DeviceWidgets::INK, true);
     AddPicture(card, sheet.picture);
 
-    GameObject* text = DeviceWidgets::Card(card, "SharedText", {0, -300}, {880, 160}, DeviceWidgets::BACKGROUND, 24);
+    GameObject* text = DeviceWidgets::Card(card, "SharedText", {0, -260}, {880, 140}, DeviceWidgets::BACKGROUND, 24);
     auto* label = DeviceWidgets::Label(text, "Text", sheet.text, 36, DeviceWidgets::INK);
     label->Transform()->SetSizeDelta({-48, -24});
 
     DeviceWidgets::PillButton(card, "CopyButton", DeviceTexts::Pick("Copy text", "テキストをコピー", "复制文字"),
-        {-225, -480}, {430, 130}, true)
+        {-225, -430}, {430, 130}, true)
         ->OnClick()
         .AddListener([] {
             auto& s = State();
@@ -122,7 +122,7 @@ void Show(Sheet& sheet)
             Finish(ShareResult::Copied);
         });
     DeviceWidgets::PillButton(card, "FolderButton", DeviceTexts::Pick("Open folder", "フォルダを開く", "打开文件夹"),
-        {225, -480}, {430, 130}, false)
+        {225, -430}, {430, 130}, false)
         ->OnClick()
         .AddListener([] {
             auto& s = State();
@@ -134,7 +134,7 @@ void Show(Sheet& sheet)
             }
             Finish(ShareResult::OpenedFolder);
         });
-    DeviceWidgets::PillButton(card, "CancelButton", DeviceTexts::Pick("Cancel", "キャンセル", "取消"), {0, -625},
+    DeviceWidgets::PillButton(card, "CancelButton", DeviceTexts::Pick("Cancel", "キャンセル", "取消"), {0, -585},
         {880, 120}, false)
         ->OnClick()
         .AddListener([] { Finish(ShareResult::Dismissed); });
