@@ -80,6 +80,7 @@ Button* DeviceWidgets::PillButton(GameObject* parent, const std::string& name, c
     shape->_cornerSegments = 12;
     auto* button = o->AddComponent<Button>();
     button->SetTargetGraphic(shape);
-    Label(o, "Label", label, 44, primary ? SURFACE : ACCENT_DEEP, true);
+    // Kept clear of the rounded ends, where a long label would touch the outline.
+    Label(o, "Label", label, 44, primary ? SURFACE : ACCENT_DEEP, true)->Transform()->SetSizeDelta({-size.y / 2, 0});
     return button;
 }

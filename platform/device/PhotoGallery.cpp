@@ -224,10 +224,10 @@ void Build(Grid& grid, const std::string& title, const std::filesystem::path& fo
     DeviceWidgets::Label(titleBox, "Text", title.empty() ? DeviceTexts::Pick("Photos", "写真", "照片") : title, 60,
         DeviceWidgets::INK, true);
     Button* cancel = DeviceWidgets::PillButton(header, "CancelButton", DeviceTexts::Pick("Cancel", "キャンセル", "取消"),
-        {0, 0}, {240, 120}, false);
+        {0, 0}, {300, 120}, false);
     cancel->Transform()->SetAnchorMin({0, 0.5f});
     cancel->Transform()->SetAnchorMax({0, 0.5f});
-    cancel->Transform()->SetAnchoredPosition({64 + 120, 0});
+    cancel->Transform()->SetAnchoredPosition({48 + 150, 0});
     cancel->OnClick().AddListener([] { Finish(""); });
 
     const auto pictures = ListPictures(folder);
