@@ -10,10 +10,15 @@ DeviceModal::DeviceModal(const std::string& name, std::function<void()> onBack, 
     _layer = DeviceCanvas::CreateLayer(name, backdropAlpha);
     // A text field of the game must not keep typing behind the view.
     EventSystem::SetSelected(nullptr);
-    _keyOwner = Input::AddKeyOwner([onBack = std::move(onBack)](Key key) {
+    _keyOwner = Input::AddKeyOwner([layer = _layer, onBack = std::move(onBack)](Key key) {
+        // A view whose layer went with the program's end owns nothing any more.
+        if (!layer) {
+            return false;
+        }
         if (key == Key::Back && onBack) {
             onBack();
         }
+        return true;
     });
 }
 

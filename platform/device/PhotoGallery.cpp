@@ -1,6 +1,8 @@
 #include "platform/device/PhotoGallery.h"
 
 #include <algorithm>
+#include <atomic>
+#include <cstdint>
 #include <cstdlib>
 #include <fstream>
 #include <memory>
@@ -12,13 +14,15 @@
 #include "platform/core/AtomicFile.h"
 #include "platform/core/Log.h"
 #include "platform/core/Paths.h"
-#include "platform/core/Timers.h"
+#include "platform/core/BackgroundQueue.h"
+#include "platform/core/MainThreadQueue.h"
 #include "platform/device/DeviceAnswer.h"
 #include "platform/device/DeviceLog.h"
 #include "platform/device/DeviceModal.h"
 #include "platform/device/DeviceTexts.h"
 #include "platform/device/DeviceWidgets.h"
 #include "platform/device/ImageFiles.h"
+#include "platform/render/SdlRuntime.h"
 #include "platform/scene/GameObject.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
@@ -40,14 +44,15 @@ struct Thumbnail {
 };
 
 struct Grid {
+    std::uint64_t id = 0;
     std::unique_ptr<DeviceModal> modal;
     PhotoGallery::PickCallback callback;
     std::vector<Thumbnail> thumbnails;
-    std::size_t nextThumbnail = 0;
-    Timers::TimerId loader = 0;
+    std::shared_ptr<std::atomic<bool>> closed = std::make_shared<std::atomic<bool>>(false);
 };
 
 struct GalleryState {
+    std::uint64_t nextId = 1;
     std::unique_ptr<Grid> grid;
 };
 
@@ -169,7 +174,7 @@ void Finish(const std::string& path)
     if (!grid) {
         return;
     }
-    Timers::Cancel(grid->loader);
+    *grid->closed = true;
     DeviceLog::Write("gallery", "picked", {{"path", path}, {"result", path.empty() ? "cancelled" : "picked"}});
     auto callback = std::move(grid->callback);
     grid.reset();
@@ -178,25 +183,22 @@ void Finish(const std::string& path)
     }
 }
 
-// One thumbnail a frame, so a folder of large photos never stalls the program.
-void LoadNextThumbnail()
+// Large photos decode one at a time off the main thread, so the grid never stalls
+// the program; a closed grid stops the rest.
+BackgroundQueue& Decoder()
+{
+    static BackgroundQueue* queue = new BackgroundQueue(1); // outlives the scene's last objects
+    return *queue;
+}
+
+void ShowThumbnail(std::uint64_t gridId, std::size_t index, Pixels pixels)
 {
     auto& grid = State().grid;
-    if (!grid) {
+    if (!grid || grid->id != gridId || index >= grid->thumbnails.size() || pixels.IsEmpty()) {
         return;
     }
-    if (grid->nextThumbnail >= grid->thumbnails.size()) {
-        Timers::Cancel(grid->loader);
-        grid->loader = 0;
-        return;
-    }
-    Thumbnail& t = grid->thumbnails[grid->nextThumbnail++];
-    RawImage* image = t.image.Get();
+    RawImage* image = grid->thumbnails[index].image.Get();
     if (!image) {
-        return;
-    }
-    Pixels pixels = ImageFiles::Load(t.path, THUMBNAIL_SIDE);
-    if (pixels.IsEmpty()) {
         return;
     }
     // Cropped to the middle square, as galleries show their pictures.
@@ -206,6 +208,20 @@ void LoadNextThumbnail()
     image->SetUvRect({(w - side) / 2 / w, (h - side) / 2 / h, side / w, side / h});
     image->SetTexture(Texture::FromPixels(std::move(pixels)));
     image->SetColor(DeviceWidgets::SURFACE);
+}
+
+void LoadThumbnails(const Grid& grid)
+{
+    SdlRuntime::EnsureImage(); // on the main thread, before any worker decodes
+    for (std::size_t i = 0; i < grid.thumbnails.size(); ++i) {
+        Decoder().Post([id = grid.id, i, path = grid.thumbnails[i].path, closed = grid.closed] {
+            if (*closed) {
+                return;
+            }
+            Pixels pixels = ImageFiles::Load(path, THUMBNAIL_SIDE);
+            MainThreadQueue::Post([id, i, pixels = std::move(pixels)]() mutable { ShowThumbnail(id, i, std::move(pixels)); });
+        });
+    }
 }
 
 void Build(Grid& grid, const std::string& title, const std::filesystem::path& folder)
@@ -273,7 +289,7 @@ void Build(Grid& grid, const std::string& title, const std::filesystem::path& fo
         cell->AddComponent<Button>()->OnClick().AddListener([path] { Finish(path); });
         grid.thumbnails.push_back({pictures[i], image});
     }
-    grid.loader = Timers::Every(0, LoadNextThumbnail);
+    LoadThumbnails(grid);
 }
 
 } // namespace
@@ -328,6 +344,7 @@ void PhotoGallery::GetImageFromGallery(PickCallback callback, const std::string&
     auto grid = std::make_unique<Grid>();
     grid->callback = std::move(callback);
     auto& s = State();
+    grid->id = s.nextId++;
     s.grid = std::move(grid);
     Build(*s.grid, title, Folder());
 }

@@ -44,6 +44,5 @@ bool Input::OfferToOwner(Key key)
     }
     // A copy: the owner may let go of the keyboard while it handles the key.
     auto owner = owners.rbegin()->second;
-    owner(key);
-    return true;
+    return owner(key);
 }

@@ -7,7 +7,8 @@
 // Per-frame key state, for components that poll (the back key's controller).
 class Input {
 public:
-    using KeyOwner = std::function<void(Key)>;
+    // Returns false once it no longer wants the keyboard; the key then goes on as usual.
+    using KeyOwner = std::function<bool(Key)>;
 
     // True in the frame whose input step delivered the key press.
     static bool GetKeyDown(Key key);
@@ -20,6 +21,6 @@ public:
     // press itself; while it is held nobody else sees them. The newest owner wins.
     static int AddKeyOwner(KeyOwner owner);
     static void RemoveKeyOwner(int id);
-    // Hands the key to the newest owner; false when there is none.
+    // Hands the key to the newest owner; false when there is none or it let the key pass.
     static bool OfferToOwner(Key key);
 };

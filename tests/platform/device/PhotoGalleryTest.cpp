@@ -99,10 +99,10 @@ TEST_F(PhotoGalleryTest, TheGridListsOnlyPicturesNewestFirstAndATapPicksOne)
     EXPECT_TRUE(app->IsActive(At("Grid/Content/Item0")));
     EXPECT_TRUE(app->IsActive(At("Grid/Content/Item1")));
     EXPECT_EQ(app->Find(At("Grid/Content/Item2")), nullptr);
-    // Thumbnails load a frame at a time.
-    app->RunFrames(3);
+    // Thumbnails arrive from their decoder in later frames.
     auto* first = app->Find(At("Grid/Content/Item0"))->GetComponent<RawImage>();
-    ASSERT_TRUE(first->GetTexture());
+    EXPECT_FALSE(first->GetTexture());
+    ASSERT_TRUE(app->RunUntil([&] { return bool(first->GetTexture()); }, 100));
     EXPECT_EQ(first->GetTexture().GetPixels().At(0, 0), (Color32{0, 0, 255, 255}));
 
     ASSERT_TRUE(app->Tap(At("Grid/Content/Item1")));
@@ -195,7 +195,8 @@ TEST_F(PhotoGalleryTest, LooksRightInEachLanguage)
         SCOPED_TRACE(locale);
         SetLanguage(locale);
         Pick();
-        app->RunFrames(5);
+        auto* last = app->Find(At("Grid/Content/Item3"))->GetComponent<RawImage>();
+        ASSERT_TRUE(app->RunUntil([&] { return bool(last->GetTexture()); }, 100));
         EXPECT_EQ(app->TextOf(At("Header/CancelButton/Label")), cancel);
         const Pixels shot = Screenshot("gallery-" + locale.substr(0, 2));
         // The newest picture first, at the grid's top left.
