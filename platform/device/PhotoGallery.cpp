@@ -51,9 +51,15 @@ struct Grid {
     std::shared_ptr<std::atomic<bool>> closed = std::make_shared<std::atomic<bool>>(false);
 };
 
+struct PermissionDialog {
+    std::unique_ptr<DeviceModal> modal;
+    std::vector<PhotoGallery::PermissionCallback> waiting;
+};
+
 struct GalleryState {
     std::uint64_t nextId = 1;
     std::unique_ptr<Grid> grid;
+    std::unique_ptr<PermissionDialog> dialog;
 };
 
 GalleryState& State()
@@ -292,6 +298,68 @@ void Build(Grid& grid, const std::string& title, const std::filesystem::path& fo
     LoadThumbnails(grid);
 }
 
+GalleryPermission CurrentPermission()
+{
+    if (auto forced = ConfiguredPermission("device.gallery.permission")) {
+        return *forced;
+    }
+    return StoredPermission().value_or(GalleryPermission::ShouldAsk);
+}
+
+// The system's own question, drawn in the program. Leaving it with back decides nothing.
+void AnswerPlayer(GalleryPermission answer)
+{
+    auto dialog = std::move(State().dialog);
+    if (!dialog) {
+        return;
+    }
+    if (answer != GalleryPermission::ShouldAsk) {
+        StorePermission(answer);
+    }
+    DeviceLog::Write("gallery", "permission_answered", {{"result", PermissionName(answer)}});
+    auto waiting = std::move(dialog->waiting);
+    dialog.reset();
+    for (auto& callback : waiting) {
+        if (callback) {
+            DeviceAnswer::Later(0, [callback, answer] { callback(answer); });
+        }
+    }
+}
+
+void AskPlayer(PhotoGallery::PermissionCallback callback)
+{
+    auto& s = State();
+    if (s.dialog) {
+        s.dialog->waiting.push_back(std::move(callback));
+        return;
+    }
+    auto dialog = std::make_unique<PermissionDialog>();
+    dialog->waiting.push_back(std::move(callback));
+    dialog->modal = std::make_unique<DeviceModal>(PhotoGallery::PERMISSION_LAYER_NAME,
+        [] { AnswerPlayer(GalleryPermission::ShouldAsk); });
+    GameObject* card = DeviceWidgets::Card(dialog->modal->Layer(), "Card", {0, 0}, {920, 560});
+    card->AddComponent<Button>(); // touches on the card stay on it
+    GameObject* title = DeviceWidgets::Place(card, "Title", {0, 160}, {820, 150});
+    // One line, shrunk to fit, rather than a lone word on a second line.
+    DeviceWidgets::Label(title, "Text",
+        DeviceTexts::Pick("Allow access to your photos?", "写真へのアクセスを許可しますか?", "允许访问你的照片吗?"),
+        56, DeviceWidgets::INK, true)
+        ->SetWrap(false);
+    GameObject* hint = DeviceWidgets::Place(card, "Hint", {0, 30}, {820, 90});
+    DeviceWidgets::Label(hint, "Text",
+        DeviceTexts::Pick("Only the picture you choose is used.", "選んだ写真だけが使われます。", "只会使用你选择的照片。"),
+        40, DeviceWidgets::INK_SOFT);
+    DeviceWidgets::PillButton(card, "DenyButton", DeviceTexts::Pick("Don't allow", "許可しない", "不允许"), {-210, -160},
+        {380, 130}, false)
+        ->OnClick()
+        .AddListener([] { AnswerPlayer(GalleryPermission::Denied); });
+    DeviceWidgets::PillButton(card, "AllowButton", DeviceTexts::Pick("Allow", "許可", "允许"), {210, -160}, {380, 130},
+        true)
+        ->OnClick()
+        .AddListener([] { AnswerPlayer(GalleryPermission::Granted); });
+    s.dialog = std::move(dialog);
+}
+
 } // namespace
 
 std::filesystem::path PhotoGallery::Folder()
@@ -302,28 +370,33 @@ std::filesystem::path PhotoGallery::Folder()
 
 GalleryPermission PhotoGallery::CheckPermission()
 {
-    GalleryPermission p = GalleryPermission::ShouldAsk;
-    if (auto forced = ConfiguredPermission("device.gallery.permission")) {
-        p = *forced;
-    } else if (auto stored = StoredPermission()) {
-        p = *stored;
-    }
+    const GalleryPermission p = CurrentPermission();
     DeviceLog::Write("gallery", "check_permission", {{"result", PermissionName(p)}});
     return p;
 }
 
 void PhotoGallery::RequestPermission(PermissionCallback callback)
 {
-    GalleryPermission answer = GalleryPermission::Granted;
-    if (auto forced = ConfiguredPermission("device.gallery.permission")) {
-        answer = *forced;
-    } else if (auto configured = ConfiguredPermission("device.gallery.requestAnswer")) {
-        answer = *configured;
-    }
-    DeviceLog::Write("gallery", "request_permission", {{"result", PermissionName(answer)}});
     const double delay = AppConfig::GetDouble("device.gallery.delaySeconds", 0);
-    DeviceAnswer::Later(delay, [answer, callback = std::move(callback)] {
-        StorePermission(answer);
+    std::optional<GalleryPermission> answer = ConfiguredPermission("device.gallery.permission");
+    const bool forced = answer.has_value();
+    if (!answer && CurrentPermission() == GalleryPermission::Granted) {
+        answer = GalleryPermission::Granted; // a phone asks nothing it was already given
+    }
+    if (!answer) {
+        answer = ConfiguredPermission("device.gallery.requestAnswer");
+    }
+    if (!answer) {
+        DeviceLog::Write("gallery", "request_permission", {{"result", "asked"}});
+        DeviceAnswer::Later(delay, [callback = std::move(callback)]() mutable { AskPlayer(std::move(callback)); });
+        return;
+    }
+    DeviceLog::Write("gallery", "request_permission", {{"result", PermissionName(*answer)}});
+    DeviceAnswer::Later(delay, [answer = *answer, forced, callback = std::move(callback)] {
+        // A forced state belongs to the configuration, not to the install.
+        if (!forced) {
+            StorePermission(answer);
+        }
         if (callback) {
             callback(answer);
         }
@@ -350,6 +423,8 @@ void PhotoGallery::GetImageFromGallery(PickCallback callback, const std::string&
 }
 
 bool PhotoGallery::IsPicking() { return State().grid != nullptr; }
+
+bool PhotoGallery::IsAsking() { return State().dialog != nullptr; }
 
 void PhotoGallery::Cancel() { Finish(""); }
 

@@ -9,11 +9,11 @@
 
 // The phone's photo gallery with its read permission, standing on a folder of the
 // desktop: "device.gallery.folder", or the desktop's Pictures folder. The permission
-// starts as "ShouldAsk" (or as "device.gallery.permission" forces it); a request is
-// answered in a later frame, after "device.gallery.delaySeconds", with
-// "device.gallery.requestAnswer" (Granted unless set), and the answer is kept for the
-// install. A pick shows a grid of the folder's pictures, drawn in the program, with
-// cancel. Each call is a line of the device log.
+// starts as ShouldAsk and is kept for the install once answered; "device.gallery.permission"
+// forces a state. A request, in a later frame after "device.gallery.delaySeconds", shows
+// the system's question (drawn in the program) unless the permission is already granted
+// or "device.gallery.requestAnswer" answers it. A pick shows a grid of the folder's
+// pictures with cancel. Each call is a line of the device log.
 class PhotoGallery {
 public:
     using PermissionCallback = std::function<void(GalleryPermission)>;
@@ -21,7 +21,10 @@ public:
     using PickCallback = std::function<void(const std::string& path)>;
 
     static GalleryPermission CheckPermission();
+    // `callback` runs once, on the main thread; leaving the question with back answers
+    // ShouldAsk and stores nothing.
     static void RequestPermission(PermissionCallback callback);
+    static bool IsAsking();
 
     // Without permission the pick ends at once as cancelled. `callback` runs once, on
     // the main thread, in a later frame. A pick while the grid is shown is cancelled.
@@ -37,6 +40,7 @@ public:
     static std::filesystem::path Folder();
 
     static constexpr const char* LAYER_NAME = "PhotoGallery";
+    static constexpr const char* PERMISSION_LAYER_NAME = "GalleryPermission";
     // The most pictures the grid lists, newest first.
     static constexpr int MAX_ITEMS = 120;
 };

@@ -29,11 +29,23 @@ protected:
         return path;
     }
 
-    GalleryPermission Request()
+    // Asks, answers the system's question with one of its buttons (none: back), and
+    // returns the answer the callback heard.
+    GalleryPermission Request(const std::string& button = "AllowButton")
     {
         std::optional<GalleryPermission> answer;
         PhotoGallery::RequestPermission([&](GalleryPermission p) { answer = p; });
-        EXPECT_FALSE(answer.has_value());
+        EXPECT_FALSE(PhotoGallery::IsAsking()); // never inside the call
+        if (!app->RunUntil([&] { return PhotoGallery::IsAsking() || answer.has_value(); }, 600)) {
+            ADD_FAILURE() << "no question and no answer";
+        }
+        if (PhotoGallery::IsAsking()) {
+            if (button.empty()) {
+                EXPECT_FALSE(BackReachesGame());
+            } else {
+                EXPECT_TRUE(app->Tap(std::string("DeviceCanvas/GalleryPermission/Card/") + button));
+            }
+        }
         EXPECT_TRUE(app->RunUntil([&] { return answer.has_value(); }, 600));
         return answer.value_or(GalleryPermission::ShouldAsk);
     }
@@ -52,16 +64,46 @@ protected:
 
 } // namespace
 
-TEST_F(PhotoGalleryTest, PermissionIsAskedOnceAndKeptForTheInstall)
+TEST_F(PhotoGalleryTest, ThePlayerAnswersTheSystemsQuestionAndTheAnswerIsKept)
 {
     EXPECT_EQ(PhotoGallery::CheckPermission(), GalleryPermission::ShouldAsk);
-    EXPECT_EQ(Request(), GalleryPermission::Granted);
+    // Back decides nothing.
+    EXPECT_EQ(Request(""), GalleryPermission::ShouldAsk);
+    EXPECT_EQ(PhotoGallery::CheckPermission(), GalleryPermission::ShouldAsk);
+    EXPECT_EQ(Request("DenyButton"), GalleryPermission::Denied);
+    EXPECT_EQ(PhotoGallery::CheckPermission(), GalleryPermission::Denied);
+    // Denied can be asked again; granted is kept in the data folder for the next start.
+    EXPECT_EQ(Request("AllowButton"), GalleryPermission::Granted);
     EXPECT_EQ(PhotoGallery::CheckPermission(), GalleryPermission::Granted);
-    // Kept in the data folder, so the next start knows it.
     EXPECT_TRUE(std::filesystem::exists(app->DataDir() / "device" / "permissions.json"));
+    // Once granted, a request asks nothing.
+    EXPECT_EQ(Request("DenyButton"), GalleryPermission::Granted);
+    EXPECT_EQ(Calls("gallery").back(), "request_permission:Granted");
+}
 
+TEST_F(PhotoGalleryTest, TwoRequestsShareOneQuestion)
+{
+    std::vector<GalleryPermission> heard;
+    PhotoGallery::RequestPermission([&](GalleryPermission p) { heard.push_back(p); });
+    PhotoGallery::RequestPermission([&](GalleryPermission p) { heard.push_back(p); });
+    app->RunFrames(2);
+    ASSERT_TRUE(app->Tap("DeviceCanvas/GalleryPermission/Card/AllowButton"));
+    app->RunFrames(2);
+    EXPECT_EQ(heard, (std::vector<GalleryPermission>{GalleryPermission::Granted, GalleryPermission::Granted}));
+    EXPECT_EQ(app->Find("DeviceCanvas/GalleryPermission"), nullptr);
+}
+
+TEST_F(PhotoGalleryTest, AConfiguredAnswerAndItsDelay)
+{
     Set("BRIMVALE_DEVICE_GALLERY_REQUEST_ANSWER", "Denied");
-    EXPECT_EQ(Request(), GalleryPermission::Denied);
+    Set("BRIMVALE_DEVICE_GALLERY_DELAY_SECONDS", "1");
+    std::optional<GalleryPermission> answer;
+    PhotoGallery::RequestPermission([&](GalleryPermission p) { answer = p; });
+    app->RunFor(0.9);
+    EXPECT_FALSE(answer.has_value());
+    app->RunFor(0.2);
+    EXPECT_EQ(answer, GalleryPermission::Denied);
+    EXPECT_FALSE(PhotoGallery::IsAsking());
     EXPECT_EQ(PhotoGallery::CheckPermission(), GalleryPermission::Denied);
 }
 
@@ -71,6 +113,10 @@ TEST_F(PhotoGalleryTest, AForcedPermissionWinsOverTheStoredOne)
     Set("BRIMVALE_DEVICE_GALLERY_PERMISSION", "Denied");
     EXPECT_EQ(PhotoGallery::CheckPermission(), GalleryPermission::Denied);
     EXPECT_EQ(Request(), GalleryPermission::Denied);
+    // Forced by the configuration only: the install's own answer stays.
+    unsetenv("BRIMVALE_DEVICE_GALLERY_PERMISSION");
+    EXPECT_EQ(PhotoGallery::CheckPermission(), GalleryPermission::Granted);
+    Set("BRIMVALE_DEVICE_GALLERY_PERMISSION", "Denied");
     Set("BRIMVALE_DEVICE_GALLERY_PERMISSION", "Maybe");
     EXPECT_THROW(PhotoGallery::CheckPermission(), std::runtime_error);
 }
@@ -203,6 +249,24 @@ TEST_F(PhotoGalleryTest, LooksRightInEachLanguage)
         const Vector2 c = app->Find(At("Grid/Content/Item0"))->Transform()->ScreenCenter();
         EXPECT_EQ(shot.At(static_cast<int>(c.x), static_cast<int>(c.y)), colours[0]);
         PhotoGallery::Cancel();
+        app->RunFrames(2);
+    }
+}
+
+TEST_F(PhotoGalleryTest, TheQuestionLooksRightInEachLanguage)
+{
+    for (const auto& [locale, allow] : std::vector<std::pair<std::string, std::string>>{
+             {"en_US.UTF-8", "Allow"}, {"ja_JP.UTF-8", "許可"}, {"zh_CN.UTF-8", "允许"}}) {
+        SCOPED_TRACE(locale);
+        SetLanguage(locale);
+        PhotoGallery::RequestPermission({});
+        app->RunFrames(2);
+        ASSERT_TRUE(PhotoGallery::IsAsking());
+        EXPECT_EQ(app->TextOf("DeviceCanvas/GalleryPermission/Card/AllowButton/Label"), allow);
+        const Pixels shot = Screenshot("permission-" + locale.substr(0, 2));
+        const Vector2 c = app->Find("DeviceCanvas/GalleryPermission/Card/AllowButton")->Transform()->ScreenCenter();
+        EXPECT_EQ(shot.At(static_cast<int>(c.x) - 60, static_cast<int>(c.y) + 20), (Color32{0x3B, 0x82, 0xF6, 255}));
+        app->Back();
         app->RunFrames(2);
     }
 }
