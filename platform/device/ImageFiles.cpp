@@ -1,13 +1,18 @@
 #include "platform/device/ImageFiles.h"
 
 #include <algorithm>
-#include <array>
 #include <cctype>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <fstream>
 
+#include <SDL.h>
+#include <SDL_image.h>
+
 #include "platform/core/Log.h"
+#include "platform/render/SdlRuntime.h"
+#include "platform/render/SurfacePixels.h"
 
 namespace {
 
@@ -25,19 +30,36 @@ Kind FromExtension(const std::filesystem::path& path)
     return Kind::None;
 }
 
-Kind FromContent(const std::filesystem::path& path)
+Kind FromBytes(std::string_view bytes)
 {
-    std::array<unsigned char, 12> b{};
-    std::ifstream in(path, std::ios::binary);
-    if (!in.read(reinterpret_cast<char*>(b.data()), b.size())) {
+    if (bytes.size() < 12) {
         return Kind::None;
     }
-    if (std::memcmp(b.data(), "\x89PNG\r\n\x1a\n", 8) == 0) return Kind::Png;
+    const auto* b = reinterpret_cast<const unsigned char*>(bytes.data());
+    if (std::memcmp(b, "\x89PNG\r\n\x1a\n", 8) == 0) return Kind::Png;
     if (b[0] == 0xFF && b[1] == 0xD8 && b[2] == 0xFF) return Kind::Jpeg;
-    if (std::memcmp(b.data(), "GIF87a", 6) == 0 || std::memcmp(b.data(), "GIF89a", 6) == 0) return Kind::Gif;
+    if (std::memcmp(b, "GIF87a", 6) == 0 || std::memcmp(b, "GIF89a", 6) == 0) return Kind::Gif;
     if (b[0] == 'B' && b[1] == 'M') return Kind::Bmp;
-    if (std::memcmp(b.data(), "RIFF", 4) == 0 && std::memcmp(b.data() + 8, "WEBP", 4) == 0) return Kind::Webp;
+    if (std::memcmp(b, "RIFF", 4) == 0 && std::memcmp(b + 8, "WEBP", 4) == 0) return Kind::Webp;
     return Kind::None;
+}
+
+Kind FromContent(const std::filesystem::path& path)
+{
+    char head[12] = {};
+    std::ifstream in(path, std::ios::binary);
+    if (!in.read(head, sizeof head)) {
+        return Kind::None;
+    }
+    return FromBytes(std::string_view(head, sizeof head));
+}
+
+// An SDL stream that appends what is written to a string.
+std::size_t AppendToString(SDL_RWops* rw, const void* data, std::size_t size, std::size_t count)
+{
+    auto* out = static_cast<std::string*>(rw->hidden.unknown.data1);
+    out->append(static_cast<const char*>(data), size * count);
+    return count;
 }
 
 } // namespace
@@ -63,6 +85,56 @@ Pixels ImageFiles::Load(const std::filesystem::path& path, int maxSide)
         Log::Warning(std::string("A picture does not decode: ") + e.what());
         return {};
     }
+}
+
+Pixels ImageFiles::Decode(std::string_view bytes, int maxSide)
+{
+    if (FromBytes(bytes) == Kind::None || bytes.size() > static_cast<std::size_t>(INT32_MAX)) {
+        return {};
+    }
+    SdlRuntime::EnsureImage();
+    SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
+    Pixels pixels;
+    if (!rw || !SurfacePixels::Take(IMG_Load_RW(rw, 1), pixels)) {
+        Log::Warning(std::string("A picture does not decode: ") + IMG_GetError());
+        return {};
+    }
+    return ScaleToFit(pixels, maxSide);
+}
+
+std::string ImageFiles::EncodePng(const Pixels& pixels)
+{
+    if (pixels.IsEmpty()) {
+        throw std::runtime_error("An empty picture cannot be encoded");
+    }
+    SdlRuntime::EnsureImage();
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<std::uint8_t*>(pixels.Data()),
+        pixels.Width(), pixels.Height(), 32, pixels.Width() * 4, SDL_PIXELFORMAT_RGBA32);
+    if (!surface) {
+        throw std::runtime_error(std::string("Cannot encode a picture: ") + SDL_GetError());
+    }
+    std::string out;
+    SDL_RWops* rw = SDL_AllocRW();
+    if (!rw) {
+        SDL_FreeSurface(surface);
+        throw std::runtime_error(std::string("Cannot encode a picture: ") + SDL_GetError());
+    }
+    rw->type = SDL_RWOPS_UNKNOWN;
+    rw->write = AppendToString;
+    rw->size = [](SDL_RWops*) -> Sint64 { return -1; };
+    rw->seek = [](SDL_RWops*, Sint64, int) -> Sint64 { return -1; };
+    rw->read = [](SDL_RWops*, void*, std::size_t, std::size_t) -> std::size_t { return 0; };
+    rw->close = [](SDL_RWops* self) -> int {
+        SDL_FreeRW(self);
+        return 0;
+    };
+    rw->hidden.unknown.data1 = &out;
+    const int result = IMG_SavePNG_RW(surface, rw, 1);
+    SDL_FreeSurface(surface);
+    if (result != 0 || out.empty()) {
+        throw std::runtime_error(std::string("Cannot encode a picture: ") + IMG_GetError());
+    }
+    return out;
 }
 
 Pixels ImageFiles::ScaleToFit(const Pixels& pixels, int maxSide)

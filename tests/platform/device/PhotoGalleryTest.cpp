@@ -270,3 +270,22 @@ TEST_F(PhotoGalleryTest, TheQuestionLooksRightInEachLanguage)
         app->RunFrames(2);
     }
 }
+
+TEST(ImageFilesTest, PicturesInMemoryEncodeAndDecodeByTheirType)
+{
+    Pixels p(30, 20, Color32{10, 20, 30, 255});
+    p.Set(29, 19, {200, 100, 50, 128});
+    const std::string png = ImageFiles::EncodePng(p);
+    ASSERT_TRUE(png.starts_with("\x89PNG"));
+    const Pixels back = ImageFiles::Decode(png);
+    EXPECT_EQ(back.Width(), 30);
+    EXPECT_EQ(back.Bytes(), p.Bytes());
+    EXPECT_EQ(ImageFiles::Decode(png, 15).Width(), 15);
+
+    // Not a picture by its first bytes, or cut short: nothing, and no crash.
+    const std::string svg = "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"10\" height=\"10\"/>";
+    for (const std::string& bad : {std::string(), svg, png.substr(0, 40), std::string("plain text, long enough")}) {
+        EXPECT_TRUE(ImageFiles::Decode(bad).IsEmpty());
+    }
+    EXPECT_THROW(ImageFiles::EncodePng(Pixels()), std::runtime_error);
+}
