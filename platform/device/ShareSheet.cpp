@@ -25,7 +25,6 @@ struct Sheet {
     ShareSheet::Callback onClosed;
     std::string text;
     std::filesystem::path picture;
-    std::uint64_t id = 0;
 };
 
 struct SheetState {
@@ -170,7 +169,6 @@ void ShareSheet::Share(const std::string& text, const std::filesystem::path& pic
         sheet->onClosed = std::move(onClosed);
         sheet->text = std::move(text);
         sheet->picture = std::move(picture);
-        sheet->id = id;
         state.current = std::move(sheet);
         Show(*state.current);
         DeviceLog::Write("share", "shown", nlohmann::json::object());

@@ -40,6 +40,12 @@ bool UrlOpener::IsAllowed(const std::string& url)
     return false;
 }
 
+bool UrlOpener::IsWebAddress(const std::string& url)
+{
+    const std::string scheme = LowerScheme(url);
+    return IsAllowed(url) && (scheme == "http" || scheme == "https");
+}
+
 bool UrlOpener::OpenURL(const std::string& url)
 {
     if (!IsAllowed(url)) {

@@ -12,4 +12,6 @@ public:
     // True when the address was handed on (headless: accepted and recorded).
     static bool OpenURL(const std::string& url);
     static bool IsAllowed(const std::string& url);
+    // An allowed http or https address, a page a browser shows.
+    static bool IsWebAddress(const std::string& url);
 };

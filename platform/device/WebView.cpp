@@ -75,11 +75,6 @@ void ClosePage(const char* how)
     Report(callback, WebViewEvent::Closed, url);
 }
 
-bool IsWebAddress(const std::string& url)
-{
-    return UrlOpener::IsAllowed(url) && (url.starts_with("http") || url.starts_with("HTTP"));
-}
-
 void Build(Page& page, const WebViewConfiguration& config)
 {
     page.modal = std::make_unique<DeviceModal>(WebView::LAYER_NAME, [] { ClosePage("back"); }, 1);
@@ -176,7 +171,7 @@ void WebView::Open(const std::string& url, const WebViewConfiguration& configura
     Build(*page, configuration);
     Report(page->callback, WebViewEvent::Opened, url);
     Report(page->callback, WebViewEvent::PageStarted, url);
-    const bool ok = IsWebAddress(url) && !AppConfig::GetBool("device.webView.fail", false);
+    const bool ok = UrlOpener::IsWebAddress(url) && !AppConfig::GetBool("device.webView.fail", false);
     const double loadSeconds = AppConfig::GetDouble("device.webView.loadSeconds", 0.5);
     const std::uint64_t id = page->id;
     page->loadTimer = Timers::After(std::max(0.0, loadSeconds), [id, ok] { Loaded(id, ok); });

@@ -94,6 +94,11 @@ TEST_F(WebViewTest, OpenInBrowserHandsTheAddressToTheDesktop)
 
 TEST_F(WebViewTest, PagesThatCannotBeShownFail)
 {
+    Open("HTTPS://Example.com/Video");
+    app->RunFor(1);
+    EXPECT_EQ(heard.back(), E::PageLoaded);
+    WebView::Close();
+    app->RunFrames(2);
     for (const char* url : {"file:///etc/passwd", "mailto:someone@example.com", ""}) {
         SCOPED_TRACE(url);
         heard.clear();
