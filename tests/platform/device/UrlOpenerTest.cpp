@@ -1,3 +1,5 @@
+#include <fstream>
+
 #include "platform/device/UrlOpener.h"
 #include "tests/platform/device/DeviceFixture.h"
 
@@ -32,6 +34,23 @@ TEST_F(UrlOpenerTest, OnlyWebAndMailAddressesOpen)
         // Headless, an accepted address is recorded and nothing is started.
         EXPECT_EQ(log[0]["result"], allowed ? "recorded" : "refused");
     }
+}
+
+TEST_F(UrlOpenerTest, EachCallIsOneJsonLineInTheDataFolder)
+{
+    UrlOpener::OpenURL("mailto:support@example.com");
+    UrlOpener::OpenURL("https://example.com/\nforged");
+    std::ifstream in(app->DataDir() / "device.jsonl");
+    std::vector<nlohmann::json> lines;
+    for (std::string line; std::getline(in, line);) {
+        lines.push_back(nlohmann::json::parse(line));
+    }
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_EQ(lines[0]["kit"], "url");
+    EXPECT_EQ(lines[0]["url"], "mailto:support@example.com");
+    // A line break in an address stays inside its line.
+    EXPECT_EQ(lines[1]["url"], "https://example.com/\nforged");
+    EXPECT_EQ(lines[1]["result"], "refused");
 }
 
 TEST_F(UrlOpenerTest, AnInjectedFailureIsReportedAsOne)
