@@ -289,3 +289,26 @@ TEST(ImageFilesTest, PicturesInMemoryEncodeAndDecodeByTheirType)
     }
     EXPECT_THROW(ImageFiles::EncodePng(Pixels()), std::runtime_error);
 }
+
+TEST_F(PhotoGalleryTest, ALongGridScrollsToItsLastPictures)
+{
+    for (int i = 0; i < 30; ++i) {
+        Picture("p" + std::to_string(100 + i) + ".png", {0, 0, 0, 255}, 8, 8, i);
+    }
+    Request();
+    Pick();
+    const std::string last = At("Grid/Content/Item29");
+    auto* view = app->Find(At("Grid"))->Transform();
+    const auto below = [&] {
+        return app->Find(last)->Transform()->ScreenCenter().y > view->ScreenCorners()[0].y;
+    };
+    EXPECT_TRUE(below());
+    for (int i = 0; i < 4 && below(); ++i) {
+        ASSERT_TRUE(app->Drag(At("Grid"), 0, 1200));
+        app->RunFor(2);
+    }
+    ASSERT_FALSE(below());
+    ASSERT_TRUE(app->Tap(last));
+    app->RunFrames(2);
+    EXPECT_EQ(picked, std::vector<std::string>{(pictures.Path() / "p129.png").string()});
+}
