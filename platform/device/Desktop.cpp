@@ -57,7 +57,13 @@ bool Desktop::Open(const std::string& target)
     return true;
 }
 
-bool Desktop::OpenFolder(const std::filesystem::path& folder) { return Open(folder.string()); }
+bool Desktop::OpenFolder(const std::filesystem::path& folder)
+{
+    // Absolute, so a folder named like an option is never read as one.
+    std::error_code ec;
+    const auto absolute = std::filesystem::absolute(folder, ec);
+    return Open((ec ? folder : absolute).string());
+}
 
 void Desktop::SetClipboardText(const std::string& text)
 {
