@@ -20,6 +20,7 @@
 #include "platform/core/Log.h"
 #include "platform/core/MainThreadQueue.h"
 #include "platform/core/Paths.h"
+#include "platform/device/Desktop.h"
 #include "platform/render/RenderDevice.h"
 #include "platform/render/Window.h"
 #include "platform/scene/GameObject.h"
@@ -99,6 +100,8 @@ void App::Start()
     Paths::SetPersistentDataPath(_options.dataDir);
     Log::OpenFile(_options.dataDir / "brimvale.log");
 
+    // Headless, nothing is handed to the desktop: addresses and folders are only recorded.
+    Desktop::SetHeadless(_options.headless);
     if (_options.headless) {
         FrameLoop::UseVirtualClock();
     } else {
