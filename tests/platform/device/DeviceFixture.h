@@ -11,6 +11,11 @@
 
 #include "platform/device/DeviceLog.h"
 #include "platform/render/Pixels.h"
+#include "platform/scene/GameObject.h"
+#include "platform/scene/RectTransform.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/Image.h"
 #include "platform/ui/Input.h"
 #include "platform/ui/Text.h"
 #include "tests/support/HeadlessApp.h"
@@ -23,6 +28,8 @@ protected:
     {
         SetLanguage("en_US.UTF-8");
         app = std::make_unique<HeadlessApp>();
+        ASSERT_TRUE(app->RunToFirstScreen());
+        AddGameButton();
         sink = DeviceLog::AddSink([this](const nlohmann::json& line) { log.push_back(line); });
     }
 
@@ -71,8 +78,20 @@ protected:
         return Input::GetKeyDown(Key::Back);
     }
 
-    // The placeholder screen's button counts its taps in its status line.
-    std::string GameStatus() const { return app->TextOf("Canvas/Placeholder/Status"); }
+    // A button of the game's own, under whatever the kits draw, that counts its taps.
+    static constexpr const char* GAME_BUTTON = "GameProbe/Button";
+    void AddGameButton()
+    {
+        auto* canvas = GameObject::Create("GameProbe");
+        canvas->AddComponent<Canvas>();
+        auto* button = GameObject::Create("Button", canvas);
+        button->Transform()->SetSizeDelta({600, 200});
+        // Near the top, clear of the cards the kits draw in the middle.
+        button->Transform()->SetAnchoredPosition({0, 800});
+        button->AddComponent<Image>();
+        button->AddComponent<Button>()->OnClick().AddListener([this] { ++gameTaps; });
+        app->RunFrames(1);
+    }
 
     Pixels Screenshot(const std::string& name)
     {
@@ -89,5 +108,6 @@ protected:
     std::unique_ptr<HeadlessApp> app;
     std::vector<nlohmann::json> log;
     int sink = 0;
+    int gameTaps = 0;
     std::vector<std::string> variables;
 };

@@ -145,9 +145,8 @@ TEST_F(PhotoGalleryTest, TheGridListsOnlyPicturesNewestFirstAndATapPicksOne)
     EXPECT_TRUE(app->IsActive(At("Grid/Content/Item0")));
     EXPECT_TRUE(app->IsActive(At("Grid/Content/Item1")));
     EXPECT_EQ(app->Find(At("Grid/Content/Item2")), nullptr);
-    // Thumbnails arrive from their decoder in later frames.
+    // Thumbnails arrive from their decoder on a worker.
     auto* first = app->Find(At("Grid/Content/Item0"))->GetComponent<RawImage>();
-    EXPECT_FALSE(first->GetTexture());
     ASSERT_TRUE(app->RunUntil([&] { return bool(first->GetTexture()); }, 100));
     EXPECT_EQ(first->GetTexture().GetPixels().At(0, 0), (Color32{0, 0, 255, 255}));
 

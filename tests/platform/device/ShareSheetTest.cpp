@@ -91,7 +91,7 @@ TEST_F(ShareSheetTest, CoversTheGameWhileShown)
 {
     Open();
     // The game's button lies under the sheet's backdrop: a tap there dismisses the sheet.
-    ASSERT_TRUE(app->Tap("Canvas/Placeholder/Title"));
+    ASSERT_TRUE(app->Tap(GAME_BUTTON));
     app->RunFrames(2);
     EXPECT_EQ(results, std::vector<ShareResult>{ShareResult::Dismissed});
     // A tap on the card itself keeps the sheet.
@@ -101,7 +101,7 @@ TEST_F(ShareSheetTest, CoversTheGameWhileShown)
     app->RunFrames(2);
     EXPECT_TRUE(ShareSheet::IsShowing());
     EXPECT_TRUE(results.empty());
-    EXPECT_EQ(GameStatus(), "Not tapped yet");
+    EXPECT_EQ(gameTaps, 0);
 }
 
 TEST_F(ShareSheetTest, ANewShareReplacesTheSheetAndTheOldCallerHearsDismissed)

@@ -62,16 +62,16 @@ TEST_F(WebViewTest, OwnsTouchesAndKeysUntilBackClosesIt)
     Open();
     app->RunFor(1);
     // The game's play button lies under the overlay.
-    ASSERT_TRUE(app->Tap("Canvas/Placeholder/PlayButton"));
-    EXPECT_EQ(GameStatus(), "Not tapped yet");
+    ASSERT_TRUE(app->Tap(GAME_BUTTON));
+    EXPECT_EQ(gameTaps, 0);
     EXPECT_FALSE(BackReachesGame());
     EXPECT_FALSE(WebView::IsOpen());
     app->RunFrames(2);
     EXPECT_EQ(heard.back(), E::Closed);
     // Once it is gone, the game has its keys and touches back.
     EXPECT_TRUE(BackReachesGame());
-    ASSERT_TRUE(app->Tap("Canvas/Placeholder/PlayButton"));
-    EXPECT_EQ(GameStatus(), "Tapped once");
+    ASSERT_TRUE(app->Tap(GAME_BUTTON));
+    EXPECT_EQ(gameTaps, 1);
 }
 
 TEST_F(WebViewTest, ClosedBeforeLoadingEndsHearsNoLoad)
