@@ -1,22 +1,19 @@
 #include "platform/cloud/AnalyticsKit.h"
 
-#include <cstdio>
 #include <map>
 #include <mutex>
 
 #include <nlohmann/json.hpp>
 
 #include "platform/cloud/Timestamp.h"
-#include "platform/core/Log.h"
+#include "platform/core/LineFile.h"
 #include "platform/core/Paths.h"
 
 namespace {
 
 struct KitState {
     std::mutex mutex;
-    std::FILE* file = nullptr;
-    std::filesystem::path openPath;
-    bool warned = false;
+    LineFile file{"Analytics events", AnalyticsKit::FilePath};
     int nextSink = 1;
     std::map<int, AnalyticsKit::Sink> sinks;
 };
@@ -62,32 +59,10 @@ void AnalyticsKit::LogEvent(const AnalyticsEvent& event)
 {
     auto& s = State();
     std::map<int, Sink> sinks;
-    std::string line = Line(event);
-    bool warn = false;
+    s.file.Append(Line(event));
     {
         std::lock_guard lock(s.mutex);
-        auto path = FilePath();
-        if (s.file && s.openPath != path) {
-            std::fclose(s.file);
-            s.file = nullptr;
-        }
-        if (!s.file) {
-            std::error_code ec;
-            std::filesystem::create_directories(path.parent_path(), ec);
-            s.file = std::fopen(path.c_str(), "a");
-            s.openPath = path;
-            if (!s.file && !s.warned) {
-                s.warned = warn = true;
-            }
-        }
-        if (s.file) {
-            std::fprintf(s.file, "%s\n", line.c_str());
-            std::fflush(s.file);
-        }
         sinks = s.sinks;
-    }
-    if (warn) {
-        Log::Warning("Analytics events cannot be written to " + FilePath().string());
     }
     for (auto& [id, sink] : sinks) {
         sink(event);
