@@ -3,11 +3,14 @@
 #include <cstdio>
 #include <stdexcept>
 
-#include "app/PlaceholderView.h"
 #include "app/ScriptRunner.h"
-#include "data/SQLiteDefault.h"
+#include "frame/FrameComponents.h"
+#include "frame/ServiceManager.h"
 #include "localisation/LocalizeComponents.h"
+#include "online/FirestoreService.h"
+#include "online/LeaderboardService.h"
 #include "online/OnlineComponents.h"
+#include "online/SettingsService.h"
 #include "platform/audio/AudioComponents.h"
 #include "platform/audio/AudioDevices.h"
 #include "platform/audio/AudioMixer.h"
@@ -39,9 +42,19 @@ void RegisterComponents()
     done = true;
     UiComponents::Register();
     LocalizeComponents::Register();
-    PlaceholderView::Register();
     AudioComponents::Register();
     OnlineComponents::Register();
+    FrameComponents::Register();
+}
+
+// A scene file is a template whose root's children become the scene's roots, woken
+// in the order they are written.
+void BuildScene(const std::string& file)
+{
+    auto holder = Templates::Build(file);
+    while (holder->ChildCount() > 0) {
+        holder->Child(0)->SetParent(nullptr);
+    }
 }
 
 void RegisterScenes()
@@ -49,10 +62,13 @@ void RegisterScenes()
     if (SceneManager::SceneCount() > 0) {
         return;
     }
-    SceneManager::RegisterScene(App::ENTRY_SCENE, [](Scene&) {
-        auto* canvas = GameObject::Create("Canvas");
-        canvas->AddComponent<Canvas>();
-        Templates::Instantiate(App::PLACEHOLDER_TEMPLATE, canvas);
+    // In build order: the entry scene is index 0, the main scene index 1.
+    SceneManager::RegisterScene(App::ENTRY_SCENE, [](Scene&) { BuildScene("Scenes/EntryScene"); });
+    SceneManager::RegisterScene(App::MAIN_SCENE, [](Scene&) { BuildScene("Scenes/MainScene"); });
+    ServiceManager::SetOuterServices({
+        [] { ServiceManager::Register<IFirestoreService, FirestoreService>(); },
+        [] { ServiceManager::Register<ILeaderboardService, LeaderboardService>(); },
+        [] { ServiceManager::Register<ISettingsService, SettingsService>(); },
     });
 }
 
@@ -112,9 +128,6 @@ void App::Start()
         _renderHook = FrameLoop::AddHook(FramePhase::Render, [this] { Render(); });
     }
     _audio = AudioDevices::Open(AudioMixer::Main(), _options.headless);
-
-    // The entry scene's first use of the store.
-    SQLiteDefault::Initialize();
 
     RegisterScenes();
     SceneManager::LoadScene(ENTRY_SCENE);
