@@ -13,15 +13,43 @@
 #include "platform/ads/MobileAds.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scene/SceneManager.h"
+#include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/Input.h"
 #include "tests/support/HeadlessApp.h"
 #include "tests/support/ads/KitRecords.h"
 
 namespace {
 
-const std::string PLAY = "Canvas/Placeholder/PlayButton";
-const std::string STATUS = "Canvas/Placeholder/Status";
 const std::string COVER = "AdsKitCanvas/Interstitial";
+const std::string PROBE = "ProbeCanvas/Button";
+
+// Something of the game's under the kit's canvas: a button, and an ear for the back key.
+class Probe : public Component {
+public:
+    static inline int clicks = 0;
+    static inline int backs = 0;
+
+    static void Build()
+    {
+        ::GameObject* canvas = ::GameObject::Create("ProbeCanvas");
+        canvas->AddComponent<::Canvas>()->SetSortingOrder(200);
+        ::GameObject* button = ::GameObject::Create("Button", canvas);
+        button->Transform()->SetSizeDelta({400, 160});
+        button->AddComponent<::Image>();
+        button->AddComponent<::Button>()->OnClick().AddListener([] { ++clicks; });
+        button->AddComponent<Probe>();
+    }
+
+protected:
+    void Update() override
+    {
+        if (Input::GetKeyDown(Key::Back)) {
+            ++backs;
+        }
+    }
+};
 
 class AdsKit : public testing::Test {
 protected:
@@ -117,6 +145,7 @@ TEST_F(AdsKit, ABannerOnShowRefreshesAndAFailedRefreshKeepsTheLastAdOnShow)
 TEST_F(AdsKit, TheInterstitialTakesEveryTapAndTheBackKeyUntilClosed)
 {
     StartKit();
+    Probe::Build();
     auto ad = LoadInterstitial();
     ASSERT_NE(ad, nullptr);
     std::atomic<int> closed{0};
@@ -126,8 +155,8 @@ TEST_F(AdsKit, TheInterstitialTakesEveryTapAndTheBackKeyUntilClosed)
     app.RunFrames(1);
     ASSERT_NE(app.Find(COVER), nullptr);
 
-    app.Tap(PLAY);
-    EXPECT_EQ(app.TextOf(STATUS), "Not tapped yet") << "the tap landed on the cover";
+    app.Tap(PROBE);
+    EXPECT_EQ(Probe::clicks, 0) << "the tap landed on the cover";
 
     ASSERT_TRUE(app.Tap(COVER + "/CloseButton"));
     EXPECT_EQ(app.Find(COVER), nullptr);
@@ -145,8 +174,11 @@ TEST_F(AdsKit, TheInterstitialTakesEveryTapAndTheBackKeyUntilClosed)
     app.RunFrames(1);
     EXPECT_EQ(app.Find(COVER), nullptr);
     EXPECT_EQ(closed, 2);
-    app.Tap(PLAY);
-    EXPECT_EQ(app.TextOf(STATUS), "Tapped once") << "taps reach the game again";
+    EXPECT_EQ(Probe::backs, 0);
+    app.Tap(PROBE);
+    EXPECT_EQ(Probe::clicks, 1) << "taps reach the game again";
+    app.Back();
+    EXPECT_EQ(Probe::backs, 1) << "and so does the back key";
 }
 
 TEST_F(AdsKit, ShowFaultsComeFromTheConfiguration)
