@@ -42,25 +42,26 @@ struct ConsentWrapper::Flow : std::enable_shared_from_this<ConsentWrapper::Flow>
     void Updated(const std::optional<FormError>& error)
     {
         Log::Write("Consent Information: ConsentInfoUpdated = " + ConsentStatusName(CurrentState()));
-        if (error) {
-            if (failure) {
-                failure(*error);
-            }
-            return;
+        if (!Failed(error)) {
+            Run(ConsentRequestParameters{});
         }
-        Run(ConsentRequestParameters{});
     }
 
     void Gathered(const std::optional<FormError>& error)
     {
         Log::Write("Consent Information: ConsentGathered = " + ConsentStatusName(CurrentState()));
-        if (error) {
-            if (failure) {
-                failure(*error);
-            }
-            return;
+        if (!Failed(error)) {
+            Finish(ConsentInformation::CanRequestAds());
         }
-        Finish(ConsentInformation::CanRequestAds());
+    }
+
+    // An error ends the flow; the failure callback hears of it.
+    bool Failed(const std::optional<FormError>& error)
+    {
+        if (error && failure) {
+            failure(*error);
+        }
+        return error.has_value();
     }
 
     void Finish(bool canRequestAds)
