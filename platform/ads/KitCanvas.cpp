@@ -258,6 +258,16 @@ void SyncKeys()
     }
 }
 
+// What cannot be drawn cannot be closed by the player: it ends at once, so the game
+// is never left waiting behind it.
+void EndWhatCannotBeDrawn()
+{
+    if (auto ad = InterstitialAd::Showing()) {
+        ad->Close();
+    }
+    ConsentForm::Answer(ConsentForm::Choice::Dismiss);
+}
+
 } // namespace
 
 void KitCanvas::Install()
@@ -275,6 +285,7 @@ void KitCanvas::Sync()
 {
     auto& s = S();
     if (s.failed) {
+        EndWhatCannotBeDrawn();
         return;
     }
     try {
@@ -292,9 +303,8 @@ void KitCanvas::Sync()
     } catch (const std::exception& e) {
         s.failed = true;
         Log::Error(std::string("The ads kit cannot draw: ") + e.what());
+        EndWhatCannotBeDrawn();
     }
 }
-
-GameObject* KitCanvas::Root() { return S().root.Get(); }
 
 std::string KitCanvas::BannerPath(int viewId) { return std::string(NAME) + "/Banner" + std::to_string(viewId); }

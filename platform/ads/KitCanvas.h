@@ -5,8 +5,6 @@
 
 #include "platform/scene/Handle.h"
 
-class GameObject;
-
 // What the ads and consent kits draw: a root canvas of their own that survives scene
 // loads and lies above everything of the game (its popups and loading overlay stay
 // below SORTING_ORDER). Each frame, after the components' late step, it brings the
@@ -25,8 +23,6 @@ public:
     // Brings the drawing in line at once (the frame step calls it).
     static void Sync();
 
-    // The canvas object, or null while the kits have drawn nothing.
-    static GameObject* Root();
     // The path of a drawn piece from the scene root, for tests and scripts:
     // "AdsKitCanvas/Banner1", "AdsKitCanvas/Interstitial", "AdsKitCanvas/ConsentForm".
     static std::string BannerPath(int viewId);

@@ -18,6 +18,8 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/Input.h"
 #include "tests/support/HeadlessApp.h"
+#include "tests/support/LogCapture.h"
+#include "tests/support/PackagedOverlay.h"
 #include "tests/support/ads/KitRecords.h"
 
 namespace {
@@ -242,6 +244,21 @@ TEST_F(AdsKit, ALoadFailureOrANeverAnsweringKitComeFromTheConfiguration)
     InterstitialAd::Load("unit-i", AdRequest{}, [&](std::shared_ptr<InterstitialAd>, std::optional<AdError>) { answered = true; });
     app.RunFor(60);
     EXPECT_FALSE(answered);
+}
+
+TEST_F(AdsKit, AnAdThatCannotBeDrawnEndsAtOnceInsteadOfHoldingTheGame)
+{
+    PackagedOverlay overlay;
+    overlay.Remove(KitCanvas::INTERSTITIAL_TEMPLATE);
+    LogCapture log;
+    StartKit();
+    auto ad = LoadInterstitial();
+    std::atomic<int> closed{0};
+    ad->OnAdFullScreenContentClosed.Add([&] { ++closed; });
+    ad->Show();
+    app.RunFrames(2);
+    EXPECT_EQ(closed, 1);
+    EXPECT_EQ(log.Errors().size(), 1u);
 }
 
 } // namespace
