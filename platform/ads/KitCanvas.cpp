@@ -1,5 +1,6 @@
 #include "platform/ads/KitCanvas.h"
 
+#include <map>
 #include <memory>
 #include <set>
 
@@ -11,6 +12,7 @@
 #include "platform/core/Log.h"
 #include "platform/core/MainThreadQueue.h"
 #include "platform/scene/GameObject.h"
+#include "platform/scene/Handle.h"
 #include "platform/scene/Templates.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"

@@ -1,9 +1,6 @@
 #pragma once
 
-#include <map>
 #include <string>
-
-#include "platform/scene/Handle.h"
 
 // What the ads and consent kits draw: a root canvas of their own that survives scene
 // loads and lies above everything of the game (its popups and loading overlay stay
