@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <stdexcept>
 
+#include "ads/AdsComponents.h"
 #include "app/DataSeed.h"
 #include "app/ScriptRunner.h"
 #include "frame/FrameComponents.h"
@@ -47,6 +48,7 @@ void RegisterComponents()
     AudioComponents::Register();
     OnlineComponents::Register();
     FrameComponents::Register();
+    AdsComponents::Register();
 }
 
 // A scene file is a template whose root's children become the scene's roots, woken
