@@ -16,6 +16,7 @@
 #include "platform/core/Log.h"
 #include "platform/core/MainThreadQueue.h"
 #include "platform/core/Paths.h"
+#include "platform/core/WallClock.h"
 #include "platform/render/RenderDevice.h"
 #include "platform/render/Window.h"
 #include "platform/scene/GameObject.h"
@@ -87,6 +88,8 @@ void App::Start()
     } else {
         FrameLoop::UseRealClock();
     }
+    // After the engine clock, from whose time a set wall clock advances.
+    WallClock::Configure();
     if (_options.script) {
         _script = std::make_unique<ScriptRunner>(ScriptRunner::Load(*_options.script));
         _script->SetScreenshot([this](const std::filesystem::path& file) { SaveScreenshot(file); });
