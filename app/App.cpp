@@ -8,6 +8,7 @@
 #include "data/SQLiteDefault.h"
 #include "localisation/LocalizeComponents.h"
 #include "online/OnlineComponents.h"
+#include "platform/cloud/PushMessagingKit.h"
 #include "platform/audio/AudioComponents.h"
 #include "platform/audio/AudioDevices.h"
 #include "platform/audio/AudioMixer.h"
@@ -17,6 +18,8 @@
 #include "platform/core/MainThreadQueue.h"
 #include "platform/core/Paths.h"
 #include "platform/core/WallClock.h"
+#include "platform/device/DeviceComponents.h"
+#include "platform/device/NotificationsKit.h"
 #include "platform/render/RenderDevice.h"
 #include "platform/render/Window.h"
 #include "platform/scene/GameObject.h"
@@ -42,6 +45,7 @@ void RegisterComponents()
     LocalizeComponents::Register();
     PlaceholderView::Register();
     AudioComponents::Register();
+    DeviceComponents::Register();
     OnlineComponents::Register();
 }
 
@@ -115,6 +119,10 @@ void App::Start()
         _renderHook = FrameLoop::AddHook(FramePhase::Render, [this] { Render(); });
     }
     _audio = AudioDevices::Open(AudioMixer::Main(), _options.headless);
+    // After the event system, whose input step the permission dialog's back key follows.
+    NotificationsKit::SetLaunchNotification(_options.fromNotification);
+    NotificationsKit::Start(NotificationsKit::OpenPresenter(_options.headless));
+    PushMessagingKit::Start();
 
     // The entry scene's first use of the store.
     SQLiteDefault::Initialize();
@@ -195,6 +203,8 @@ void App::Shutdown()
     } catch (const std::exception& e) {
         Log::Error(std::string("Shutting down: ") + e.what());
     }
+    PushMessagingKit::Stop();
+    NotificationsKit::Stop();
     _audio.reset();
     Log::OpenFile({});
 }

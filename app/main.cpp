@@ -32,6 +32,7 @@ int main(int argc, char** argv)
     options.runFor = cmd.runFor;
     options.script = cmd.script;
     options.screenshot = cmd.screenshot;
+    options.fromNotification = cmd.fromNotification;
     App app(options);
     try {
         // The data store's start-up (SQLiteDefault::Initialize) runs inside, after

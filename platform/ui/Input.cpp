@@ -11,5 +11,6 @@ std::set<Key>& Down()
 } // namespace
 
 bool Input::GetKeyDown(Key key) { return Down().count(key) > 0; }
+void Input::ConsumeKeyDown(Key key) { Down().erase(key); }
 void Input::BeginFrame() { Down().clear(); }
 void Input::RecordKeyDown(Key key) { Down().insert(key); }
