@@ -136,6 +136,7 @@ void Save()
         doc["notifications"].push_back(ToJson(n));
     }
     try {
+        std::filesystem::create_directories(NotificationsKit::SchedulePath().parent_path());
         AtomicFile::Write(NotificationsKit::SchedulePath(),
             doc.dump(2, ' ', false, nlohmann::json::error_handler_t::replace));
     } catch (const std::exception& e) {
