@@ -6,6 +6,7 @@
 #include "app/PlaceholderView.h"
 #include "app/ScriptRunner.h"
 #include "data/SQLiteDefault.h"
+#include "frame/FrameComponents.h"
 #include "localisation/LocalizeComponents.h"
 #include "online/OnlineComponents.h"
 #include "platform/cloud/PushMessagingKit.h"
@@ -47,6 +48,7 @@ void RegisterComponents()
     AudioComponents::Register();
     DeviceComponents::Register();
     OnlineComponents::Register();
+    FrameComponents::Register();
 }
 
 void RegisterScenes()

@@ -12,6 +12,7 @@
 #include "platform/scene/FieldReader.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scene/TemplateError.h"
+#include "platform/scene/TemplateExpander.h"
 
 using nlohmann::json;
 
@@ -26,7 +27,7 @@ public:
 
     std::unique_ptr<GameObject> Build(const json& node)
     {
-        auto root = BuildNode(node, "", nullptr);
+        auto root = BuildNode(TemplateExpander::Expand(node, _file), "", nullptr);
         _root = root.get();
         for (auto& resolve : _pending) {
             resolve();

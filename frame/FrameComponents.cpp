@@ -1,0 +1,77 @@
+#include "frame/FrameComponents.h"
+
+#include "frame/FilterBtn.h"
+#include "frame/FilterBtnGroup.h"
+#include "frame/MainThreadRunner.h"
+#include "frame/RoutineHost.h"
+#include "frame/SafeAreaSetter.h"
+#include "frame/SoundManager.h"
+#include "frame/SwipeController.h"
+#include "frame/ToggleButton.h"
+#include "frame/TweenButton.h"
+#include "platform/scene/ComponentRegistry.h"
+#include "platform/scene/RectTransform.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/Text.h"
+
+namespace {
+
+Ease ReadEase(FieldReader& f, const std::string& key, Ease fallback)
+{
+    return f.Enum<Ease>(key,
+        {{"Linear", Ease::Linear}, {"OutQuad", Ease::OutQuad}, {"InOutQuad", Ease::InOutQuad},
+            {"OutCubic", Ease::OutCubic}, {"OutSine", Ease::OutSine}, {"InOutSine", Ease::InOutSine},
+            {"OutBack", Ease::OutBack}, {"InBack", Ease::InBack}, {"OutElastic", Ease::OutElastic},
+            {"OutBounce", Ease::OutBounce}, {"Flash", Ease::Flash}},
+        fallback);
+}
+
+} // namespace
+
+void FrameComponents::Register()
+{
+    ComponentRegistry::Register<MainThreadRunner>("MainThreadRunner");
+    ComponentRegistry::Register<SwipeController>("SwipeController");
+    ComponentRegistry::Register<SafeAreaSetter>("SafeAreaSetter");
+    ComponentRegistry::Register<RoutineHost>("RoutineHost");
+    ComponentRegistry::Register<SoundManager>("SoundManager", [](SoundManager& s, FieldReader& f) {
+        f.Ref("sfxAudio", s.sfxAudio);
+        f.Ref("bgmAudio", s.bgmAudio);
+    });
+    ComponentRegistry::Register<FilterBtn>("FilterBtn", [](FilterBtn& b, FieldReader& f) {
+        b.value = f.String("value", b.value);
+        if (f.Has("btnColorStates")) {
+            b.btnColorStates = f.Colors("btnColorStates");
+        }
+        if (f.Has("txtColorStates")) {
+            b.txtColorStates = f.Colors("txtColorStates");
+        }
+        f.Ref("toggleBtn", b.toggleBtn);
+        f.Ref("toggleTxt", b.toggleTxt);
+        f.Ref("rect", b.rect);
+    });
+    ComponentRegistry::Register<FilterBtnGroup>("FilterBtnGroup", [](FilterBtnGroup& g, FieldReader& f) {
+        f.Ref("toggleSelect", g.toggleSelect);
+        f.Ref("toggleStart", g.toggleStart);
+        f.RefList("toggleBtns", g.toggleBtns);
+    });
+    ComponentRegistry::Register<ToggleButton>("ToggleButton", [](ToggleButton& t, FieldReader& f) {
+        t.init = f.Bool("init", t.init);
+        t.isOn = f.Bool("isOn", t.isOn);
+        t.backgroundColorOff = f.Color("backgroundColorOff", Color::FromColor32(t.backgroundColorOff)).ToColor32();
+        t.backgroundColorOn = f.Color("backgroundColorOn", Color::FromColor32(t.backgroundColorOn)).ToColor32();
+        f.Ref("transformPositionOff", t.transformPositionOff);
+        f.Ref("transformPositionOn", t.transformPositionOn);
+        t.transitionSpeed = f.Float("transitionSpeed", t.transitionSpeed);
+        f.Ref("backgroundImage", t.backgroundImage);
+        f.Ref("toggleBtn", t.toggleBtn);
+        f.Ref("toggleBtnTransform", t.toggleBtnTransform);
+    });
+    ComponentRegistry::Register<TweenButton>("TweenButton", [](TweenButton& t, FieldReader& f) {
+        t.pointerDownScaleDuration = f.Float("pointerDownScaleDuration", t.pointerDownScaleDuration);
+        t.pointerUpScaleDuration = f.Float("pointerUpScaleDuration", t.pointerUpScaleDuration);
+        t.pointerDownEase = ReadEase(f, "pointerDownEase", t.pointerDownEase);
+        t.pointerUpEase = ReadEase(f, "pointerUpEase", t.pointerUpEase);
+    });
+}

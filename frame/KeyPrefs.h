@@ -1,0 +1,6 @@
+#pragma once
+
+enum class KeyPrefs {
+    None = 0,
+    ResultAd = 1,
+};

@@ -1,0 +1,289 @@
+#include "platform/scene/TemplateExpander.h"
+
+#include <algorithm>
+#include <map>
+#include <set>
+#include <vector>
+
+#include "platform/core/Resources.h"
+#include "platform/scene/TemplateError.h"
+
+using nlohmann::json;
+
+namespace {
+
+const std::string PALETTE = "Prefabs/Palette";
+
+std::string FileOf(const std::string& path) { return "assets/" + path + ".json"; }
+
+// Packaged files do not change while the program runs, so each is read once. The
+// key is the file found, so a test that moves the packaged folder reads afresh.
+const json* Load(const std::string& path)
+{
+    static std::map<std::string, json> cache;
+    auto found = Resources::Find(path + ".json", {});
+    if (!found) {
+        return nullptr;
+    }
+    const std::string key = found->string();
+    if (auto it = cache.find(key); it != cache.end()) {
+        return &it->second;
+    }
+    json parsed;
+    try {
+        parsed = json::parse(Resources::ReadFile(*found));
+    } catch (const json::parse_error& e) {
+        throw TemplateError(FileOf(path) + ": not valid JSON: " + e.what());
+    }
+    return &cache.emplace(key, std::move(parsed)).first->second;
+}
+
+class Expander {
+public:
+    json ExpandFile(const json& node, const std::string& file, int nesting)
+    {
+        _stack.push_back(file);
+        json out = ExpandNode(node, file, NodeName(node), nesting);
+        _stack.pop_back();
+        return out;
+    }
+
+private:
+    static std::string NodeName(const json& node)
+    {
+        if (node.is_object() && node.contains("name") && node["name"].is_string()) {
+            return node["name"].get<std::string>();
+        }
+        return "GameObject";
+    }
+
+    json ExpandNode(const json& node, const std::string& file, const std::string& where, int nesting)
+    {
+        if (nesting > TemplateExpander::MAX_NESTING) {
+            throw TemplateError(file + ": " + where + ": objects nested deeper than "
+                + std::to_string(TemplateExpander::MAX_NESTING) + " levels");
+        }
+        if (!node.is_object()) {
+            // The builder reports the wrong shape with its own wording.
+            return node;
+        }
+        if (node.contains("include")) {
+            return Include(node, file, where, nesting);
+        }
+        json out = json::object();
+        for (auto& [key, value] : node.items()) {
+            if (key == "children" && value.is_array()) {
+                out[key] = ExpandChildren(value, file, where, nesting);
+            } else {
+                out[key] = Substitute(value, file, where + "." + key);
+            }
+        }
+        return out;
+    }
+
+    json ExpandChildren(const json& children, const std::string& file, const std::string& where, int nesting)
+    {
+        json out = json::array();
+        for (const auto& child : children) {
+            out.push_back(ExpandNode(child, file, where + "/" + NodeName(child), nesting + 1));
+        }
+        return out;
+    }
+
+    json Include(const json& node, const std::string& file, const std::string& where, int nesting)
+    {
+        static const std::set<std::string> known{"include", "name", "active", "rect", "set", "components", "children"};
+        for (auto& [key, value] : node.items()) {
+            if (!known.count(key)) {
+                throw TemplateError(file + ": " + where + "." + key + ": unknown field of an include");
+            }
+        }
+        const auto& target = node["include"];
+        if (!target.is_string() || target.get<std::string>().empty()) {
+            throw TemplateError(file + ": " + where + ".include: expected a template path");
+        }
+        const std::string path = "Prefabs/" + target.get<std::string>();
+        const std::string included = FileOf(path);
+        if (std::find(_stack.begin(), _stack.end(), included) != _stack.end()) {
+            std::string chain;
+            for (const auto& f : _stack) {
+                chain += f + " -> ";
+            }
+            throw TemplateError(file + ": " + where + ".include: includes itself: " + chain + included);
+        }
+        if (static_cast<int>(_stack.size()) > TemplateExpander::MAX_INCLUDE_DEPTH) {
+            throw TemplateError(file + ": " + where + ".include: includes nested deeper than "
+                + std::to_string(TemplateExpander::MAX_INCLUDE_DEPTH) + " levels");
+        }
+        const json* source = Load(path);
+        if (!source) {
+            throw TemplateError(file + ": " + where + ".include: no template " + included);
+        }
+        if (!source->is_object()) {
+            throw TemplateError(included + ": expected an object");
+        }
+        json root = ExpandFile(*source, included, nesting);
+
+        if (node.contains("name")) {
+            root["name"] = Substitute(node["name"], file, where + ".name");
+        }
+        if (node.contains("active")) {
+            root["active"] = Substitute(node["active"], file, where + ".active");
+        }
+        if (node.contains("rect")) {
+            const auto& rect = node["rect"];
+            if (!rect.is_object()) {
+                throw TemplateError(file + ": " + where + ".rect: expected an object");
+            }
+            if (!root.contains("rect") || !root["rect"].is_object()) {
+                root["rect"] = json::object();
+            }
+            for (auto& [key, value] : rect.items()) {
+                root["rect"][key] = Substitute(value, file, where + ".rect." + key);
+            }
+        }
+        if (node.contains("components")) {
+            Append(root, "components", Substitute(node["components"], file, where + ".components"), file, where);
+        }
+        if (node.contains("children")) {
+            if (!node["children"].is_array()) {
+                throw TemplateError(file + ": " + where + ".children: expected a list");
+            }
+            Append(root, "children", ExpandChildren(node["children"], file, where, nesting), file, where);
+        }
+        if (node.contains("set")) {
+            ApplySets(root, node["set"], file, where);
+        }
+        return root;
+    }
+
+    static void Append(json& root, const std::string& key, const json& items, const std::string& file,
+        const std::string& where)
+    {
+        if (!items.is_array()) {
+            throw TemplateError(file + ": " + where + "." + key + ": expected a list");
+        }
+        if (!root.contains(key) || !root[key].is_array()) {
+            root[key] = json::array();
+        }
+        for (const auto& item : items) {
+            root[key].push_back(item);
+        }
+    }
+
+    void ApplySets(json& root, const json& sets, const std::string& file, const std::string& where)
+    {
+        if (!sets.is_object()) {
+            throw TemplateError(file + ": " + where + ".set: expected an object");
+        }
+        for (auto& [key, value] : sets.items()) {
+            const std::string at = file + ": " + where + ".set \"" + key + "\"";
+            const auto colon = key.find(':');
+            const auto dot = colon == std::string::npos ? std::string::npos : key.find('.', colon);
+            if (colon == std::string::npos || dot == std::string::npos || dot == colon + 1 || dot + 1 == key.size()) {
+                throw TemplateError(at + ": expected \"<path>:<component>.<field>\"");
+            }
+            json* object = Child(root, key.substr(0, colon));
+            if (!object) {
+                throw TemplateError(at + ": no object at \"" + key.substr(0, colon) + "\"");
+            }
+            const std::string type = key.substr(colon + 1, dot - colon - 1);
+            json* component = nullptr;
+            if (object->contains("components") && (*object)["components"].is_array()) {
+                for (auto& c : (*object)["components"]) {
+                    if (c.is_object() && c.value("type", "") == type) {
+                        component = &c;
+                        break;
+                    }
+                }
+            }
+            if (!component) {
+                throw TemplateError(at + ": the object has no component " + type);
+            }
+            (*component)[key.substr(dot + 1)] = Substitute(value, file, where + ".set." + key);
+        }
+    }
+
+    // The object at a path of child names below `root`; "" is the root itself.
+    static json* Child(json& root, const std::string& path)
+    {
+        json* at = &root;
+        std::size_t start = 0;
+        while (start < path.size()) {
+            auto end = path.find('/', start);
+            if (end == std::string::npos) {
+                end = path.size();
+            }
+            const std::string name = path.substr(start, end - start);
+            start = end + 1;
+            if (name.empty() || name == ".") {
+                continue;
+            }
+            json* next = nullptr;
+            if (at->contains("children") && (*at)["children"].is_array()) {
+                for (auto& child : (*at)["children"]) {
+                    if (NodeName(child) == name) {
+                        next = &child;
+                        break;
+                    }
+                }
+            }
+            if (!next) {
+                return nullptr;
+            }
+            at = next;
+        }
+        return at;
+    }
+
+    json Substitute(const json& value, const std::string& file, const std::string& where)
+    {
+        if (value.is_string()) {
+            const auto& text = value.get_ref<const std::string&>();
+            if (text.size() < 2 || text[0] != '@') {
+                return value;
+            }
+            if (text[1] == '@') {
+                return text.substr(1);
+            }
+            return PaletteEntry(text.substr(1), file, where);
+        }
+        if (value.is_array()) {
+            json out = json::array();
+            for (std::size_t i = 0; i < value.size(); ++i) {
+                out.push_back(Substitute(value[i], file, where + "[" + std::to_string(i) + "]"));
+            }
+            return out;
+        }
+        if (value.is_object()) {
+            json out = json::object();
+            for (auto& [key, item] : value.items()) {
+                out[key] = Substitute(item, file, where + "." + key);
+            }
+            return out;
+        }
+        return value;
+    }
+
+    static json PaletteEntry(const std::string& name, const std::string& file, const std::string& where)
+    {
+        const json* palette = Load(PALETTE);
+        if (palette && palette->is_object()) {
+            for (const char* group : {"colors", "sizes"}) {
+                if (palette->contains(group) && (*palette)[group].is_object() && (*palette)[group].contains(name)) {
+                    return (*palette)[group][name];
+                }
+            }
+        }
+        throw TemplateError(file + ": " + where + ": no palette entry \"" + name + "\" in " + FileOf(PALETTE));
+    }
+
+    std::vector<std::string> _stack;
+};
+
+} // namespace
+
+json TemplateExpander::Expand(const json& root, const std::string& file)
+{
+    return Expander().ExpandFile(root, file, 0);
+}
