@@ -3,17 +3,19 @@
 #include <cstdio>
 #include <stdexcept>
 
-#include "app/PlaceholderView.h"
 #include "app/ScriptRunner.h"
-#include "data/SQLiteDefault.h"
 #include "frame/FrameComponents.h"
+#include "frame/ServiceManager.h"
 #include "localisation/LocalizeComponents.h"
+#include "online/FirestoreService.h"
+#include "online/LeaderboardService.h"
 #include "online/OnlineComponents.h"
-#include "platform/cloud/PushMessagingKit.h"
+#include "online/SettingsService.h"
 #include "platform/audio/AudioComponents.h"
 #include "platform/audio/AudioDevices.h"
 #include "platform/audio/AudioMixer.h"
 #include "platform/audio/IAudioDevice.h"
+#include "platform/cloud/PushMessagingKit.h"
 #include "platform/core/FrameLoop.h"
 #include "platform/core/Log.h"
 #include "platform/core/MainThreadQueue.h"
@@ -44,11 +46,20 @@ void RegisterComponents()
     done = true;
     UiComponents::Register();
     LocalizeComponents::Register();
-    PlaceholderView::Register();
     AudioComponents::Register();
     DeviceComponents::Register();
     OnlineComponents::Register();
     FrameComponents::Register();
+}
+
+// A scene file is a template whose root's children become the scene's roots, woken
+// in the order they are written.
+void BuildScene(const std::string& file)
+{
+    auto holder = Templates::Build(file);
+    while (holder->ChildCount() > 0) {
+        holder->Child(0)->SetParent(nullptr);
+    }
 }
 
 void RegisterScenes()
@@ -56,10 +67,13 @@ void RegisterScenes()
     if (SceneManager::SceneCount() > 0) {
         return;
     }
-    SceneManager::RegisterScene(App::ENTRY_SCENE, [](Scene&) {
-        auto* canvas = GameObject::Create("Canvas");
-        canvas->AddComponent<Canvas>();
-        Templates::Instantiate(App::PLACEHOLDER_TEMPLATE, canvas);
+    // In build order: the entry scene is index 0, the main scene index 1.
+    SceneManager::RegisterScene(App::ENTRY_SCENE, [](Scene&) { BuildScene("Scenes/EntryScene"); });
+    SceneManager::RegisterScene(App::MAIN_SCENE, [](Scene&) { BuildScene("Scenes/MainScene"); });
+    ServiceManager::SetOuterServices({
+        [] { ServiceManager::Register<IFirestoreService, FirestoreService>(); },
+        [] { ServiceManager::Register<ILeaderboardService, LeaderboardService>(); },
+        [] { ServiceManager::Register<ISettingsService, SettingsService>(); },
     });
 }
 
@@ -125,9 +139,6 @@ void App::Start()
     NotificationsKit::SetLaunchNotification(_options.fromNotification);
     NotificationsKit::Start(NotificationsKit::OpenPresenter(_options.headless));
     PushMessagingKit::Start();
-
-    // The entry scene's first use of the store.
-    SQLiteDefault::Initialize();
 
     RegisterScenes();
     SceneManager::LoadScene(ENTRY_SCENE);

@@ -33,9 +33,9 @@ public:
     void SaveScreenshot(const std::filesystem::path& file);
     const AppOptions& Options() const { return _options; }
 
-    // The scene the program starts with, by name.
-    static constexpr const char* ENTRY_SCENE = "Main";
-    static constexpr const char* PLACEHOLDER_TEMPLATE = "Prefabs/Screen/ScreenPlaceholderView";
+    // The scene the program starts with, which sets up the store and loads the main one.
+    static constexpr const char* ENTRY_SCENE = "EntryScene";
+    static constexpr const char* MAIN_SCENE = "MainScene";
 
 private:
     RenderDevice& Device();

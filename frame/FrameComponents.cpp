@@ -1,10 +1,18 @@
 #include "frame/FrameComponents.h"
 
+#include "frame/EntryPoint.h"
 #include "frame/FilterBtn.h"
 #include "frame/FilterBtnGroup.h"
 #include "frame/MainThreadRunner.h"
+#include "frame/PopupAdError.h"
+#include "frame/PopupBase.h"
+#include "frame/PopupConfirm.h"
+#include "frame/PopupConfirmEmpty.h"
+#include "frame/PopupManager.h"
 #include "frame/RoutineHost.h"
 #include "frame/SafeAreaSetter.h"
+#include "frame/ScreenManager.h"
+#include "frame/ServiceManager.h"
 #include "frame/SoundManager.h"
 #include "frame/SwipeController.h"
 #include "frame/ToggleButton.h"
@@ -31,6 +39,14 @@ Ease ReadEase(FieldReader& f, const std::string& key, Ease fallback)
 
 void FrameComponents::Register()
 {
+    ComponentRegistry::Register<EntryPoint>("EntryPoint");
+    ComponentRegistry::Register<ServiceManager>("ServiceManager", ServiceManager::ReadFields);
+    ComponentRegistry::Register<ScreenManager>("ScreenManager", ScreenManager::ReadFields);
+    ComponentRegistry::Register<PopupManager>("PopupManager", PopupManager::ReadFields);
+    ComponentRegistry::Register<PopupBase>("PopupBase", PopupBase::ReadFields);
+    ComponentRegistry::Register<PopupAdError>("PopupAdError", PopupBase::ReadFields);
+    ComponentRegistry::Register<PopupConfirm>("PopupConfirm", PopupConfirm::ReadFields);
+    ComponentRegistry::Register<PopupConfirmEmpty>("PopupConfirmEmpty", PopupConfirm::ReadFields);
     ComponentRegistry::Register<MainThreadRunner>("MainThreadRunner");
     ComponentRegistry::Register<SwipeController>("SwipeController");
     ComponentRegistry::Register<SafeAreaSetter>("SafeAreaSetter");

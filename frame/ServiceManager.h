@@ -1,16 +1,43 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <typeindex>
 #include <unordered_map>
 
 #include "frame/IRepository.h"
+#include "platform/core/Task.h"
+#include "platform/scene/Component.h"
+#include "platform/scene/Handle.h"
+
+class FieldReader;
 
 // The registry from a service interface to its one instance. Registering creates the
 // instance at once and replaces an earlier one; holders of the earlier instance keep
 // it alive and go on using it.
-class ServiceManager {
+//
+// As a component of the main scene it fills the registry when it wakes, in a fixed
+// order, then waits for the cloud services' start-up and shows the splash screen. A
+// start-up that failed is tried again at each return to the foreground.
+class ServiceManager : public Component {
 public:
+    // The services of the folders above this one, registered by the program in their
+    // places of the fixed order. Each slot may be left empty.
+    struct OuterServices {
+        std::function<void()> firestore;
+        std::function<void()> leaderboard;
+        std::function<void()> settings;
+    };
+    static void SetOuterServices(OuterServices services) { Outer() = std::move(services); }
+
+    RectTransform* _loadingCanvasTransform = nullptr;
+    bool _isDebug = false;
+    bool _isSendAnalytics = false;
+    // Set on the scene object; nothing reads it.
+    RectTransform* _confirmCanvasTransform = nullptr;
+
+    static void ReadFields(ServiceManager& manager, FieldReader& fields);
+
     template <class I, class Impl>
     static void Register()
     {
@@ -37,7 +64,20 @@ public:
     // For tests: forget every service.
     static void Clear() { Cache().clear(); }
 
+protected:
+    void Awake() override;
+    void Start() override;
+    void OnApplicationPause(bool paused) override;
+
 private:
+    static Task<void> StartStep(Handle<ServiceManager> self);
+    static Task<void> ResumeStep();
+    static OuterServices& Outer()
+    {
+        static OuterServices outer;
+        return outer;
+    }
+
     template <class I>
     static void Store(std::shared_ptr<I> instance)
     {

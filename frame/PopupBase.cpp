@@ -1,0 +1,47 @@
+#include "frame/PopupBase.h"
+
+#include "platform/scene/FieldReader.h"
+#include "platform/ui/Button.h"
+
+void PopupBase::ReadFields(PopupBase& popup, FieldReader& fields)
+{
+    fields.Ref("okBtn", popup.okBtn);
+    fields.Ref("noBtn", popup.noBtn);
+}
+
+void PopupBase::OnCreate()
+{
+    // Through the overridable handlers, so a subclass receives the clicks.
+    if (okBtn) {
+        okBtn->OnClick().AddListener([this] { OnClickOk(); });
+    }
+    if (noBtn) {
+        noBtn->OnClick().AddListener([this] { OnClickNo(); });
+    }
+}
+
+IPopupBase* PopupBase::SetOkCallback(std::function<void()> callback)
+{
+    okCallback = std::move(callback);
+    return this;
+}
+
+IPopupBase* PopupBase::SetNoCallback(std::function<void()> callback)
+{
+    noCallback = std::move(callback);
+    return this;
+}
+
+void PopupBase::OnClickOk()
+{
+    if (okCallback) {
+        okCallback();
+    }
+}
+
+void PopupBase::OnClickNo()
+{
+    if (noCallback) {
+        noCallback();
+    }
+}

@@ -1,0 +1,100 @@
+#include "frame/PopupManager.h"
+
+#include <algorithm>
+
+#include "frame/SoundManager.h"
+#include "platform/scene/FieldReader.h"
+#include "platform/scene/Templates.h"
+#include "platform/tween/TweenExtensions.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/CanvasGroup.h"
+
+void PopupManager::ReadFields(PopupManager& manager, FieldReader& fields)
+{
+    fields.Ref("popupParent", manager.popupParent);
+}
+
+::GameObject* PopupManager::Parent()
+{
+    if (!popupParent) {
+        ::GameObject* layer = ::GameObject::Create("PopupCanvas");
+        layer->AddComponent<Canvas>()->SetSortingOrder(SORTING_ORDER);
+        popupParent = layer->Transform();
+    }
+    return popupParent->GameObject();
+}
+
+void PopupManager::DropClosed()
+{
+    // A popup destroyed by other means than Hide leaves no gap in the stack.
+    std::erase_if(actives, [](const Open& open) { return !open.object || open.object->IsDestroyed(); });
+}
+
+::GameObject* PopupManager::ShowPopup(const std::string& popupName, const std::string& path)
+{
+    SoundManager::Instance()->PlayBgm("BgmSwitch");
+
+    ::GameObject* popup = nullptr;
+    if (auto known = templates.find(popupName); known != templates.end()) {
+        popup = Templates::Instantiate(known->second, Parent());
+        popup->SetActive(true);
+    } else {
+        const std::string file = path + "/" + popupName;
+        if (!Templates::Exists(file)) {
+            return nullptr;
+        }
+        popup = Templates::Instantiate(file, Parent());
+        templates.emplace(popupName, file);
+        popup->SetActive(true);
+        popup->Transform()->SetLocalScale({1.03f, 1.03f, 1});
+        TweenExtensions::ScaleTo(popup->Transform(), {1, 1, 1}, 0.1).SetEase(Ease::Flash);
+        if (auto* group = popup->GetComponent<CanvasGroup>()) {
+            group->SetAlpha(0);
+            TweenExtensions::FadeTo(group, 1, 0.05).SetEase(Ease::Flash);
+        }
+    }
+    DropClosed();
+    actives.push_back({popup, popupName});
+    return popup;
+}
+
+void PopupManager::HidePopup()
+{
+    DropClosed();
+    if (actives.empty()) {
+        return;
+    }
+    ::GameObject* newest = actives.back().object.Get();
+    actives.pop_back();
+    ::GameObject::Destroy(newest);
+}
+
+std::vector<::GameObject*> PopupManager::Actives() const
+{
+    std::vector<::GameObject*> out;
+    for (auto& open : actives) {
+        if (open.object && !open.object->IsDestroyed()) {
+            out.push_back(open.object.Get());
+        }
+    }
+    return out;
+}
+
+bool PopupManager::IsOpen(const std::string& popupName) const
+{
+    return std::any_of(actives.begin(), actives.end(), [&](const Open& open) {
+        return open.name == popupName && open.object && !open.object->IsDestroyed();
+    });
+}
+
+::GameObject* PopupManager::Show(const std::string& name, const std::string& path, Action onOk, Action onNo)
+{
+    ::GameObject* popup = Instance()->ShowPopup(name, path);
+    if (auto* base = popup ? popup->GetComponent<PopupBase>() : nullptr) {
+        base->SetOkCallback(std::move(onOk));
+        base->SetNoCallback(std::move(onNo));
+    }
+    return popup;
+}
+
+void PopupManager::Hide() { Instance()->HidePopup(); }

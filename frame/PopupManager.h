@@ -1,0 +1,132 @@
+#pragma once
+
+#include <functional>
+#include <string>
+#include <unordered_map>
+#include <utility>
+#include <vector>
+
+#include "frame/IPopupManager.h"
+#include "frame/MonoSingletonDestroyable.h"
+#include "frame/PopupBase.h"
+#include "platform/scene/GameObject.h"
+#include "platform/scene/Handle.h"
+
+class FieldReader;
+
+// The stack of open popups and dialogs of the main scene. A popup makes its entrance
+// only the first time its template is loaded; later ones appear at once. Clicks never
+// close a popup by themselves: a callback calls Hide.
+class PopupManager : public MonoSingletonDestroyable<PopupManager>, public IPopupManager {
+public:
+    using Action = std::function<void()>;
+
+    static constexpr const char* POPUP_FOLDER = "Prefabs/Popup";
+    static constexpr const char* CONFIRM_FOLDER = "Prefabs/Confirm";
+    static constexpr const char* PAUSE_NAME = "PopupPauseView";
+    static constexpr const char* SETTING_NAME = "PopupSettingView";
+    static constexpr const char* HELP_NAME = "PopUpHelpView";
+    static constexpr const char* LEADERBOARD_NAME = "PopUpLeaderboardView";
+    // Above the screens, below the loading overlay.
+    static constexpr int SORTING_ORDER = 100;
+
+    // Where popups are created; a manager made on demand makes its own layer.
+    RectTransform* popupParent = nullptr;
+
+    ::GameObject* ShowPopup(const std::string& popupName, const std::string& path) override;
+    template <typename T>
+    T* ShowPopup(const std::string& popupName, const std::string& path);
+    void HidePopup() override;
+
+    // The open popups, oldest first.
+    std::vector<::GameObject*> Actives() const;
+    // Whether a popup of that template is open anywhere in the stack.
+    bool IsOpen(const std::string& popupName) const;
+
+    static ::GameObject* Show(const std::string& name, const std::string& path, Action onOk = {}, Action onNo = {});
+    // Callbacks are set only on a PopupBase; a dialog takes its own through its setters.
+    template <typename T>
+    static T* Show(const std::string& name, const std::string& path, Action onOk = {}, Action onNo = {});
+    // Closes the newest popup, whichever popup asks.
+    static void Hide();
+
+    // The pause popup opens once: a request while it is open, even under another
+    // popup, is ignored.
+    template <typename TPauseView, typename TAd>
+    static void ShowPause(TAd* adRoulette, Action continueCallback);
+    template <typename TSettingView>
+    static void ShowSetting(Action callback);
+    template <typename THelpView>
+    static void ShowHelp(Action callback);
+    template <typename TLeaderboardView, typename TPeriod, typename TScore>
+    static void ShowLeaderboard(TPeriod periodType, TScore scoreType, Action end, bool shouldSnap);
+
+    static void ReadFields(PopupManager& manager, FieldReader& fields);
+
+private:
+    struct Open {
+        Handle<::GameObject> object;
+        std::string name;
+    };
+
+    ::GameObject* Parent();
+    void DropClosed();
+
+    std::unordered_map<std::string, std::string> templates;
+    std::vector<Open> actives;
+};
+
+template <typename T>
+T* PopupManager::ShowPopup(const std::string& popupName, const std::string& path)
+{
+    ::GameObject* popup = ShowPopup(popupName, path);
+    return popup ? popup->GetComponent<T>() : nullptr;
+}
+
+template <typename T>
+T* PopupManager::Show(const std::string& name, const std::string& path, Action onOk, Action onNo)
+{
+    T* view = Instance()->ShowPopup<T>(name, path);
+    if (auto* base = dynamic_cast<PopupBase*>(view)) {
+        base->SetOkCallback(std::move(onOk));
+        base->SetNoCallback(std::move(onNo));
+    }
+    return view;
+}
+
+template <typename TPauseView, typename TAd>
+void PopupManager::ShowPause(TAd* adRoulette, Action continueCallback)
+{
+    PopupManager* manager = Instance();
+    if (manager->IsOpen(PAUSE_NAME)) {
+        return;
+    }
+    if (auto* view = manager->ShowPopup<TPauseView>(PAUSE_NAME, POPUP_FOLDER)) {
+        view->Show(adRoulette, std::move(continueCallback));
+    }
+}
+
+template <typename TSettingView>
+void PopupManager::ShowSetting(Action callback)
+{
+    if (auto* view = Instance()->ShowPopup<TSettingView>(SETTING_NAME, POPUP_FOLDER)) {
+        view->OnBackEvent = std::move(callback);
+    }
+}
+
+template <typename THelpView>
+void PopupManager::ShowHelp(Action callback)
+{
+    if (auto* view = Instance()->ShowPopup<THelpView>(HELP_NAME, POPUP_FOLDER)) {
+        view->OnBack = std::move(callback);
+    }
+}
+
+template <typename TLeaderboardView, typename TPeriod, typename TScore>
+void PopupManager::ShowLeaderboard(TPeriod periodType, TScore scoreType, Action end, bool shouldSnap)
+{
+    if (auto* view = Instance()->ShowPopup<TLeaderboardView>(LEADERBOARD_NAME, POPUP_FOLDER)) {
+        view->BackCallback = std::move(end);
+        view->Show(scoreType, periodType, shouldSnap);
+    }
+}

@@ -1,0 +1,114 @@
+#include "frame/ServiceManager.h"
+
+#include <exception>
+#include <string>
+
+#include "frame/ILoadingService.h"
+#include "frame/IPreferenceService.h"
+#include "frame/IPrefsService.h"
+#include "frame/ITemplateService.h"
+#include "frame/ITesselGamingServices.h"
+#include "frame/IUtilityService.h"
+#include "frame/ITweenService.h"
+#include "frame/LoadingService.h"
+#include "frame/PreferenceService.h"
+#include "frame/PrefsService.h"
+#include "frame/ScreenManager.h"
+#include "frame/TemplateService.h"
+#include "frame/TesselGamingServices.h"
+#include "frame/TweenService.h"
+#include "frame/UtilityService.h"
+#include "platform/core/Log.h"
+#include "platform/scene/FieldReader.h"
+
+namespace {
+
+std::string Describe(std::exception_ptr error)
+{
+    try {
+        std::rethrow_exception(error);
+    } catch (const std::exception& e) {
+        return e.what();
+    } catch (...) {
+        return "unknown error";
+    }
+}
+
+// Awaits the start-up; a failure is logged and swallowed, since nothing may stop the splash.
+Task<void> InitializeLogged(std::shared_ptr<ITesselGamingServices> services)
+{
+    std::exception_ptr error;
+    try {
+        co_await services->Initialize();
+    } catch (...) {
+        error = std::current_exception();
+    }
+    if (error) {
+        Log::Error("Cloud services initialisation failed: " + Describe(error));
+    }
+}
+
+void RunOuter(const std::function<void()>& registration)
+{
+    if (registration) {
+        registration();
+    }
+}
+
+} // namespace
+
+void ServiceManager::ReadFields(ServiceManager& manager, FieldReader& fields)
+{
+    fields.Ref("_loadingCanvasTransform", manager._loadingCanvasTransform);
+    manager._isDebug = fields.Bool("_isDebug", manager._isDebug);
+    manager._isSendAnalytics = fields.Bool("_isSendAnalytics", manager._isSendAnalytics);
+    fields.Ref("_confirmCanvasTransform", manager._confirmCanvasTransform);
+}
+
+void ServiceManager::Awake()
+{
+    // Each constructor runs at its registration; the settings service resolves the
+    // document database service, so that one comes first.
+    Register<ITweenService, TweenService>();
+    Resolve<ITweenService>()->Set(std::make_shared<TweenService>());
+    Register<IPreferenceService, PreferenceService>();
+    Resolve<IPreferenceService>()->Initialize(_isDebug, _isSendAnalytics);
+    Register<ITemplateService, TemplateService>();
+    Register<ILoadingService, LoadingService>();
+    Resolve<ILoadingService>()->Initialize(_loadingCanvasTransform);
+    RunOuter(Outer().firestore);
+    Register<IUtilityService, UtilityService>();
+    RunOuter(Outer().leaderboard);
+    Register<ITesselGamingServices, TesselGamingServices>();
+    Register<IPrefsService, PrefsService>();
+    RunOuter(Outer().settings);
+}
+
+void ServiceManager::Start() { StartStep(Handle<ServiceManager>(this)); }
+
+Task<void> ServiceManager::StartStep(Handle<ServiceManager> self)
+{
+    co_await InitializeLogged(Resolve<ITesselGamingServices>());
+    // A scene reload while we waited has its own start step.
+    if (!self || self->IsDestroyed()) {
+        co_return;
+    }
+    if (auto* screens = ScreenManager::Instance()) {
+        screens->ShowScreen(ScreenName::Splash);
+    }
+}
+
+void ServiceManager::OnApplicationPause(bool paused)
+{
+    if (!paused) {
+        ResumeStep();
+    }
+}
+
+Task<void> ServiceManager::ResumeStep()
+{
+    auto services = Resolve<ITesselGamingServices>();
+    if (services && !services->IsInitialize()) {
+        co_await InitializeLogged(services);
+    }
+}

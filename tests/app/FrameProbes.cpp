@@ -1,0 +1,45 @@
+#include "tests/app/FrameProbes.h"
+
+#include "frame/ScreenManager.h"
+#include "frame/SwipeController.h"
+#include "platform/scene/ComponentRegistry.h"
+#include "platform/ui/Button.h"
+
+namespace probes {
+
+void SwitchProbe::Start()
+{
+    button->OnClick().AddListener([this] { ScreenManager::Instance()->ShowScreen(screen); });
+}
+
+void PauseProbe::Show(void*, std::function<void()>) { ++shows; }
+
+void BackProbe::OnEnable() { SwipeController::OnSwipe(*this, [] { ++presses; }); }
+
+void Register()
+{
+    ComponentRegistry::Register<SwitchProbe>("SwitchProbe", [](SwitchProbe& p, FieldReader& f) {
+        f.Ref("button", p.button);
+        p.screen = static_cast<ScreenName>(f.Int("screen", 1));
+    });
+    ComponentRegistry::Register<PauseProbe>("PauseProbe");
+    ComponentRegistry::Register<BackProbe>("BackProbe");
+}
+
+void WriteSwitchScreens(PackagedOverlay& overlay)
+{
+    for (const char* name : {"Splash", "Home"}) {
+        overlay.Write(std::string("Prefabs/Screen/Screen") + name + "View", R"({
+            "include": "Common/ScreenBase", "name": "Screen)" + std::string(name) + R"(View",
+            "components": [{"type": "SwitchProbe", "button": "Go", "screen": 1}],
+            "children": [{"include": "Common/ButtonPrimary", "name": "Go", "set": {"Label:Text.text": "Go"}}]
+        })");
+    }
+}
+
+bool BootToSplash(HeadlessApp& app)
+{
+    return app.RunUntil([] { return ScreenManager::Instance() && ScreenManager::Instance()->CurrentScreen(); }, 30);
+}
+
+} // namespace probes

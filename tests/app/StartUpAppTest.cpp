@@ -1,0 +1,166 @@
+#include <cstdlib>
+#include <memory>
+
+#include <gtest/gtest.h>
+
+#include "frame/ILoadingService.h"
+#include "frame/IPreferenceService.h"
+#include "frame/IPrefsService.h"
+#include "frame/ITemplateService.h"
+#include "frame/ITesselGamingServices.h"
+#include "frame/ITweenService.h"
+#include "frame/IUtilityService.h"
+#include "frame/PopupManager.h"
+#include "frame/ScreenManager.h"
+#include "frame/ServiceManager.h"
+#include "frame/SoundManager.h"
+#include "frame/SwipeController.h"
+#include "frame/TweenService.h"
+#include "online/IFirestoreService.h"
+#include "online/ILeaderboardService.h"
+#include "online/ISettingsService.h"
+#include "platform/core/AppConfig.h"
+#include "platform/render/Pixels.h"
+#include "platform/scene/Application.h"
+#include "platform/scene/SceneManager.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/CanvasGroup.h"
+#include "tests/app/FrameProbes.h"
+#include "tests/support/HeadlessApp.h"
+#include "tests/support/LogCapture.h"
+
+namespace {
+
+const char* FAILED = "Cloud services initialisation failed";
+const std::string SPLASH = "ScreenCanvas/ScreenSplashView";
+
+void SetCloudStartFails(bool fails)
+{
+    setenv(AppConfig::EnvironmentName("cloud.initFails").c_str(), fails ? "true" : "false", 1);
+    AppConfig::Reload();
+}
+
+void LeaveAndReturn()
+{
+    Application::SetPaused(true);
+    Application::SetPaused(false);
+}
+
+TEST(StartUp, TheEntrySceneSetsUpTheStoreAndTheMainSceneShowsTheSplash)
+{
+    HeadlessApp app;
+    EXPECT_EQ(SceneManager::GetActiveScene().Name(), App::ENTRY_SCENE);
+    EXPECT_TRUE(std::filesystem::exists(app.DataDir() / "database" / "main.db"));
+
+    ASSERT_TRUE(probes::BootToSplash(app));
+    EXPECT_EQ(SceneManager::GetActiveScene().Name(), App::MAIN_SCENE);
+    EXPECT_TRUE(app.IsActive(SPLASH));
+    EXPECT_TRUE(ServiceManager::Resolve<ITesselGamingServices>()->IsInitialize());
+
+    // Every service of the fixed order is there; the tween service callers use is not the registered one.
+    EXPECT_NE(ServiceManager::Resolve<IPreferenceService>(), nullptr);
+    EXPECT_NE(ServiceManager::Resolve<ITemplateService>(), nullptr);
+    EXPECT_NE(ServiceManager::Resolve<ILoadingService>(), nullptr);
+    EXPECT_NE(ServiceManager::Resolve<IFirestoreService>(), nullptr);
+    EXPECT_NE(ServiceManager::Resolve<IUtilityService>(), nullptr);
+    EXPECT_NE(ServiceManager::Resolve<ILeaderboardService>(), nullptr);
+    EXPECT_NE(ServiceManager::Resolve<IPrefsService>(), nullptr);
+    EXPECT_NE(ServiceManager::Resolve<ISettingsService>(), nullptr);
+    auto registered = ServiceManager::Resolve<ITweenService>();
+    ASSERT_NE(registered, nullptr);
+    EXPECT_NE(&TweenService::Instance(), registered.get());
+
+    // The game's layers stay below the kits' overlays.
+    for (Canvas* canvas : Canvas::RootCanvases()) {
+        EXPECT_LT(canvas->SortingOrder(), 30000) << canvas->Name();
+    }
+}
+
+TEST(StartUp, TheSplashEntersFromTransparentToShownWithinATenthOfASecond)
+{
+    HeadlessApp app;
+    ASSERT_TRUE(probes::BootToSplash(app));
+    TempDir out;
+    // The wordmark's ink sits at the centre once the fade is done.
+    app.Screenshot(out / "first.png");
+    const auto first = Pixels::Load(out / "first.png").At(270, 480);
+    app.RunFor(0.1);
+    app.Screenshot(out / "shown.png");
+    const auto shown = Pixels::Load(out / "shown.png").At(270, 480);
+    EXPECT_GT(first.r, 230) << "the first frame is still transparent";
+    EXPECT_LT(shown.r, 80) << "the wordmark shows";
+}
+
+TEST(StartUp, AFailedCloudStartIsLoggedOnceTheSplashShowsAnywayAndEachReturnRetries)
+{
+    SetCloudStartFails(true);
+    LogCapture log;
+    HeadlessApp app;
+    ASSERT_TRUE(probes::BootToSplash(app));
+    EXPECT_TRUE(app.IsActive(SPLASH));
+    EXPECT_EQ(log.Count(FAILED), 1);
+    auto services = ServiceManager::Resolve<ITesselGamingServices>();
+    EXPECT_FALSE(services->IsInitialize());
+
+    // A pause alone does nothing; the return tries once more.
+    Application::SetPaused(true);
+    EXPECT_EQ(log.Count(FAILED), 1);
+    Application::SetPaused(false);
+    app.RunFrames(1);
+    EXPECT_EQ(log.Count(FAILED), 2);
+    EXPECT_TRUE(app.IsActive(SPLASH));
+
+    SetCloudStartFails(false);
+    LeaveAndReturn();
+    app.RunFrames(1);
+    EXPECT_TRUE(services->IsInitialize());
+
+    // Once started, a return does not start again: a failure now would be logged.
+    SetCloudStartFails(true);
+    LeaveAndReturn();
+    app.RunFrames(1);
+    EXPECT_EQ(log.Count(FAILED), 2);
+    SetCloudStartFails(false);
+}
+
+TEST(StartUp, AReloadOfTheMainSceneLeavesNoStaleStatics)
+{
+    PackagedOverlay overlay;
+    probes::Register();
+    overlay.Write("Prefabs/Popup/PopupBackProbe",
+        R"({"include": "Common/DialogFrame", "name": "PopupBackProbe", "components": [{"type": "BackProbe"}]})");
+    HeadlessApp app;
+    ASSERT_TRUE(probes::BootToSplash(app));
+
+    Handle<ScreenManager> screens = ScreenManager::Instance();
+    Handle<PopupManager> popups = PopupManager::Instance();
+    Handle<SoundManager> sound = SoundManager::Instance();
+    ASSERT_NE(PopupManager::Show("PopupBackProbe", PopupManager::POPUP_FOLDER), nullptr);
+    ServiceManager::Resolve<ILoadingService>()->ShowType1Loading();
+    auto oldTemplates = ServiceManager::Resolve<ITemplateService>();
+    auto oldLoading = ServiceManager::Resolve<ILoadingService>();
+    ITweenService* oldTweens = &TweenService::Instance();
+    EXPECT_TRUE(SwipeController::HasHandler());
+
+    SceneManager::LoadScene(App::MAIN_SCENE);
+    ASSERT_TRUE(app.RunUntil([&] { return !screens && ScreenManager::Instance() && ScreenManager::Instance()->CurrentScreen(); }, 30));
+
+    EXPECT_TRUE(app.IsActive(SPLASH));
+    EXPECT_FALSE(popups);
+    ASSERT_NE(PopupManager::Instance(), nullptr);
+    EXPECT_TRUE(PopupManager::Instance()->Actives().empty());
+    EXPECT_EQ(PopupManager::Instance()->popupParent, SceneManager::Find("PopupCanvas")->Transform());
+    EXPECT_NE(ServiceManager::Resolve<ITemplateService>(), oldTemplates);
+    EXPECT_NE(ServiceManager::Resolve<ILoadingService>(), oldLoading);
+    EXPECT_NE(&TweenService::Instance(), oldTweens);
+    EXPECT_FALSE(SwipeController::HasHandler());
+    EXPECT_TRUE(sound) << "the sound manager survives the reload";
+    EXPECT_EQ(SoundManager::Instance(), sound.Get());
+
+    // The new scene's overlay is made afresh under the new loading layer.
+    ServiceManager::Resolve<ILoadingService>()->ShowType1Loading();
+    app.RunFrames(1);
+    EXPECT_TRUE(app.IsActive("LoadingCanvas/LoadingType1View"));
+}
+
+} // namespace
