@@ -11,6 +11,7 @@
 #include "online/LeaderboardService.h"
 #include "online/OnlineComponents.h"
 #include "online/SettingsService.h"
+#include "reminders/RemindersComponents.h"
 #include "platform/audio/AudioComponents.h"
 #include "platform/audio/AudioDevices.h"
 #include "platform/audio/AudioMixer.h"
@@ -50,6 +51,7 @@ void RegisterComponents()
     DeviceComponents::Register();
     OnlineComponents::Register();
     FrameComponents::Register();
+    RemindersComponents::Register();
 }
 
 // A scene file is a template whose root's children become the scene's roots, woken
