@@ -15,12 +15,15 @@
 #include "platform/core/Log.h"
 #include "platform/device/NotificationToast.h"
 #include "platform/device/NotificationsKit.h"
+#include "platform/scene/SceneManager.h"
+#include "platform/ui/Canvas.h"
 #include "platform/ui/SnapWheel.h"
 #include "platform/ui/Text.h"
 #include "reminders/PopupRemindFirst.h"
 #include "reminders/PopupTimerSimple.h"
 #include "reminders/RemindStarter.h"
 #include "tests/support/HeadlessApp.h"
+#include "tests/support/LogCapture.h"
 #include "app/InputDriver.h"
 
 namespace {
@@ -182,6 +185,21 @@ TEST_F(Reminders, TheBackKeyRefusesWithoutReachingTheGame)
     EXPECT_EQ(Status(), "Disabled");
 }
 
+TEST_F(Reminders, ThePermissionDialogOutlivesASceneLoadAndTakesTapsAboveThePopups)
+{
+    Boot();
+    NotificationsKit::RequestPermission();
+    SceneManager::LoadScene("MainScene");
+    app->RunFor(0.5);
+    ASSERT_TRUE(app->IsActive(DIALOG));
+    ASSERT_TRUE(PopupManager::Show("ConfirmViewOk", PopupManager::CONFIRM_FOLDER));
+    app->RunFor(0.2);
+    EXPECT_GT(app->Find(DIALOG)->GetComponent<Canvas>()->SortingOrder(), PopupManager::SORTING_ORDER);
+    ASSERT_TRUE(app->Tap(ALLOW));
+    EXPECT_EQ(NotificationsKit::GetPermission(), NotificationPermission::Allowed);
+    EXPECT_EQ(PopupManager::Instance()->Actives().size(), 1u);
+}
+
 TEST_F(Reminders, RemindMeOpensThePickerAtTheStoredTimeAndOkStoresAndReschedules)
 {
     ::setenv("BRIMVALE_NOTIFICATIONS_PERMISSION_ANSWER", "allow", 1);
@@ -244,29 +262,19 @@ TEST_F(Reminders, EachPushMessageGivesOneLogLineAlsoAfterSwitchingOnTwice)
 {
     ::setenv("BRIMVALE_NOTIFICATIONS_PERMISSION_ANSWER", "allow", 1);
     Boot();
-    std::mutex mutex;
-    std::vector<std::string> lines;
-    int sink = Log::AddSink([&](LogLevel, std::string_view line) {
-        std::lock_guard lock(mutex);
-        lines.emplace_back(line);
-    });
+    LogCapture log;
     RemindStarter().SetRemindNotification(true);
     app->RunFor(0.2);
     RemindStarter().SetRemindNotification(true);
     std::ofstream(PushMessagingKit::InboxPath() / "m1.json") << R"({"from": "cloud", "notification": {"body": "Hi"}})";
     std::ofstream(PushMessagingKit::InboxPath() / "m2.json") << R"({"from": "cloud"})";
-    auto count = [&](const std::string& part) {
-        std::lock_guard lock(mutex);
-        return std::count_if(lines.begin(), lines.end(), [&](const std::string& l) { return l.find(part) != std::string::npos; });
-    };
-    for (int i = 0; i < 500 && count("Received a new message from: cloud") < 2; ++i) {
+    for (int i = 0; i < 500 && log.Count("Received a new message from: cloud") < 2; ++i) {
         PushMessagingKit::Wake();
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
-    EXPECT_EQ(count("Received a new message from: cloud"), 2);
-    EXPECT_EQ(count("Message: Hi"), 1);
-    EXPECT_EQ(count("Received a registration token."), 1);
-    Log::RemoveSink(sink);
+    EXPECT_EQ(log.Count("Received a new message from: cloud"), 2);
+    EXPECT_EQ(log.Count("Message: Hi"), 1);
+    EXPECT_EQ(log.Count("Received a registration token."), 1);
 }
 
 TEST_F(Reminders, RemindClickIsSentOnlyForAStartFromANotification)
