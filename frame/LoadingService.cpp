@@ -20,7 +20,7 @@ void LoadingService::Show(EnumLoading kind)
     }
     auto templates = ServiceManager::Resolve<ITemplateService>();
     GameObject* overlay =
-        templates->InstantiateOnce("Loading/Loading" + EnumLoadingText(kind) + "View", _loadingCanvasTransform);
+        templates->InstantiateOnce("Loading/Loading" + EnumLoadingText(kind) + "View", _loadingCanvasTransform.Get());
     // A show over a show restarts the entrance instead of racing the first one.
     TweenExtensions::Kill(overlay);
     _currentPopUp = overlay;

@@ -5,6 +5,7 @@
 #include "frame/RepositoryImpl.h"
 #include "platform/render/Vector2.h"
 #include "platform/scene/Handle.h"
+#include "platform/scene/RectTransform.h"
 
 class GameObject;
 
@@ -24,7 +25,8 @@ private:
     void Show(EnumLoading kind);
 
     Vector2 _targetScale{1.03f, 1.03f};
-    RectTransform* _loadingCanvasTransform = nullptr;
+    // Weak: a service kept past a reload of its scene must not reach into the old layer.
+    Handle<RectTransform> _loadingCanvasTransform;
     Handle<GameObject> _currentPopUp;
     Handle<GameObject> _previousPopUp;
     EnumLoading _currentEnumLoading = EnumLoading::Type1;

@@ -10,6 +10,8 @@
 struct Routine::State {
     CancellationTokenSource source;
     std::weak_ptr<const void> host;
+    // Kept while the routine runs: a lambda's captures live in it, not in the coroutine.
+    Body body;
     Task<void> task;
 };
 
@@ -42,7 +44,8 @@ Routine Routine::Start(const Component& host, Body body)
     }
     EnsureHook();
     Running().push_back(state);
-    state->task = body(state->source.Token());
+    state->body = std::move(body);
+    state->task = state->body(state->source.Token());
     return Routine(state);
 }
 
@@ -69,7 +72,5 @@ void Routine::CancelOrphans()
             state->source.Cancel();
         }
     }
-    std::erase_if(running, [](const std::shared_ptr<State>& s) {
-        return s->source.IsCancellationRequested() || (s->task.IsValid() && s->task.IsCompleted());
-    });
+    std::erase_if(running, [](const std::shared_ptr<State>& s) { return s->task.IsValid() && s->task.IsCompleted(); });
 }

@@ -16,8 +16,16 @@ void PauseProbe::Show(void*, std::function<void()>) { ++shows; }
 
 void BackProbe::OnEnable() { SwipeController::OnSwipe(*this, [] { ++presses; }); }
 
+void ViewProbe::Show(int scoreType, int periodType, bool shouldSnap)
+{
+    shownScore = scoreType;
+    shownPeriod = periodType;
+    shownSnap = shouldSnap;
+}
+
 void Register()
 {
+    ComponentRegistry::Register<ViewProbe>("ViewProbe");
     ComponentRegistry::Register<SwitchProbe>("SwitchProbe", [](SwitchProbe& p, FieldReader& f) {
         f.Ref("button", p.button);
         p.screen = static_cast<ScreenName>(f.Int("screen", 1));
@@ -35,11 +43,6 @@ void WriteSwitchScreens(PackagedOverlay& overlay)
             "children": [{"include": "Common/ButtonPrimary", "name": "Go", "set": {"Label:Text.text": "Go"}}]
         })");
     }
-}
-
-bool BootToSplash(HeadlessApp& app)
-{
-    return app.RunUntil([] { return ScreenManager::Instance() && ScreenManager::Instance()->CurrentScreen(); }, 30);
 }
 
 } // namespace probes

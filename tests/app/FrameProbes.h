@@ -6,7 +6,6 @@
 #include "frame/ScreenName.h"
 #include "platform/scene/Component.h"
 #include "platform/scene/Handle.h"
-#include "tests/support/HeadlessApp.h"
 #include "tests/support/PackagedOverlay.h"
 
 class Button;
@@ -40,12 +39,21 @@ protected:
     void OnEnable() override;
 };
 
+// Stands in for the settings, help and leaderboard views: the callbacks they are handed.
+class ViewProbe : public Component {
+public:
+    std::function<void()> OnBackEvent;
+    std::function<void()> OnBack;
+    std::function<void()> BackCallback;
+    int shownScore = -1;
+    int shownPeriod = -1;
+    bool shownSnap = false;
+    void Show(int scoreType, int periodType, bool shouldSnap);
+};
+
 void Register();
 
 // Splash and home screens with a "Go" button: the splash's goes home, home's goes home again.
 void WriteSwitchScreens(PackagedOverlay& overlay);
-
-// The main scene's screen manager has shown its first screen.
-bool BootToSplash(HeadlessApp& app);
 
 } // namespace probes

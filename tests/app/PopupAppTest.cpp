@@ -30,8 +30,12 @@ protected:
             R"({"include": "Common/DialogFrame", "name": "PopupPauseView", "components": [{"type": "PauseProbe"}]})");
         overlay.Write("Prefabs/Popup/PopupBackProbe",
             R"({"include": "Common/DialogFrame", "name": "PopupBackProbe", "components": [{"type": "BackProbe"}]})");
+        for (const char* name : {"PopupSettingView", "PopUpHelpView", "PopUpLeaderboardView"}) {
+            overlay.Write(std::string("Prefabs/Popup/") + name, R"({"include": "Common/DialogFrame", "name": ")"
+                    + std::string(name) + R"(", "components": [{"type": "ViewProbe"}]})");
+        }
         app = std::make_unique<HeadlessApp>();
-        ASSERT_TRUE(probes::BootToSplash(*app));
+        ASSERT_TRUE(app->RunToFirstScreen());
         app->RunFor(0.2);
     }
 
@@ -168,6 +172,24 @@ TEST_F(Popups, APauseRequestOpensOnePausePopupWhereverItLies)
     app->RunFrames(1);
     ShowPause();
     EXPECT_EQ(probes::PauseProbe::shows, 2);
+}
+
+TEST_F(Popups, TheNamedPopupsOpenFromTheirTemplatesWithTheirCallbacks)
+{
+    int backs = 0;
+    auto newest = [] { return PopupManager::Instance()->Actives().back()->GetComponent<probes::ViewProbe>(); };
+    PopupManager::ShowSetting<probes::ViewProbe>([&] { ++backs; });
+    ASSERT_NE(newest(), nullptr);
+    newest()->OnBackEvent();
+    PopupManager::ShowHelp<probes::ViewProbe>([&] { ++backs; });
+    newest()->OnBack();
+    PopupManager::ShowLeaderboard<probes::ViewProbe>(2, 1, [&] { ++backs; }, true);
+    newest()->BackCallback();
+    EXPECT_EQ(backs, 3);
+    EXPECT_EQ(newest()->shownScore, 1);
+    EXPECT_EQ(newest()->shownPeriod, 2);
+    EXPECT_TRUE(newest()->shownSnap);
+    EXPECT_EQ(Open(), 3u);
 }
 
 TEST_F(Popups, ABackPressWithoutALiveHandlerDoesNothing)

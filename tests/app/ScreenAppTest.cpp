@@ -20,7 +20,7 @@ protected:
         probes::Register();
         probes::WriteSwitchScreens(overlay);
         app = std::make_unique<HeadlessApp>();
-        ASSERT_TRUE(probes::BootToSplash(*app));
+        ASSERT_TRUE(app->RunToFirstScreen());
         app->RunFor(0.2);
     }
 

@@ -1,5 +1,8 @@
+#include <algorithm>
 #include <cstdlib>
 #include <memory>
+#include <thread>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -10,6 +13,7 @@
 #include "frame/ITesselGamingServices.h"
 #include "frame/ITweenService.h"
 #include "frame/IUtilityService.h"
+#include "frame/MainThreadRunner.h"
 #include "frame/PopupManager.h"
 #include "frame/ScreenManager.h"
 #include "frame/ServiceManager.h"
@@ -20,6 +24,7 @@
 #include "online/ILeaderboardService.h"
 #include "online/ISettingsService.h"
 #include "platform/core/AppConfig.h"
+#include "platform/core/MainThreadQueue.h"
 #include "platform/render/Pixels.h"
 #include "platform/scene/Application.h"
 #include "platform/scene/SceneManager.h"
@@ -52,7 +57,7 @@ TEST(StartUp, TheEntrySceneSetsUpTheStoreAndTheMainSceneShowsTheSplash)
     EXPECT_EQ(SceneManager::GetActiveScene().Name(), App::ENTRY_SCENE);
     EXPECT_TRUE(std::filesystem::exists(app.DataDir() / "database" / "main.db"));
 
-    ASSERT_TRUE(probes::BootToSplash(app));
+    ASSERT_TRUE(app.RunToFirstScreen());
     EXPECT_EQ(SceneManager::GetActiveScene().Name(), App::MAIN_SCENE);
     EXPECT_TRUE(app.IsActive(SPLASH));
     EXPECT_TRUE(ServiceManager::Resolve<ITesselGamingServices>()->IsInitialize());
@@ -79,7 +84,7 @@ TEST(StartUp, TheEntrySceneSetsUpTheStoreAndTheMainSceneShowsTheSplash)
 TEST(StartUp, TheSplashEntersFromTransparentToShownWithinATenthOfASecond)
 {
     HeadlessApp app;
-    ASSERT_TRUE(probes::BootToSplash(app));
+    ASSERT_TRUE(app.RunToFirstScreen());
     TempDir out;
     // The wordmark's ink sits at the centre once the fade is done.
     app.Screenshot(out / "first.png");
@@ -96,7 +101,7 @@ TEST(StartUp, AFailedCloudStartIsLoggedOnceTheSplashShowsAnywayAndEachReturnRetr
     SetCloudStartFails(true);
     LogCapture log;
     HeadlessApp app;
-    ASSERT_TRUE(probes::BootToSplash(app));
+    ASSERT_TRUE(app.RunToFirstScreen());
     EXPECT_TRUE(app.IsActive(SPLASH));
     EXPECT_EQ(log.Count(FAILED), 1);
     auto services = ServiceManager::Resolve<ITesselGamingServices>();
@@ -130,7 +135,7 @@ TEST(StartUp, AReloadOfTheMainSceneLeavesNoStaleStatics)
     overlay.Write("Prefabs/Popup/PopupBackProbe",
         R"({"include": "Common/DialogFrame", "name": "PopupBackProbe", "components": [{"type": "BackProbe"}]})");
     HeadlessApp app;
-    ASSERT_TRUE(probes::BootToSplash(app));
+    ASSERT_TRUE(app.RunToFirstScreen());
 
     Handle<ScreenManager> screens = ScreenManager::Instance();
     Handle<PopupManager> popups = PopupManager::Instance();
@@ -142,10 +147,26 @@ TEST(StartUp, AReloadOfTheMainSceneLeavesNoStaleStatics)
     ITweenService* oldTweens = &TweenService::Instance();
     EXPECT_TRUE(SwipeController::HasHandler());
 
+    // Actions a worker posts around the reload all arrive, in order, on the main thread.
+    std::vector<int> arrived;
+    bool offMain = false;
+    std::thread worker([&] {
+        for (int i = 0; i < 50; ++i) {
+            MainThreadRunner::RunMethod([&, i] {
+                offMain |= !MainThreadQueue::IsMainThread();
+                arrived.push_back(i);
+            });
+        }
+    });
     SceneManager::LoadScene(App::MAIN_SCENE);
+    app.RunFrames(1);
+    worker.join();
     ASSERT_TRUE(app.RunUntil([&] { return !screens && ScreenManager::Instance() && ScreenManager::Instance()->CurrentScreen(); }, 30));
 
     EXPECT_TRUE(app.IsActive(SPLASH));
+    ASSERT_EQ(arrived.size(), 50u);
+    EXPECT_TRUE(std::is_sorted(arrived.begin(), arrived.end()));
+    EXPECT_FALSE(offMain);
     EXPECT_FALSE(popups);
     ASSERT_NE(PopupManager::Instance(), nullptr);
     EXPECT_TRUE(PopupManager::Instance()->Actives().empty());

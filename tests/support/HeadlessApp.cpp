@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "app/InputDriver.h"
+#include "frame/ScreenManager.h"
 #include "platform/core/FrameLoop.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scene/SceneManager.h"
@@ -18,6 +19,11 @@ HeadlessApp::HeadlessApp(AppOptions options)
 }
 
 HeadlessApp::~HeadlessApp() { _app.reset(); }
+
+bool HeadlessApp::RunToFirstScreen()
+{
+    return RunUntil([] { return ScreenManager::Instance() && ScreenManager::Instance()->CurrentScreen(); }, 30);
+}
 
 void HeadlessApp::RunFrames(int count) { FrameLoop::RunFrames(count); }
 void HeadlessApp::RunFor(double seconds) { FrameLoop::RunFor(seconds); }

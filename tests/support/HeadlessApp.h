@@ -24,11 +24,13 @@ public:
     App& Get() { return *_app; }
     const std::filesystem::path& DataDir() const { return _dir.Path(); }
 
+    // Runs frames until the main scene has shown its first screen; false when it never does.
+    bool RunToFirstScreen();
     void RunFrames(int count);
     void RunFor(double seconds);
     bool RunUntil(const std::function<bool()>& condition, int maxFrames = 10000);
 
-    // The object at a path from the scene root ("Canvas/Placeholder/PlayButton"), or null.
+    // The object at a path from the scene root ("ScreenCanvas/ScreenSplashView/Wordmark"), or null.
     GameObject* Find(const std::string& path) const;
     bool IsActive(const std::string& path) const;
     // The text of the label at the path; fails the test when there is none.

@@ -80,6 +80,8 @@ protected:
     void SetUp() override
     {
         app = std::make_unique<HeadlessApp>();
+        // The program's own scenes and screens come from its packaged data, before the gallery's.
+        ASSERT_TRUE(app->RunToFirstScreen());
         GameObject* canvas = GameObject::Create("GalleryCanvas");
         canvas->AddComponent<Canvas>()->SetSortingOrder(100);
         gallery = BuildGallery(canvas, bound);

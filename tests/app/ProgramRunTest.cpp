@@ -1,0 +1,81 @@
+#include <array>
+#include <cstdio>
+#include <fstream>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "platform/render/Pixels.h"
+#include "tests/support/TempDir.h"
+
+namespace {
+
+// The program itself, as a player or a CI job starts it.
+class ProgramRun : public testing::Test {
+protected:
+    static std::filesystem::path Program()
+    {
+        return std::filesystem::read_symlink("/proc/self/exe").parent_path().parent_path() / "brimvale";
+    }
+
+    // Runs the program with a script; returns its exit code and what it wrote to stderr.
+    std::pair<int, std::string> Run(const std::string& script, const std::string& extra = "")
+    {
+        std::ofstream(dir / "script.txt") << script;
+        const std::string command = Program().string() + " --headless --data-dir " + (dir / "data").string()
+            + " --script " + (dir / "script.txt").string() + " " + extra + " 2>" + (dir / "err.txt").string();
+        const int status = std::system(command.c_str());
+        std::ifstream in(dir / "err.txt");
+        std::string err((std::istreambuf_iterator<char>(in)), {});
+        return {WEXITSTATUS(status), err};
+    }
+
+    TempDir dir;
+};
+
+TEST_F(ProgramRun, ScriptTapsAndChecks)
+{
+    auto [code, err] = Run("# the splash screen, once the main scene has shown it\n"
+                           "wait 0.1\n"
+                           "expect-active ScreenCanvas/ScreenSplashView\n"
+                           "expect-text ScreenCanvas/ScreenSplashView/Wordmark Brimvale\n"
+                           "tap ScreenCanvas/ScreenSplashView/Wordmark\n"
+                           "wait 0.25\n"
+                           "drag ScreenCanvas/ScreenSplashView/Wordmark 0 400\n"
+                           "back\n"
+                           "type nothing is focused\n"
+                           "expect-active ScreenCanvas/ScreenSplashView\n"
+                           "screenshot "
+            + (dir / "shot.png").string() + "\n");
+    EXPECT_EQ(code, 0) << err;
+    EXPECT_TRUE(std::filesystem::exists(dir / "shot.png"));
+}
+
+TEST_F(ProgramRun, AFailedLineExitsNonZeroNamingIt)
+{
+    struct Case {
+        std::string script;
+        std::string says;
+    };
+    const std::array<Case, 4> cases{{
+        {"wait 0.1\nexpect-text ScreenCanvas/ScreenSplashView/Wordmark Never\n",
+            "line 2: expect-text ScreenCanvas/ScreenSplashView/Wordmark Never: the text is \"Brimvale\""},
+        {"\n# nothing yet\ntap Canvas/Nowhere\n", "line 3: tap Canvas/Nowhere: no object at Canvas/Nowhere"},
+        {"jump\n", "line 1: jump: unknown command"},
+        {"wait 10\n", "ended by --run-for at line 1: wait 10"},
+    }};
+    for (const auto& c : cases) {
+        auto [code, err] = Run(c.script, "--run-for 2");
+        EXPECT_NE(code, 0) << c.script;
+        EXPECT_NE(err.find(c.says), std::string::npos) << err;
+    }
+}
+
+TEST_F(ProgramRun, ScreenshotOnExit)
+{
+    auto [code, err] = Run("wait 0.1\n", "--screenshot " + (dir / "exit.png").string());
+    EXPECT_EQ(code, 0) << err;
+    EXPECT_EQ(Pixels::Load(dir / "exit.png").Width(), 540);
+}
+
+} // namespace
