@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <stdexcept>
 
+#include "app/DataSeed.h"
 #include "app/ScriptRunner.h"
 #include "frame/FrameComponents.h"
 #include "frame/ServiceManager.h"
@@ -112,6 +113,10 @@ void App::Start()
     }
     // After the engine clock, from whose time a set wall clock advances.
     WallClock::Configure();
+    if (_options.seed) {
+        // Before anything reads the folder, so the run starts from what was seeded.
+        DataSeed::Load(*_options.seed).Apply();
+    }
     if (_options.script) {
         _script = std::make_unique<ScriptRunner>(ScriptRunner::Load(*_options.script));
         _script->SetScreenshot([this](const std::filesystem::path& file) { SaveScreenshot(file); });

@@ -12,6 +12,8 @@ struct AppOptions {
     std::optional<std::filesystem::path> screenshot;
     // The notification whose tap started the program.
     std::optional<int> fromNotification;
+    // Written into the data folder before the store opens (see DataSeed).
+    std::optional<std::filesystem::path> seed;
     int width = 540;
     int height = 960;
 };

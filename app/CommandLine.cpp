@@ -58,6 +58,8 @@ CommandLine CommandLine::Parse(const std::vector<std::string>& args)
                 throw std::invalid_argument("--from-notification needs a notification id, not \"" + v + "\"");
             }
             c.fromNotification = id;
+        } else if (a == "--seed") {
+            c.seed = Value(args, i);
         } else {
             throw std::invalid_argument("unknown argument \"" + a + "\" (try --help)");
         }
@@ -77,6 +79,7 @@ std::string CommandLine::Usage()
            "  --screenshot FILE    write a PNG of the last frame on exit\n"
            "  --from-notification ID\n"
            "                       start as a tap on notification ID does\n"
+           "  --seed FILE          fill the data folder from a JSON file before starting\n"
            "  --help               show this help\n"
            "  --version            show the version\n";
 }

@@ -13,6 +13,7 @@ struct CommandLine {
     std::optional<std::filesystem::path> script;
     std::optional<std::filesystem::path> screenshot;
     std::optional<int> fromNotification;
+    std::optional<std::filesystem::path> seed;
     bool help = false;
     bool version = false;
 
