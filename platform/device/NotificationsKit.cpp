@@ -1,5 +1,6 @@
 #include "platform/device/NotificationsKit.h"
 
+#include <algorithm>
 #include <ctime>
 #include <fstream>
 #include <map>
@@ -77,6 +78,21 @@ NotificationPermission PermissionOf(const std::string& text)
 void Record(nlohmann::json entry) { JsonLineLog::Append(NotificationsKit::LOG_FILE, std::move(entry)); }
 
 bool Blocked() { return AppConfig::GetBool("notifications.blocked", false); }
+
+bool ChannelExists(const std::string& id)
+{
+    const auto& channels = S().channels;
+    return std::any_of(channels.begin(), channels.end(), [&](const NotificationChannel& c) { return c.id == id; });
+}
+
+NotificationPermission CurrentPermission()
+{
+    if (Blocked()) {
+        return NotificationPermission::Blocked;
+    }
+    auto& s = S();
+    return s.request ? NotificationPermission::RequestPending : s.permission;
+}
 
 nlohmann::json ToJson(const ScheduledNotification& s)
 {
@@ -220,7 +236,7 @@ void Store(const LocalNotification& notification, const std::string& channelId, 
         {"fireTime", NotificationsKit::LocalText(notification.fireTime)}};
     entry["repeatSeconds"] =
         notification.repeatInterval ? nlohmann::json(notification.repeatInterval->count()) : nlohmann::json(nullptr);
-    if (!NotificationsKit::HasChannel(channelId)) {
+    if (!ChannelExists(channelId)) {
         entry["refused"] = "no such channel";
         Record(entry);
         Log::Error("Notification " + std::to_string(id) + " refused: channel \"" + channelId + "\" does not exist");
@@ -323,18 +339,16 @@ bool NotificationsKit::IsStarted() { return S().started; }
 
 NotificationPermission NotificationsKit::GetPermission()
 {
-    if (Blocked()) {
-        return NotificationPermission::Blocked;
-    }
-    auto& s = S();
-    return s.request ? NotificationPermission::RequestPending : s.permission;
+    const auto permission = CurrentPermission();
+    Record({{"call", "GetPermission"}, {"permission", NameOf(permission)}});
+    return permission;
 }
 
 std::shared_ptr<PermissionRequest> NotificationsKit::RequestPermission()
 {
     auto& s = S();
     Record({{"call", "RequestPermission"}});
-    const auto now = GetPermission();
+    const auto now = CurrentPermission();
     if (now == NotificationPermission::Blocked || now == NotificationPermission::Allowed) {
         Record({{"call", "PermissionAnswered"}, {"permission", NameOf(now)}});
         return std::make_shared<PermissionRequest>(now);
@@ -393,12 +407,9 @@ void NotificationsKit::RegisterChannel(const NotificationChannel& channel)
 
 bool NotificationsKit::HasChannel(const std::string& channelId)
 {
-    for (const auto& c : S().channels) {
-        if (c.id == channelId) {
-            return true;
-        }
-    }
-    return false;
+    const bool found = ChannelExists(channelId);
+    Record({{"call", "HasChannel"}, {"id", channelId}, {"found", found}});
+    return found;
 }
 
 NotificationState NotificationsKit::CheckScheduledNotificationStatus(int id)
