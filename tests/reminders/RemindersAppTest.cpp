@@ -10,6 +10,7 @@
 #include "data/TableSetting.h"
 #include "frame/PopupManager.h"
 #include "frame/ScreenManager.h"
+#include "frame/SwipeController.h"
 #include "platform/cloud/AnalyticsRecorder.h"
 #include "platform/cloud/PushMessagingKit.h"
 #include "platform/core/Log.h"
@@ -179,10 +180,16 @@ TEST_F(Reminders, TheBackKeyRefusesWithoutReachingTheGame)
     ASSERT_TRUE(app->Tap(PROMPT + "/Panel/OkButton"));
     app->RunFrames(1);
     ASSERT_TRUE(app->IsActive(DIALOG));
+    int gamePresses = 0;
+    SwipeController::OnSwipe(*ScreenManager::Instance(), [&] { ++gamePresses; });
     app->Back();
-    app->RunFor(0.1);
+    app->RunFor(0.2);
     EXPECT_FALSE(app->Find(DIALOG));
     EXPECT_EQ(Status(), "Disabled");
+    EXPECT_EQ(gamePresses, 0);
+    app->Back();
+    app->RunFrames(2);
+    EXPECT_EQ(gamePresses, 1) << "the game's back key stays taken";
 }
 
 TEST_F(Reminders, ThePermissionDialogOutlivesASceneLoadAndTakesTapsAboveThePopups)
