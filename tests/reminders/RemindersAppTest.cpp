@@ -207,6 +207,18 @@ TEST_F(Reminders, ThePermissionDialogOutlivesASceneLoadAndTakesTapsAboveThePopup
     EXPECT_EQ(PopupManager::Instance()->Actives().size(), 1u);
 }
 
+TEST_F(Reminders, ThePermissionDialogSpeaksTheDesktopsLanguage)
+{
+    ::setenv("LC_ALL", "zh_CN.UTF-8", 1);
+    Boot();
+    NotificationsKit::RequestPermission();
+    app->RunFrames(1);
+    EXPECT_EQ(app->TextOf(DIALOG + "/Card/Title"), "允许 Brimvale 向你发送通知吗？");
+    EXPECT_EQ(app->TextOf(ALLOW + "/Label"), "允许");
+    EXPECT_EQ(app->TextOf(DENY + "/Label"), "不允许");
+    ::unsetenv("LC_ALL");
+}
+
 TEST_F(Reminders, RemindMeOpensThePickerAtTheStoredTimeAndOkStoresAndReschedules)
 {
     ::setenv("BRIMVALE_NOTIFICATIONS_PERMISSION_ANSWER", "allow", 1);
