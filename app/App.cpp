@@ -13,15 +13,20 @@
 #include "online/LeaderboardService.h"
 #include "online/OnlineComponents.h"
 #include "online/SettingsService.h"
+#include "reminders/RemindersComponents.h"
 #include "platform/audio/AudioComponents.h"
 #include "platform/audio/AudioDevices.h"
 #include "platform/audio/AudioMixer.h"
 #include "platform/audio/IAudioDevice.h"
+#include "platform/cloud/PushMessagingKit.h"
 #include "platform/core/FrameLoop.h"
 #include "platform/core/Log.h"
 #include "platform/core/MainThreadQueue.h"
 #include "platform/core/Paths.h"
 #include "platform/device/Desktop.h"
+#include "platform/core/WallClock.h"
+#include "platform/device/DeviceComponents.h"
+#include "platform/device/NotificationsKit.h"
 #include "platform/render/RenderDevice.h"
 #include "platform/render/Window.h"
 #include "platform/scene/GameObject.h"
@@ -46,9 +51,11 @@ void RegisterComponents()
     UiComponents::Register();
     LocalizeComponents::Register();
     AudioComponents::Register();
+    DeviceComponents::Register();
     OnlineComponents::Register();
     FrameComponents::Register();
     AdsComponents::Register();
+    RemindersComponents::Register();
 }
 
 // A scene file is a template whose root's children become the scene's roots, woken
@@ -109,6 +116,8 @@ void App::Start()
     } else {
         FrameLoop::UseRealClock();
     }
+    // After the engine clock, from whose time a set wall clock advances.
+    WallClock::Configure();
     if (_options.seed) {
         // Before anything reads the folder, so the run starts from what was seeded.
         DataSeed::Load(*_options.seed).Apply();
@@ -138,6 +147,10 @@ void App::Start()
         _renderHook = FrameLoop::AddHook(FramePhase::Render, [this] { Render(); });
     }
     _audio = AudioDevices::Open(AudioMixer::Main(), _options.headless);
+    // After the event system, whose input step the permission dialog's back key follows.
+    NotificationsKit::SetLaunchNotification(_options.fromNotification);
+    NotificationsKit::Start(NotificationsKit::OpenPresenter(_options.headless));
+    PushMessagingKit::Start();
 
     RegisterScenes();
     SceneManager::LoadScene(ENTRY_SCENE);
@@ -215,6 +228,8 @@ void App::Shutdown()
     } catch (const std::exception& e) {
         Log::Error(std::string("Shutting down: ") + e.what());
     }
+    PushMessagingKit::Stop();
+    NotificationsKit::Stop();
     _audio.reset();
     Log::OpenFile({});
 }

@@ -45,6 +45,19 @@ CommandLine CommandLine::Parse(const std::vector<std::string>& args)
             c.script = Value(args, i);
         } else if (a == "--screenshot") {
             c.screenshot = Value(args, i);
+        } else if (a == "--from-notification") {
+            const auto& v = Value(args, i);
+            std::size_t used = 0;
+            int id = 0;
+            try {
+                id = std::stoi(v, &used);
+            } catch (const std::exception&) {
+                used = 0;
+            }
+            if (used == 0 || used != v.size()) {
+                throw std::invalid_argument("--from-notification needs a notification id, not \"" + v + "\"");
+            }
+            c.fromNotification = id;
         } else if (a == "--seed") {
             c.seed = Value(args, i);
         } else {
@@ -64,6 +77,8 @@ std::string CommandLine::Usage()
            "  --run-for SECONDS    quit after this much game time\n"
            "  --script FILE        drive the game from a script, one command a line\n"
            "  --screenshot FILE    write a PNG of the last frame on exit\n"
+           "  --from-notification ID\n"
+           "                       start as a tap on notification ID does\n"
            "  --seed FILE          fill the data folder from a JSON file before starting\n"
            "  --help               show this help\n"
            "  --version            show the version\n";

@@ -33,6 +33,7 @@ int main(int argc, char** argv)
     options.script = cmd.script;
     options.seed = cmd.seed;
     options.screenshot = cmd.screenshot;
+    options.fromNotification = cmd.fromNotification;
     App app(options);
     try {
         // The data store's start-up (SQLiteDefault::Initialize) runs inside, after

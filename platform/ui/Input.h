@@ -12,6 +12,8 @@ public:
 
     // True in the frame whose input step delivered the key press.
     static bool GetKeyDown(Key key);
+    // Hides this frame's press from later readers: a system dialog takes the back key
+    // before the game sees it.
 
     // The event system's part: forget last frame's presses, record a new one.
     static void BeginFrame();

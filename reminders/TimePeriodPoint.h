@@ -1,0 +1,6 @@
+#pragma once
+
+enum class TimePeriodPoint {
+    Hour = 0,
+    Minute = 1,
+};
