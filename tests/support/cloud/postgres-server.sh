@@ -41,7 +41,8 @@ stop() {
   fi
   if [ -f "$dir/watcher.pid" ]; then
     watcher=$(cat "$dir/watcher.pid")
-    if [ "$watcher" != "$PPID" ]; then kill "$watcher" 2>/dev/null || true; fi
+    # The guard itself may be the one stopping.
+    if [ "$watcher" != "$$" ] && [ "$watcher" != "$PPID" ]; then kill "$watcher" 2>/dev/null || true; fi
   fi
   rm -rf "$dir"
 }
