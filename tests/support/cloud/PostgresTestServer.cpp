@@ -1,9 +1,8 @@
 #include "tests/support/cloud/PostgresTestServer.h"
 
-#include <gtest/gtest.h>
-
 #include <atomic>
 #include <cstdlib>
+#include <iostream>
 #include <stdexcept>
 
 #include <libpq-fe.h>
@@ -46,7 +45,7 @@ PostgresTestServer::~PostgresTestServer()
         try {
             Run("stop " + _folder.string());
         } catch (const std::exception& e) {
-            ADD_FAILURE() << e.what();
+            std::cerr << e.what() << "\n";
         }
     }
 }

@@ -7,7 +7,7 @@
 #include "platform/cloud/PostgresDocumentBackend.h"
 #include "tests/support/TempDir.h"
 
-// A private PostgreSQL server for tests: the one the run shares (started and stopped by
+// A private PostgreSQL server for tests and benchmarks: the one the run shares (started and stopped by
 // ctest around the tests that need it), or one of a test's own, stopped when it goes.
 // Its roles: brimvale_admin (superuser), brimvale_owner (owns the layout) and
 // brimvale_player (what the game connects as).
