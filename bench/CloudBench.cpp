@@ -75,31 +75,6 @@ void Wait(const Task<T>& task)
     }
 }
 
-void BM_DailyTop30ByPointsOf100000(benchmark::State& state)
-{
-    auto database = Populated();
-    auto query = database->Collection("Leaderboard").Document("Daily").Collection("2024-03-05").OrderByDescending("Points").Limit(30);
-    for (auto _ : state) {
-        auto task = query.GetSnapshotAsync();
-        Wait(task);
-        benchmark::DoNotOptimize(task.Result().Count());
-    }
-}
-BENCHMARK(BM_DailyTop30ByPointsOf100000)->Unit(benchmark::kMillisecond);
-
-void BM_SetOneScoreDocument(benchmark::State& state)
-{
-    auto database = Populated();
-    auto doc = database->Collection("Leaderboard").Document("Daily").Collection("2024-03-05").Document("player500");
-    int i = 0;
-    for (auto _ : state) {
-        auto task = doc.SetAsync(ScoreDocument(i++));
-        Wait(task);
-        task.Result();
-    }
-}
-BENCHMARK(BM_SetOneScoreDocument)->Unit(benchmark::kMillisecond);
-
 // The same documents as ScoreDocument, made by the server itself: a million through the
 // client would measure the filling, not the board.
 const char* FILL_SQL = R"SQL(
@@ -152,9 +127,11 @@ std::shared_ptr<DocumentDatabase> PostgresPopulated()
     return board->client;
 }
 
-void BM_Postgres_DailyTop30ByPointsOf1000000(benchmark::State& state)
+using Populate = std::shared_ptr<DocumentDatabase> (*)();
+
+void BM_DailyTop30ByPoints(benchmark::State& state, Populate populated)
 {
-    auto database = PostgresPopulated();
+    auto database = populated();
     auto query = database->Collection("Leaderboard").Document("Daily").Collection("2024-03-05").OrderByDescending("Points").Limit(30);
     for (auto _ : state) {
         auto task = query.GetSnapshotAsync();
@@ -164,11 +141,12 @@ void BM_Postgres_DailyTop30ByPointsOf1000000(benchmark::State& state)
         }
     }
 }
-BENCHMARK(BM_Postgres_DailyTop30ByPointsOf1000000)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_DailyTop30ByPoints, Embedded100000, Populated)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_DailyTop30ByPoints, Postgres1000000, PostgresPopulated)->Unit(benchmark::kMillisecond);
 
-void BM_Postgres_SetOneScoreDocument(benchmark::State& state)
+void BM_SetOneScoreDocument(benchmark::State& state, Populate populated)
 {
-    auto database = PostgresPopulated();
+    auto database = populated();
     auto doc = database->Collection("Leaderboard").Document("Daily").Collection("2024-03-05").Document("player500");
     int i = 0;
     for (auto _ : state) {
@@ -177,6 +155,7 @@ void BM_Postgres_SetOneScoreDocument(benchmark::State& state)
         task.Result();
     }
 }
-BENCHMARK(BM_Postgres_SetOneScoreDocument)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_SetOneScoreDocument, Embedded100000, Populated)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_SetOneScoreDocument, Postgres1000000, PostgresPopulated)->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -270,35 +270,15 @@ TEST_P(DocumentDatabaseConformance, AFieldOfTheWrongTypeFailsTheConversionOnly)
     }
 }
 
-namespace {
-
-template <class T>
-DocumentErrorCode FailureCode(const Task<T>& task)
-{
-    CloudTestEnvironment::Finish(task);
-    try {
-        task.Result();
-    } catch (const DocumentDatabaseException& e) {
-        return e.Code();
-    } catch (const std::exception& e) {
-        ADD_FAILURE() << "failed outside the database's errors: " << e.what();
-        return DocumentErrorCode::Internal;
-    }
-    ADD_FAILURE() << "the operation did not fail";
-    return DocumentErrorCode::Internal;
-}
-
-} // namespace
-
 TEST_P(DocumentDatabaseConformance, AValueOrNameTheServerCannotStoreFailsAsInvalidArgument)
 {
     auto things = database->Collection("Things");
     const std::string broken = "\xC3\x28";
-    EXPECT_EQ(FailureCode(things.Document("a").SetAsync({{"x", broken}})), DocumentErrorCode::InvalidArgument);
-    EXPECT_EQ(FailureCode(things.Document("a").SetAsync({{broken, 1}})), DocumentErrorCode::InvalidArgument);
+    EXPECT_EQ(Env::FailureCode(things.Document("a").SetAsync({{"x", broken}})), DocumentErrorCode::InvalidArgument);
+    EXPECT_EQ(Env::FailureCode(things.Document("a").SetAsync({{broken, 1}})), DocumentErrorCode::InvalidArgument);
     EXPECT_FALSE(Env::Await(things.Document("a").GetSnapshotAsync()).Exists());
     Env::Await(things.Document("a").SetAsync({{"x", "fine"}}));
-    EXPECT_EQ(FailureCode(things.Document("a").UpdateAsync({{"x", broken}})), DocumentErrorCode::InvalidArgument);
+    EXPECT_EQ(Env::FailureCode(things.Document("a").UpdateAsync({{"x", broken}})), DocumentErrorCode::InvalidArgument);
     EXPECT_EQ(Env::Await(things.Document("a").GetSnapshotAsync()).ToDictionary(), (DataMap{{"x", "fine"}}));
 }
 
@@ -310,8 +290,8 @@ TEST_P(DocumentDatabaseConformance, InjectedFaultsActAlikeOnEveryBackend)
     CloudFaults failing;
     failing.failing = CloudFaults::ParseOperations("set,query");
     database->SetFaults(failing);
-    EXPECT_EQ(FailureCode(doc.SetAsync({{"a", 2}})), DocumentErrorCode::Internal);
-    EXPECT_EQ(FailureCode(database->Collection("Things").OrderByDescending("a").Limit(5).GetSnapshotAsync()),
+    EXPECT_EQ(Env::FailureCode(doc.SetAsync({{"a", 2}})), DocumentErrorCode::Internal);
+    EXPECT_EQ(Env::FailureCode(database->Collection("Things").OrderByDescending("a").Limit(5).GetSnapshotAsync()),
         DocumentErrorCode::Internal);
     EXPECT_EQ(Env::Await(doc.GetSnapshotAsync()).ToDictionary(), (DataMap{{"a", 1}}));
 
@@ -322,7 +302,7 @@ TEST_P(DocumentDatabaseConformance, InjectedFaultsActAlikeOnEveryBackend)
     auto get = doc.GetSnapshotAsync();
     FrameLoop::RunFor(3.9);
     EXPECT_FALSE(get.IsCompleted());
-    EXPECT_EQ(FailureCode(get), DocumentErrorCode::Unavailable);
+    EXPECT_EQ(Env::FailureCode(get), DocumentErrorCode::Unavailable);
 
     CloudFaults slow;
     slow.latencySeconds = 3;

@@ -27,18 +27,6 @@ const PostgresTestDatabase& TestDatabase()
     return database;
 }
 
-template <class T>
-DocumentErrorCode FailureCode(const Task<T>& task)
-{
-    try {
-        task.Result();
-    } catch (const DocumentDatabaseException& e) {
-        return e.Code();
-    }
-    ADD_FAILURE() << "the operation did not fail";
-    return DocumentErrorCode::Internal;
-}
-
 // What a raw connection as `role` is answered; "" when the statement ran.
 std::string Attempt(const std::string& connection, const std::string& sql, const std::vector<std::string>& params = {})
 {
@@ -125,12 +113,9 @@ TEST(PostgresDocumentBackend, AnotherPlayersDocumentCannotBeChangedWithoutItsKey
     auto forged = board(*bob).Document(adaRef.Id()).SetAsync({{"Nickname", "Bob"}, {"Points", 9999.0}});
     auto forgedUpdate = board(*bob).Document(adaRef.Id()).UpdateAsync({{"Points", 9999.0}});
     auto stamped = board(*bob).Document(adaRef.Id()).SetAsync({{"Points", DocumentValue::ServerTimestamp()}});
-    Env::Finish(forged);
-    Env::Finish(forgedUpdate);
-    Env::Finish(stamped);
-    EXPECT_EQ(FailureCode(forged), DocumentErrorCode::PermissionDenied);
-    EXPECT_EQ(FailureCode(forgedUpdate), DocumentErrorCode::PermissionDenied);
-    EXPECT_EQ(FailureCode(stamped), DocumentErrorCode::PermissionDenied);
+    EXPECT_EQ(Env::FailureCode(forged), DocumentErrorCode::PermissionDenied);
+    EXPECT_EQ(Env::FailureCode(forgedUpdate), DocumentErrorCode::PermissionDenied);
+    EXPECT_EQ(Env::FailureCode(stamped), DocumentErrorCode::PermissionDenied);
     EXPECT_EQ(Env::Await(board(*bob).Document(adaRef.Id()).GetSnapshotAsync()).ToDictionary(), adas);
 
     // The owner still writes, and everyone reads the board.
@@ -152,10 +137,8 @@ TEST(PostgresDocumentBackend, TheServersClockDocumentIsEveryonesButHoldsOnlyTheC
 
     auto planted = clock(*bob).SetAsync({{"Timestamp", Timestamp(1, 0)}});
     auto extra = clock(*bob).UpdateAsync({{"Note", "mine"}});
-    Env::Finish(planted);
-    Env::Finish(extra);
-    EXPECT_EQ(FailureCode(planted), DocumentErrorCode::PermissionDenied);
-    EXPECT_EQ(FailureCode(extra), DocumentErrorCode::PermissionDenied);
+    EXPECT_EQ(Env::FailureCode(planted), DocumentErrorCode::PermissionDenied);
+    EXPECT_EQ(Env::FailureCode(extra), DocumentErrorCode::PermissionDenied);
     auto snapshot = Env::Await(clock(*ada).GetSnapshotAsync());
     EXPECT_EQ(snapshot.ToDictionary().size(), 1u);
     EXPECT_GT(snapshot.GetValue("Timestamp").AsTimestamp().Seconds(), 1700000000);

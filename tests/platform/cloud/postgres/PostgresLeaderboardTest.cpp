@@ -103,18 +103,6 @@ std::string UploadFromAnotherGame(const PostgresTestDatabase& database, const st
     return id;
 }
 
-DocumentErrorCode UploadFailure(Task<void> upload)
-{
-    Env::Finish(upload);
-    try {
-        upload.Result();
-    } catch (const DocumentDatabaseException& e) {
-        return e.Code();
-    }
-    ADD_FAILURE() << "the upload did not fail";
-    return DocumentErrorCode::Internal;
-}
-
 } // namespace
 
 TEST(PostgresLeaderboard, TwoGamesOnTwoDataFoldersSeeEachOthersRowsOnEveryBoard)
@@ -151,7 +139,7 @@ TEST(PostgresLeaderboard, AnotherPlayersDocumentIdWithoutItsKeyIsRefusedAndTheir
     SQLiteDefault::db()->Execute("UPDATE UserTable SET DocumentId=?, Nickname=? WHERE Id=1",
         {SQLiteValue(ada), SQLiteValue(std::string("Mallory"))});
     Game::AddScore(9999);
-    EXPECT_EQ(UploadFailure(game.leaderboard->SetScore(PeriodType::Daily, TUESDAY, FROM_SESSION)),
+    EXPECT_EQ(Env::FailureCode(game.leaderboard->SetScore(PeriodType::Daily, TUESDAY, FROM_SESSION)),
         DocumentErrorCode::PermissionDenied);
 
     auto board = game.Board(PeriodType::Daily);
@@ -174,10 +162,10 @@ TEST(PostgresLeaderboard, AServerLostMidSessionFailsTheUploadKeepsTheScoreAndTak
     // The session ends with a better score while the server is gone.
     server.Crash();
     Game::AddScore(300);
-    EXPECT_EQ(UploadFailure(game.leaderboard->SetScore(PeriodType::Daily, TUESDAY, FROM_SESSION)),
+    EXPECT_EQ(Env::FailureCode(game.leaderboard->SetScore(PeriodType::Daily, TUESDAY, FROM_SESSION)),
         DocumentErrorCode::Unavailable);
     EXPECT_FLOAT_EQ(TableScore::Read(PeriodType::Daily, TUESDAY)->Score, 300);
-    EXPECT_EQ(UploadFailure(game.leaderboard->SetScore(PeriodType::Daily, TUESDAY, FROM_SESSION)),
+    EXPECT_EQ(Env::FailureCode(game.leaderboard->SetScore(PeriodType::Daily, TUESDAY, FROM_SESSION)),
         DocumentErrorCode::Unavailable);
 
     server.Start();
