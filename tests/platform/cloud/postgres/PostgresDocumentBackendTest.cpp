@@ -222,3 +222,21 @@ TEST(PostgresDocumentBackend, ThePlayerKeyIsMadeOnceKeptPrivateAndNeverReplaced)
     in >> kept;
     EXPECT_EQ(kept, "short");
 }
+
+TEST(PostgresDocumentBackend, TheConfiguredBackendTakesItsSettingsFromTheEnvironment)
+{
+    Env env;
+    setenv("BRIMVALE_CLOUD_BACKEND", "postgres", 1);
+    setenv("BRIMVALE_CLOUD_POSTGRES_CONNECTION", "host=db.example.org dbname=brimvale", 1);
+    setenv("BRIMVALE_CLOUD_POSTGRES_TIMEOUT_SECONDS", "2.5", 1);
+    setenv("BRIMVALE_CLOUD_POSTGRES_ORDERED_FIELDS", "Points,,Session", 1);
+    auto backend = DocumentDatabase::CreateConfiguredBackend();
+    auto* postgres = dynamic_cast<PostgresDocumentBackend*>(backend.get());
+    ASSERT_NE(postgres, nullptr);
+    EXPECT_EQ(postgres->Settings().connection, "host=db.example.org dbname=brimvale");
+    EXPECT_DOUBLE_EQ(postgres->Settings().timeoutSeconds, 2.5);
+    EXPECT_EQ(postgres->Settings().orderedFields, (std::vector<std::string>{"Points", "Session"}));
+    EXPECT_EQ(postgres->Settings().keyFile, env.folder / "cloud" / "player.key");
+    // Nothing is reached or made before the first operation.
+    EXPECT_FALSE(std::filesystem::exists(postgres->Settings().keyFile));
+}
