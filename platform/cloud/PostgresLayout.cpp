@@ -28,6 +28,16 @@ CREATE TABLE brimvale.documents (
     updated_at timestamptz NOT NULL,
     PRIMARY KEY (parent, id));
 
+-- A player's document id is the same in every collection under one top-level collection
+-- (every period of the leaderboard) and visible to all who read the boards, so the id
+-- itself belongs to the player who first wrote content under it: nobody else can take
+-- that id in a period its owner has not reached yet.
+CREATE TABLE brimvale.claims (
+    root text COLLATE "C" NOT NULL,
+    id text COLLATE "C" NOT NULL,
+    owner bytea NOT NULL,
+    PRIMARY KEY (root, id));
+
 CREATE TABLE brimvale.ordered_fields (name text COLLATE "C" PRIMARY KEY);
 GRANT SELECT ON brimvale.ordered_fields TO PUBLIC;
 
@@ -112,12 +122,30 @@ BEGIN
 END
 $$;
 
+-- Who holds the id; `p_take` makes the writer its holder when nobody does yet.
+CREATE FUNCTION brimvale.claim(p_parent text, p_id text, p_writer bytea, p_take boolean) RETURNS bytea
+LANGUAGE plpgsql AS $$
+DECLARE
+    claimed bytea;
+BEGIN
+    IF p_take THEN
+        INSERT INTO brimvale.claims (root, id, owner) VALUES (split_part(p_parent, '/', 1), p_id, p_writer)
+        ON CONFLICT (root, id) DO NOTHING;
+    END IF;
+    SELECT c.owner INTO claimed FROM brimvale.claims c WHERE c.root = split_part(p_parent, '/', 1) AND c.id = p_id;
+    RETURN claimed;
+END
+$$;
+
 -- A document is changed only by the player who created it; one that holds only the
--- server's clock takes new server timestamps from anyone, and nothing else.
-CREATE FUNCTION brimvale.check_writer(p_owner bytea, p_writer bytea, p_stamp_only boolean, p_parent text, p_id text)
+-- server's clock takes new server timestamps from anyone, and content only from the
+-- holder of its id.
+CREATE FUNCTION brimvale.check_writer(p_owner bytea, p_claim bytea, p_writer bytea, p_stamp_only boolean,
+    p_parent text, p_id text)
 RETURNS void LANGUAGE plpgsql AS $$
 BEGIN
-    IF p_owner = p_writer OR (p_owner IS NULL AND p_stamp_only) THEN
+    IF (p_claim IS NULL OR p_claim = p_writer) AND
+        (p_owner = p_writer OR (p_owner IS NULL AND (p_stamp_only OR p_claim = p_writer))) THEN
         RETURN;
     END IF;
     RAISE EXCEPTION 'the document %/% belongs to another player', p_parent, p_id USING ERRCODE = 'insufficient_privilege';
@@ -130,17 +158,32 @@ DECLARE
     writer bytea := brimvale.writer(p_key);
     stamp_only boolean := brimvale.stamp_only(p_data, p_stamps);
     resolved jsonb := brimvale.stamped(p_data, p_stamps, clock_timestamp());
+    claimed bytea;
     current_owner bytea;
+    found_document boolean;
 BEGIN
-    INSERT INTO brimvale.documents (parent, id, data, owner, updated_at)
-    VALUES (p_parent, p_id, resolved, CASE WHEN stamp_only THEN NULL ELSE writer END, clock_timestamp())
-    ON CONFLICT (parent, id) DO NOTHING;
-    IF FOUND THEN
-        RETURN;
-    END IF;
     SELECT d.owner INTO current_owner FROM brimvale.documents d WHERE d.parent = p_parent AND d.id = p_id FOR UPDATE;
-    PERFORM brimvale.check_writer(current_owner, writer, stamp_only, p_parent, p_id);
-    UPDATE brimvale.documents d SET data = resolved, updated_at = clock_timestamp()
+    found_document := FOUND;
+    -- Only content that makes a new document takes a free id: an existing document
+    -- without a holder (the server's clock) stays nobody's.
+    claimed := brimvale.claim(p_parent, p_id, writer, NOT stamp_only AND NOT found_document);
+    IF NOT found_document THEN
+        IF claimed IS NOT NULL AND claimed <> writer THEN
+            RAISE EXCEPTION 'the document %/% belongs to another player', p_parent, p_id
+                USING ERRCODE = 'insufficient_privilege';
+        END IF;
+        INSERT INTO brimvale.documents (parent, id, data, owner, updated_at)
+        VALUES (p_parent, p_id, resolved, CASE WHEN stamp_only THEN NULL ELSE writer END, clock_timestamp())
+        ON CONFLICT (parent, id) DO NOTHING;
+        IF FOUND THEN
+            RETURN;
+        END IF;
+        -- Another write made it meanwhile.
+        SELECT d.owner INTO current_owner FROM brimvale.documents d WHERE d.parent = p_parent AND d.id = p_id FOR UPDATE;
+    END IF;
+    PERFORM brimvale.check_writer(current_owner, claimed, writer, stamp_only, p_parent, p_id);
+    UPDATE brimvale.documents d SET data = resolved, updated_at = clock_timestamp(),
+        owner = CASE WHEN stamp_only THEN d.owner ELSE writer END
     WHERE d.parent = p_parent AND d.id = p_id;
 END
 $$;
@@ -149,15 +192,17 @@ CREATE FUNCTION brimvale.update_document(p_parent text, p_id text, p_data jsonb,
 RETURNS void LANGUAGE plpgsql SECURITY DEFINER SET search_path = brimvale, pg_temp AS $$
 DECLARE
     writer bytea := brimvale.writer(p_key);
+    stamp_only boolean := brimvale.stamp_only(p_data, p_stamps);
     current_owner bytea;
 BEGIN
     SELECT d.owner INTO current_owner FROM brimvale.documents d WHERE d.parent = p_parent AND d.id = p_id FOR UPDATE;
     IF NOT FOUND THEN
         RAISE EXCEPTION 'no document to update at %/%', p_parent, p_id USING ERRCODE = 'no_data_found';
     END IF;
-    PERFORM brimvale.check_writer(current_owner, writer, brimvale.stamp_only(p_data, p_stamps), p_parent, p_id);
+    PERFORM brimvale.check_writer(current_owner, brimvale.claim(p_parent, p_id, writer, false), writer, stamp_only,
+        p_parent, p_id);
     UPDATE brimvale.documents d SET data = d.data || brimvale.stamped(p_data, p_stamps, clock_timestamp()),
-        updated_at = clock_timestamp()
+        updated_at = clock_timestamp(), owner = CASE WHEN stamp_only THEN d.owner ELSE writer END
     WHERE d.parent = p_parent AND d.id = p_id;
 END
 $$;

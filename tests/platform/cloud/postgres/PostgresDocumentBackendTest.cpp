@@ -118,6 +118,14 @@ TEST(PostgresDocumentBackend, AnotherPlayersDocumentCannotBeChangedWithoutItsKey
     EXPECT_EQ(Env::FailureCode(stamped), DocumentErrorCode::PermissionDenied);
     EXPECT_EQ(Env::Await(board(*bob).Document(adaRef.Id()).GetSnapshotAsync()).ToDictionary(), adas);
 
+    // Ada's id is on the public board, but another period's document under it is hers too.
+    auto weekly = [](DocumentDatabase& db) { return db.Collection("Leaderboard").Document("Weekly").Collection("2024-03-04_2024-03-10"); };
+    EXPECT_EQ(Env::FailureCode(weekly(*bob).Document(adaRef.Id()).SetAsync({{"Nickname", "Bob"}})),
+        DocumentErrorCode::PermissionDenied);
+    EXPECT_EQ(Env::FailureCode(weekly(*bob).Document(adaRef.Id()).SetAsync({{"Points", DocumentValue::ServerTimestamp()}})),
+        DocumentErrorCode::PermissionDenied);
+    Env::Await(weekly(*ada).Document(adaRef.Id()).SetAsync(adas));
+
     // The owner still writes, and everyone reads the board.
     Env::Await(board(*ada).Document(adaRef.Id()).UpdateAsync({{"Points", 250.0}}));
     auto top = Env::Await(board(*bob).OrderByDescending("Points").Limit(30).GetSnapshotAsync());
