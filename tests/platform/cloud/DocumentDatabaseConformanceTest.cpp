@@ -1,5 +1,6 @@
 #include "tests/platform/cloud/DocumentDatabaseConformance.h"
 
+#include <cmath>
 #include <cstdint>
 #include <limits>
 #include <set>
@@ -312,4 +313,30 @@ TEST_P(DocumentDatabaseConformance, InjectedFaultsActAlikeOnEveryBackend)
     FrameLoop::RunFor(2.9);
     EXPECT_FALSE(late.IsCompleted());
     EXPECT_EQ(Env::Await(late).ToDictionary(), (DataMap{{"a", 1}}));
+}
+
+TEST_P(DocumentDatabaseConformance, DoublesAtTheEdgesOfTheirRangeComeBackBitForBit)
+{
+    const std::vector<double> values = {std::numeric_limits<double>::max(), -std::numeric_limits<double>::max(),
+        std::numeric_limits<double>::min(), std::numeric_limits<double>::denorm_min(), 0.1 + 0.2, 1e300, -1e-300,
+        std::numeric_limits<double>::infinity(), -std::numeric_limits<double>::infinity(), 30.0};
+    DataMap fields;
+    DataMap nested;
+    for (std::size_t i = 0; i < values.size(); ++i) {
+        fields["v" + std::to_string(i)] = values[i];
+        nested["v" + std::to_string(i)] = values[i];
+    }
+    fields["nan"] = std::numeric_limits<double>::quiet_NaN();
+    fields["nested"] = nested;
+    auto doc = database->Collection("Things").Document("edges");
+    Env::Await(doc.SetAsync(fields));
+    auto back = Env::Await(doc.GetSnapshotAsync());
+    for (std::size_t i = 0; i < values.size(); ++i) {
+        SCOPED_TRACE(values[i]);
+        auto top = back.GetValue("v" + std::to_string(i));
+        ASSERT_EQ(top.Type(), DocumentValueType::Double);
+        EXPECT_EQ(top.AsDouble(), values[i]);
+        EXPECT_EQ(back.GetValue("nested").AsMap().at("v" + std::to_string(i)).AsDouble(), values[i]);
+    }
+    EXPECT_TRUE(std::isnan(back.GetValue("nan").AsDouble()));
 }

@@ -9,8 +9,10 @@
 set -euo pipefail
 
 command=${1:?command}
-dir=${2:?folder}
+dir=$(realpath -m "${2:?folder}")
 script=$(readlink -f "$0")
+# The server's user may not enter the caller's folder.
+cd /
 
 bindir=$(ls -d /usr/lib/postgresql/*/bin 2>/dev/null | sort -V | tail -n 1 || true)
 if [ -z "$bindir" ] || [ ! -x "$bindir/pg_ctl" ]; then
