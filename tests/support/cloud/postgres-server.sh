@@ -66,7 +66,7 @@ case "$command" in
       -c "CREATE ROLE brimvale_owner LOGIN" -c "CREATE ROLE brimvale_player LOGIN"
     # A guard for a run that is killed before it can stop the server. Its output goes
     # nowhere, so whoever started it does not wait for it.
-    setsid bash -c 'while kill -0 "$1" 2>/dev/null && [ -d "$2/data" ]; do sleep 1; done; "$0" stop "$2"' \
+    setsid bash -c 'while [ -e "/proc/$1" ] && [ -d "$2/data" ]; do sleep 1; done; "$0" stop "$2"' \
       "$script" "$watch" "$dir" </dev/null >/dev/null 2>&1 &
     echo $! >"$dir/watcher.pid"
     ;;
