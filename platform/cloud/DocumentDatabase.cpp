@@ -6,6 +6,7 @@
 #include "platform/cloud/CollectionReference.h"
 #include "platform/cloud/DocumentDatabaseException.h"
 #include "platform/cloud/EmbeddedDocumentBackend.h"
+#include "platform/cloud/PostgresDocumentBackend.h"
 #include "platform/core/AppConfig.h"
 #include "platform/core/MainThreadQueue.h"
 #include "platform/core/Paths.h"
@@ -51,6 +52,22 @@ std::unique_ptr<IDocumentBackend> DocumentDatabase::CreateConfiguredBackend()
             file = Paths::PersistentDataPath() / file;
         }
         return std::make_unique<EmbeddedDocumentBackend>(file);
+    }
+    if (backend == "postgres") {
+        PostgresDocumentBackend::Options options;
+        options.connection = AppConfig::GetString("cloud.postgres.connection", "");
+        options.keyFile = Paths::PersistentDataPath() / "cloud" / "player.key";
+        options.timeoutSeconds = AppConfig::GetDouble("cloud.postgres.timeoutSeconds", 10);
+        std::string field;
+        for (char c : AppConfig::GetString("cloud.postgres.orderedFields", "") + ",") {
+            if (c != ',') {
+                field += c;
+            } else if (!field.empty()) {
+                options.orderedFields.push_back(field);
+                field.clear();
+            }
+        }
+        return std::make_unique<PostgresDocumentBackend>(std::move(options));
     }
     throw std::runtime_error("unknown cloud backend \"" + backend + "\" in " + AppConfig::FilePath().string() +
         " or " + AppConfig::EnvironmentName("cloud.backend"));

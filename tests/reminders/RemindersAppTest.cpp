@@ -285,8 +285,14 @@ TEST_F(Reminders, EachPushMessageGivesOneLogLineAlsoAfterSwitchingOnTwice)
     RemindStarter().SetRemindNotification(true);
     app->RunFor(0.2);
     RemindStarter().SetRemindNotification(true);
-    std::ofstream(PushMessagingKit::InboxPath() / "m1.json") << R"({"from": "cloud", "notification": {"body": "Hi"}})";
-    std::ofstream(PushMessagingKit::InboxPath() / "m2.json") << R"({"from": "cloud"})";
+    // Moved in whole, so the kit never reads half a file.
+    auto drop = [&](const std::string& name, const std::string& json) {
+        const auto staged = app->DataDir() / (name + ".staged");
+        std::ofstream(staged) << json;
+        std::filesystem::rename(staged, PushMessagingKit::InboxPath() / name);
+    };
+    drop("m1.json", R"({"from": "cloud", "notification": {"body": "Hi"}})");
+    drop("m2.json", R"({"from": "cloud"})");
     for (int i = 0; i < 500 && log.Count("Received a new message from: cloud") < 2; ++i) {
         PushMessagingKit::Wake();
         std::this_thread::sleep_for(std::chrono::milliseconds(10));

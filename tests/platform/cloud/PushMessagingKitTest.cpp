@@ -37,9 +37,12 @@ protected:
         PushMessagingKit::Start();
     }
     void TearDown() override { PushMessagingKit::Stop(); }
+    // Written beside the inbox and moved in whole, so the kit never reads half a file.
     void Drop(const std::string& name, const std::string& json)
     {
-        std::ofstream(PushMessagingKit::InboxPath() / name) << json;
+        const auto staged = dir.Path() / (name + ".staged");
+        std::ofstream(staged) << json;
+        std::filesystem::rename(staged, PushMessagingKit::InboxPath() / name);
     }
     TempDir dir;
 };
@@ -85,7 +88,8 @@ TEST_F(PushMessagingKitTest, AFileThatIsNoMessageIsSetAside)
     Drop("good.json", R"({"from": "x"})");
     ASSERT_TRUE(WaitFor([&] { return count == 1; }));
     EXPECT_TRUE(WaitFor([&] { return std::filesystem::exists(PushMessagingKit::InboxPath() / "bad.json.bad"); }));
-    EXPECT_NE(Read(dir.Path() / PushMessagingKit::LOG_FILE).find("MessageRejected"), std::string::npos);
+    EXPECT_TRUE(WaitFor(
+        [&] { return Read(dir.Path() / PushMessagingKit::LOG_FILE).find("MessageRejected") != std::string::npos; }));
 }
 
 TEST_F(PushMessagingKitTest, TheTokenIsKeptAcrossRunsAndNeverLogged)
