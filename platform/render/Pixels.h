@@ -4,7 +4,7 @@
 #include <filesystem>
 #include <vector>
 
-#include "platform/render/Color32.h"
+#include "platform/core/Color32.h"
 
 // An RGBA image in memory, 8 bits a channel, rows top to bottom, no padding.
 class Pixels {

@@ -6,7 +6,7 @@
 #include "platform/render/TextLine.h"
 #include "platform/render/TextRun.h"
 #include "platform/render/TextSettings.h"
-#include "platform/render/Vector2.h"
+#include "platform/core/Vector2.h"
 
 class Font;
 

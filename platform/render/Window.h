@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/render/InputEvent.h"
-#include "platform/render/RectF.h"
+#include "platform/core/InputEvent.h"
+#include "platform/core/RectF.h"
 #include "platform/render/RenderDevice.h"
 
 // The program's window: portrait and resizable, with a render device of its own

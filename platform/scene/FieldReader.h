@@ -10,9 +10,9 @@
 
 #include <nlohmann/json.hpp>
 
-#include "platform/render/Color.h"
+#include "platform/core/Color.h"
 #include "platform/render/SliceBorder.h"
-#include "platform/render/Vector2.h"
+#include "platform/core/Vector2.h"
 #include "platform/scene/AssetLoader.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scene/Handle.h"
