@@ -4,6 +4,7 @@
 #include <stdexcept>
 
 #include "app/PlaceholderView.h"
+#include "app/ProgramIdentity.h"
 #include "app/ScriptRunner.h"
 #include "data/SQLiteDefault.h"
 #include "localisation/LocalizeComponents.h"
@@ -77,6 +78,7 @@ App::~App()
 
 void App::Start()
 {
+    ProgramIdentity::HandIn();
     MainThreadQueue::SetMainThread();
     std::filesystem::create_directories(_options.dataDir);
     Paths::SetPersistentDataPath(_options.dataDir);

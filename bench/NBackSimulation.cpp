@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "app/ProgramIdentity.h"
 #include "bench/BenchStore.h"
 #include "data/TableSetting.h"
 #include "engine/QuestManager.h"
@@ -28,6 +29,7 @@ struct Tally {
 
 int main(int argc, char** argv)
 {
+    ProgramIdentity::HandIn();
     const long sessions = argc > 1 ? std::strtol(argv[1], nullptr, 10) : 100000;
     if (sessions <= 0) {
         std::fprintf(stderr, "usage: %s [sessions]\n", argv[0]);

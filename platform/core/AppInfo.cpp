@@ -3,8 +3,35 @@
 #include <algorithm>
 #include <cctype>
 #include <cstdlib>
+#include <optional>
+#include <stdexcept>
 
-std::string AppInfo::Version() { return BRIMVALE_VERSION; }
+namespace {
+
+std::optional<AppIdentity>& Handed()
+{
+    static std::optional<AppIdentity> identity;
+    return identity;
+}
+
+} // namespace
+
+void AppInfo::SetIdentity(AppIdentity identity) { Handed() = std::move(identity); }
+
+const AppIdentity& AppInfo::Identity()
+{
+    if (!Handed()) {
+        throw std::logic_error("the program has not handed its identity to the platform (AppInfo::SetIdentity)");
+    }
+    return *Handed();
+}
+
+std::string AppInfo::Version() { return Identity().version; }
+
+std::string AppInfo::EnvironmentVariable(std::string_view name)
+{
+    return Identity().environmentPrefix + std::string(name);
+}
 
 SystemLanguage AppInfo::GetSystemLanguage()
 {

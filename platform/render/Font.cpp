@@ -11,6 +11,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "platform/core/AppInfo.h"
 #include "platform/core/Resources.h"
 #include "platform/render/SdlRuntime.h"
 #include "platform/render/SurfacePixels.h"
@@ -99,10 +100,11 @@ Font::~Font() = default;
 
 std::filesystem::path Font::DefaultPath()
 {
-    if (const char* chosen = std::getenv("BRIMVALE_FONT"); chosen && *chosen) {
+    const auto variable = AppInfo::EnvironmentVariable("FONT");
+    if (const char* chosen = std::getenv(variable.c_str()); chosen && *chosen) {
         std::filesystem::path path(chosen);
         if (!std::filesystem::is_regular_file(path))
-            throw std::runtime_error("The font named by BRIMVALE_FONT does not exist: " + path.string());
+            throw std::runtime_error("The font named by " + variable + " does not exist: " + path.string());
         return path;
     }
     const char* candidates[] = {
@@ -116,7 +118,7 @@ std::filesystem::path Font::DefaultPath()
         if (std::filesystem::is_regular_file(candidate)) return candidate;
         looked += std::string(looked.empty() ? "" : ", ") + candidate;
     }
-    throw std::runtime_error("No font found (set BRIMVALE_FONT); looked at " + looked);
+    throw std::runtime_error("No font found (set " + variable + "); looked at " + looked);
 }
 
 Font& Font::Default()

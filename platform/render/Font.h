@@ -17,7 +17,7 @@ public:
     Font(const Font&) = delete;
     Font& operator=(const Font&) = delete;
 
-    // The file named by BRIMVALE_FONT, else the first of the known system locations that
+    // The file named by the program's FONT variable (BRIMVALE_FONT), else the first of the known system locations that
     // exists; throws std::runtime_error listing the places looked at when none does.
     static std::filesystem::path DefaultPath();
     // The process-wide font, opened from DefaultPath() on first use.
