@@ -83,17 +83,17 @@ struct Font::Impl {
     }
 };
 
-Font::Font(const std::filesystem::path& path) : impl_(std::make_unique<Impl>())
+Font::Font(const std::filesystem::path& path) : _impl(std::make_unique<Impl>())
 {
     SdlRuntime::EnsureFonts();
-    impl_->path = path;
+    _impl->path = path;
     try {
-        impl_->data = Resources::ReadFile(path);
+        _impl->data = Resources::ReadFile(path);
     } catch (const std::exception& e) {
         throw std::runtime_error("Could not read font " + path.string() + ": " + e.what());
     }
-    if (impl_->data.empty()) throw std::runtime_error("Could not read font " + path.string() + ": the file is empty");
-    impl_->Face(12, FontStyle::Normal);
+    if (_impl->data.empty()) throw std::runtime_error("Could not read font " + path.string() + ": the file is empty");
+    _impl->Face(12, FontStyle::Normal);
 }
 
 Font::~Font() = default;
@@ -130,35 +130,35 @@ Font& Font::Default()
 
 const std::filesystem::path& Font::Path() const
 {
-    return impl_->path;
+    return _impl->path;
 }
 
 int Font::Ascent(int size, FontStyle style)
 {
-    return TTF_FontAscent(impl_->Face(size, style));
+    return TTF_FontAscent(_impl->Face(size, style));
 }
 
 int Font::Height(int size, FontStyle style)
 {
-    return TTF_FontHeight(impl_->Face(size, style));
+    return TTF_FontHeight(_impl->Face(size, style));
 }
 
 int Font::LineHeight(int size, FontStyle style)
 {
-    return TTF_FontLineSkip(impl_->Face(size, style));
+    return TTF_FontLineSkip(_impl->Face(size, style));
 }
 
 int Font::MeasureWidth(std::string_view text, int size, FontStyle style)
 {
     if (text.empty()) return 0;
     std::string key = RunKey(text, ClampSize(size), style);
-    auto it = impl_->widths.find(key);
-    if (it != impl_->widths.end()) return it->second;
+    auto it = _impl->widths.find(key);
+    if (it != _impl->widths.end()) return it->second;
     int w = 0, h = 0;
     std::string copy(text);
-    if (TTF_SizeUTF8(impl_->Face(size, style), copy.c_str(), &w, &h) != 0) w = 0;
-    if (impl_->widths.size() >= RUN_CACHE_LIMIT * 4) impl_->widths.clear();
-    impl_->widths.emplace(std::move(key), w);
+    if (TTF_SizeUTF8(_impl->Face(size, style), copy.c_str(), &w, &h) != 0) w = 0;
+    if (_impl->widths.size() >= RUN_CACHE_LIMIT * 4) _impl->widths.clear();
+    _impl->widths.emplace(std::move(key), w);
     return w;
 }
 
@@ -167,28 +167,28 @@ Texture Font::RenderRun(std::string_view text, int size, FontStyle style)
     if (text.empty()) return {};
     size = ClampSize(size);
     std::string key = RunKey(text, size, style);
-    ++impl_->clock;
-    auto it = impl_->runs.find(key);
-    if (it != impl_->runs.end()) {
-        it->second.lastUse = impl_->clock;
+    ++_impl->clock;
+    auto it = _impl->runs.find(key);
+    if (it != _impl->runs.end()) {
+        it->second.lastUse = _impl->clock;
         return it->second.texture;
     }
     std::string copy(text);
-    SDL_Surface* rendered = TTF_RenderUTF8_Blended(impl_->Face(size, style), copy.c_str(), SDL_Color{255, 255, 255, 255});
+    SDL_Surface* rendered = TTF_RenderUTF8_Blended(_impl->Face(size, style), copy.c_str(), SDL_Color{255, 255, 255, 255});
     Pixels pixels;
     if (!SurfacePixels::Take(rendered, pixels)) return {};
-    impl_->Trim();
+    _impl->Trim();
     Texture texture = Texture::FromPixels(std::move(pixels));
-    impl_->runs[key] = {texture, impl_->clock};
+    _impl->runs[key] = {texture, _impl->clock};
     return texture;
 }
 
 std::size_t Font::CachedRunCount() const
 {
-    return impl_->runs.size();
+    return _impl->runs.size();
 }
 
 void Font::ClearRunCache()
 {
-    impl_->runs.clear();
+    _impl->runs.clear();
 }

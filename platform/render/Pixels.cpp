@@ -33,33 +33,33 @@ bool IsSvg(const std::filesystem::path& path)
 } // namespace
 
 Pixels::Pixels(int width, int height, Color32 fill)
-    : width_(std::max(width, 0)), height_(std::max(height, 0)), data_(static_cast<std::size_t>(width_) * height_ * 4)
+    : _width(std::max(width, 0)), _height(std::max(height, 0)), _data(static_cast<std::size_t>(_width) * _height * 4)
 {
-    for (std::size_t i = 0; i < data_.size(); i += 4) {
-        data_[i] = fill.r;
-        data_[i + 1] = fill.g;
-        data_[i + 2] = fill.b;
-        data_[i + 3] = fill.a;
+    for (std::size_t i = 0; i < _data.size(); i += 4) {
+        _data[i] = fill.r;
+        _data[i + 1] = fill.g;
+        _data[i + 2] = fill.b;
+        _data[i + 3] = fill.a;
     }
 }
 
 Pixels::Pixels(int width, int height, std::vector<std::uint8_t> rgba)
-    : width_(width), height_(height), data_(std::move(rgba))
+    : _width(width), _height(height), _data(std::move(rgba))
 {
-    if (width < 0 || height < 0 || data_.size() != static_cast<std::size_t>(width) * height * 4)
-        throw std::invalid_argument("Pixels: " + std::to_string(data_.size()) + " bytes do not make a "
+    if (width < 0 || height < 0 || _data.size() != static_cast<std::size_t>(width) * height * 4)
+        throw std::invalid_argument("Pixels: " + std::to_string(_data.size()) + " bytes do not make a "
             + std::to_string(width) + " x " + std::to_string(height) + " RGBA image");
 }
 
 Color32 Pixels::At(int x, int y) const
 {
-    const std::uint8_t* p = data_.data() + (static_cast<std::size_t>(y) * width_ + x) * 4;
+    const std::uint8_t* p = _data.data() + (static_cast<std::size_t>(y) * _width + x) * 4;
     return {p[0], p[1], p[2], p[3]};
 }
 
 void Pixels::Set(int x, int y, Color32 c)
 {
-    std::uint8_t* p = data_.data() + (static_cast<std::size_t>(y) * width_ + x) * 4;
+    std::uint8_t* p = _data.data() + (static_cast<std::size_t>(y) * _width + x) * 4;
     p[0] = c.r;
     p[1] = c.g;
     p[2] = c.b;
@@ -87,8 +87,8 @@ Pixels Pixels::Load(const std::filesystem::path& path, int width, int height)
 void Pixels::SavePng(const std::filesystem::path& path) const
 {
     SdlRuntime::EnsureImage();
-    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<std::uint8_t*>(data_.data()),
-        width_, height_, 32, width_ * 4, SDL_PIXELFORMAT_RGBA32);
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<std::uint8_t*>(_data.data()),
+        _width, _height, 32, _width * 4, SDL_PIXELFORMAT_RGBA32);
     if (!surface) throw std::runtime_error("Could not save image " + path.string() + ": " + SDL_GetError());
     int result = IMG_SavePNG(surface, path.string().c_str());
     SDL_FreeSurface(surface);

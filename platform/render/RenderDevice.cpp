@@ -164,7 +164,7 @@ void RenderDevice::Impl::ApplyClip()
     SDL_RenderSetClipRect(renderer, &rect);
 }
 
-RenderDevice::RenderDevice(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
+RenderDevice::RenderDevice(std::unique_ptr<Impl> impl) : _impl(std::move(impl)) {}
 
 RenderDevice::~RenderDevice() = default;
 
@@ -186,66 +186,66 @@ std::unique_ptr<RenderDevice> RenderDevice::CreateHeadless(int width, int height
 int RenderDevice::Width() const
 {
     int w = 0, h = 0;
-    SDL_GetRendererOutputSize(impl_->renderer, &w, &h);
+    SDL_GetRendererOutputSize(_impl->renderer, &w, &h);
     return w;
 }
 
 int RenderDevice::Height() const
 {
     int w = 0, h = 0;
-    SDL_GetRendererOutputSize(impl_->renderer, &w, &h);
+    SDL_GetRendererOutputSize(_impl->renderer, &w, &h);
     return h;
 }
 
 bool RenderDevice::IsHeadless() const
 {
-    return impl_->surface != nullptr;
+    return _impl->surface != nullptr;
 }
 
 void RenderDevice::BeginFrame(const Color& clear)
 {
-    impl_->shown = false;
-    impl_->clips.clear();
-    impl_->ApplyClip();
+    _impl->shown = false;
+    _impl->clips.clear();
+    _impl->ApplyClip();
     SDL_Color c = ToSdl(clear);
-    SDL_SetRenderDrawColor(impl_->renderer, c.r, c.g, c.b, c.a);
-    SDL_RenderClear(impl_->renderer);
+    SDL_SetRenderDrawColor(_impl->renderer, c.r, c.g, c.b, c.a);
+    SDL_RenderClear(_impl->renderer);
 }
 
 void RenderDevice::EndFrame()
 {
-    impl_->clips.clear();
-    impl_->ApplyClip();
-    if (impl_->surface) return;
-    if (impl_->keepFrames) impl_->kept = impl_->ReadTarget();
-    SDL_RenderPresent(impl_->renderer);
-    impl_->shown = true;
+    _impl->clips.clear();
+    _impl->ApplyClip();
+    if (_impl->surface) return;
+    if (_impl->keepFrames) _impl->kept = _impl->ReadTarget();
+    SDL_RenderPresent(_impl->renderer);
+    _impl->shown = true;
 }
 
 void RenderDevice::KeepFrames(bool keep)
 {
-    impl_->keepFrames = keep;
-    if (!keep) impl_->kept = Pixels();
+    _impl->keepFrames = keep;
+    if (!keep) _impl->kept = Pixels();
 }
 
 void RenderDevice::PushClip(const RectF& rect)
 {
-    RectF clip = impl_->clips.empty() ? rect : impl_->clips.back().Intersect(rect);
-    impl_->clips.push_back(clip);
-    impl_->ApplyClip();
+    RectF clip = _impl->clips.empty() ? rect : _impl->clips.back().Intersect(rect);
+    _impl->clips.push_back(clip);
+    _impl->ApplyClip();
 }
 
 void RenderDevice::PopClip()
 {
-    if (impl_->clips.empty()) return;
-    impl_->clips.pop_back();
-    impl_->ApplyClip();
+    if (_impl->clips.empty()) return;
+    _impl->clips.pop_back();
+    _impl->ApplyClip();
 }
 
 std::optional<RectF> RenderDevice::CurrentClip() const
 {
-    if (impl_->clips.empty()) return std::nullopt;
-    return impl_->clips.back();
+    if (_impl->clips.empty()) return std::nullopt;
+    return _impl->clips.back();
 }
 
 void RenderDevice::DrawRect(const RectF& rect, const Color& color, float rotation, Vector2 pivot)
@@ -256,14 +256,14 @@ void RenderDevice::DrawRect(const RectF& rect, const Color& color, float rotatio
 void RenderDevice::DrawTexture(const Texture& texture, const RectF& rect, const Color& tint, float rotation,
     Vector2 pivot, const RectF& uv)
 {
-    if (impl_->ClippedAway() || rect.IsEmpty() || tint.a <= 0) return;
-    SDL_Texture* t = impl_->Prepare(texture, tint);
+    if (_impl->ClippedAway() || rect.IsEmpty() || tint.a <= 0) return;
+    SDL_Texture* t = _impl->Prepare(texture, tint);
     if (!t) {
         if (rotation == 0) {
             SDL_Color c = ToSdl(tint);
-            SDL_SetRenderDrawColor(impl_->renderer, c.r, c.g, c.b, c.a);
+            SDL_SetRenderDrawColor(_impl->renderer, c.r, c.g, c.b, c.a);
             SDL_FRect r{rect.x, rect.y, rect.width, rect.height};
-            SDL_RenderFillRectF(impl_->renderer, &r);
+            SDL_RenderFillRectF(_impl->renderer, &r);
             return;
         }
         DrawQuad(Texture(), Corners(rect, rotation, pivot), tint);
@@ -273,7 +273,7 @@ void RenderDevice::DrawTexture(const Texture& texture, const RectF& rect, const 
     if (src.w <= 0 || src.h <= 0) return;
     if (rotation == 0) {
         SDL_FRect dst{rect.x, rect.y, rect.width, rect.height};
-        Copy(*impl_, t, texture, src, dst, tint);
+        Copy(*_impl, t, texture, src, dst, tint);
         return;
     }
     DrawQuad(texture, Corners(rect, rotation, pivot), tint, uv);
@@ -281,7 +281,7 @@ void RenderDevice::DrawTexture(const Texture& texture, const RectF& rect, const 
 
 void RenderDevice::DrawQuad(const Texture& texture, const std::array<Vector2, 4>& c, const Color& tint, const RectF& uv)
 {
-    if (impl_->ClippedAway() || tint.a <= 0) return;
+    if (_impl->ClippedAway() || tint.a <= 0) return;
     // Upright rectangles, mirrored or not, take the picture path: it filters smoothly, and
     // the software renderer maps mirrored geometry off by a texel.
     bool axisAligned = c[0].y == c[1].y && c[1].x == c[2].x && c[2].y == c[3].y && c[3].x == c[0].x;
@@ -292,11 +292,11 @@ void RenderDevice::DrawQuad(const Texture& texture, const std::array<Vector2, 4>
             DrawTexture(texture, rect, tint, 0, {}, uv);
             return;
         }
-        SDL_Texture* t = impl_->Prepare(texture, tint);
+        SDL_Texture* t = _impl->Prepare(texture, tint);
         SDL_Rect src = SourceRect(texture, uv);
         if (!t || src.w <= 0 || src.h <= 0) return;
         SDL_FRect dst{rect.x, rect.y, rect.width, rect.height};
-        Copy(*impl_, t, texture, src, dst, tint, flip);
+        Copy(*_impl, t, texture, src, dst, tint, flip);
         return;
     }
     // Anything else goes through geometry, whose edges are smoothed like shapes.
@@ -311,8 +311,8 @@ void RenderDevice::DrawQuad(const Texture& texture, const std::array<Vector2, 4>
 void RenderDevice::DrawSliced(const Texture& texture, const RectF& rect, const SliceBorder& border, const Color& tint,
     float borderScale, bool fillCenter)
 {
-    if (impl_->ClippedAway() || rect.IsEmpty() || tint.a <= 0) return;
-    SDL_Texture* t = impl_->Prepare(texture, tint);
+    if (_impl->ClippedAway() || rect.IsEmpty() || tint.a <= 0) return;
+    SDL_Texture* t = _impl->Prepare(texture, tint);
     if (!t) {
         if (fillCenter) DrawRect(rect, tint);
         return;
@@ -346,14 +346,14 @@ void RenderDevice::DrawSliced(const Texture& texture, const RectF& rect, const S
             src.h = static_cast<int>(std::lround(sy[row + 1])) - src.y;
             SDL_FRect dst{dx[col], dy[row], dx[col + 1] - dx[col], dy[row + 1] - dy[row]};
             if (src.w <= 0 || src.h <= 0 || dst.w <= 0 || dst.h <= 0) continue;
-            Copy(*impl_, t, texture, src, dst, tint);
+            Copy(*_impl, t, texture, src, dst, tint);
         }
     }
 }
 
 void RenderDevice::DrawRadial(const Texture& texture, const RectF& rect, float fillAmount, const Color& tint)
 {
-    if (impl_->ClippedAway() || rect.IsEmpty() || tint.a <= 0 || !(fillAmount > 0)) return;
+    if (_impl->ClippedAway() || rect.IsEmpty() || tint.a <= 0 || !(fillAmount > 0)) return;
     if (fillAmount >= 1) {
         DrawTexture(texture, rect, tint);
         return;
@@ -396,7 +396,7 @@ void RenderDevice::DrawRadial(const Texture& texture, const RectF& rect, float f
 void RenderDevice::DrawGeometry(const Texture& texture, std::span<const Vertex> vertices, std::span<const int> indices,
     bool smoothEdges)
 {
-    if (impl_->ClippedAway() || vertices.empty() || indices.size() < 3) return;
+    if (_impl->ClippedAway() || vertices.empty() || indices.size() < 3) return;
     // A stray index would read past the vertices inside SDL.
     std::size_t count = indices.size() / 3 * 3;
     int n = static_cast<int>(vertices.size());
@@ -405,7 +405,7 @@ void RenderDevice::DrawGeometry(const Texture& texture, std::span<const Vertex> 
             throw std::out_of_range("DrawGeometry: index " + std::to_string(indices[i]) + " is outside the "
                 + std::to_string(n) + " vertices");
     }
-    SDL_Texture* t = impl_->Prepare(texture, Color::White());
+    SDL_Texture* t = _impl->Prepare(texture, Color::White());
     std::vector<Vertex> mesh(vertices.begin(), vertices.end());
     // Triangles without area cover nothing, yet the software renderer may pair one with its
     // neighbour into a rectangle, and the edge smoothing would count their sides as edges.
@@ -421,8 +421,8 @@ void RenderDevice::DrawGeometry(const Texture& texture, std::span<const Vertex> 
     // The software renderer takes two textured triangles that form an upright rectangle for a
     // picture copy between the uvs of two opposite corners, and so draws a turned picture
     // upright; its other triangles stretch the first texels of a small picture.
-    if (t && impl_->RastersTextures()) {
-        impl_->Raster(texture.GetPixels(), mesh, triangles);
+    if (t && _impl->RastersTextures()) {
+        _impl->Raster(texture.GetPixels(), mesh, triangles);
         return;
     }
     std::vector<SDL_Vertex> sdl(mesh.size());
@@ -430,13 +430,13 @@ void RenderDevice::DrawGeometry(const Texture& texture, std::span<const Vertex> 
         const Vertex& v = mesh[i];
         sdl[i] = {{v.position.x, v.position.y}, {v.color.r, v.color.g, v.color.b, v.color.a}, {v.uv.x, v.uv.y}};
     }
-    SDL_RenderGeometry(impl_->renderer, t, sdl.data(), static_cast<int>(sdl.size()), triangles.data(),
+    SDL_RenderGeometry(_impl->renderer, t, sdl.data(), static_cast<int>(sdl.size()), triangles.data(),
         static_cast<int>(triangles.size()));
 }
 
 void RenderDevice::DrawText(const TextLayout& layout, Vector2 origin, const Color& tint)
 {
-    if (impl_->ClippedAway() || tint.a <= 0) return;
+    if (_impl->ClippedAway() || tint.a <= 0) return;
     Font* font = layout.GetFont();
     if (!font) return;
     for (const TextRun& run : layout.Runs()) {
@@ -465,8 +465,8 @@ Pixels RenderDevice::Impl::ReadTarget()
 
 Pixels RenderDevice::ReadPixels() const
 {
-    if (!impl_->shown) return impl_->ReadTarget();
-    if (impl_->keepFrames && !impl_->kept.IsEmpty()) return impl_->kept;
+    if (!_impl->shown) return _impl->ReadTarget();
+    if (_impl->keepFrames && !_impl->kept.IsEmpty()) return _impl->kept;
     throw std::logic_error("The frame was shown already: read it before EndFrame, or keep frames");
 }
 

@@ -81,8 +81,8 @@ public:
     // For the window that owns a device; opaque to everyone else.
     struct Impl;
     explicit RenderDevice(std::unique_ptr<Impl> impl);
-    Impl& GetImpl() const { return *impl_; }
+    Impl& GetImpl() const { return *_impl; }
 
 private:
-    std::unique_ptr<Impl> impl_;
+    std::unique_ptr<Impl> _impl;
 };

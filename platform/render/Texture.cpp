@@ -69,8 +69,8 @@ SDL_Texture* Texture::Impl::UploadFor(SDL_Renderer* renderer, std::uint64_t devi
 Texture Texture::FromPixels(Pixels pixels)
 {
     Texture t;
-    t.impl_ = std::make_shared<Impl>();
-    t.impl_->pixels = std::move(pixels);
+    t._impl = std::make_shared<Impl>();
+    t._impl->pixels = std::move(pixels);
     return t;
 }
 
@@ -87,31 +87,31 @@ const Texture& Texture::White()
 
 int Texture::Width() const
 {
-    return impl_ ? impl_->pixels.Width() : 0;
+    return _impl ? _impl->pixels.Width() : 0;
 }
 
 int Texture::Height() const
 {
-    return impl_ ? impl_->pixels.Height() : 0;
+    return _impl ? _impl->pixels.Height() : 0;
 }
 
 const Pixels& Texture::GetPixels() const
 {
-    return impl_ ? impl_->pixels : EmptyPixels();
+    return _impl ? _impl->pixels : EmptyPixels();
 }
 
 void Texture::SetPixels(Pixels pixels)
 {
-    if (!impl_) {
+    if (!_impl) {
         *this = FromPixels(std::move(pixels));
         return;
     }
-    impl_->pixels = std::move(pixels);
-    ++impl_->version;
+    _impl->pixels = std::move(pixels);
+    ++_impl->version;
 }
 
 void Texture::SavePng(const std::filesystem::path& path) const
 {
-    if (!impl_) throw std::runtime_error("Could not save image " + path.string() + ": the texture is null");
-    impl_->pixels.SavePng(path);
+    if (!_impl) throw std::runtime_error("Could not save image " + path.string() + ": the texture is null");
+    _impl->pixels.SavePng(path);
 }

@@ -166,7 +166,7 @@ struct Window::Impl {
     }
 };
 
-Window::Window(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
+Window::Window(std::unique_ptr<Impl> impl) : _impl(std::move(impl)) {}
 
 Window::~Window() = default;
 
@@ -192,40 +192,40 @@ std::vector<InputEvent> Window::PollEvents()
 {
     std::vector<InputEvent> events;
     SDL_Event e;
-    while (SDL_PollEvent(&e)) impl_->Translate(e, events);
+    while (SDL_PollEvent(&e)) _impl->Translate(e, events);
     return events;
 }
 
 int Window::Width() const
 {
-    return impl_->device->Width();
+    return _impl->device->Width();
 }
 
 int Window::Height() const
 {
-    return impl_->device->Height();
+    return _impl->device->Height();
 }
 
 RenderDevice& Window::Device()
 {
-    return *impl_->device;
+    return *_impl->device;
 }
 
 void Window::StartTextInput()
 {
-    impl_->textInput = true;
+    _impl->textInput = true;
     SDL_StartTextInput();
 }
 
 void Window::StopTextInput()
 {
-    impl_->textInput = false;
+    _impl->textInput = false;
     SDL_StopTextInput();
 }
 
 bool Window::IsTextInputActive() const
 {
-    return impl_->textInput;
+    return _impl->textInput;
 }
 
 void Window::SetTextInputArea(const RectF& rect)
