@@ -118,7 +118,7 @@ void FrameLoop::RunFrames(int count)
 void FrameLoop::RunFor(double seconds)
 {
     const double end = EngineTime::Time() + seconds;
-    while (!S().quit && EngineTime::Time() + 1e-9 < end) {
+    while (!S().quit && EngineTime::Time() + EngineTime::EPSILON < end) {
         RunFrame();
     }
 }
@@ -147,7 +147,7 @@ int FrameLoop::Run(double maxSeconds)
     while (!s.quit) {
         WaitForWorkers();
         RunFrame();
-        if (maxSeconds >= 0 && EngineTime::Time() + 1e-9 >= maxSeconds) {
+        if (maxSeconds >= 0 && EngineTime::Time() + EngineTime::EPSILON >= maxSeconds) {
             break;
         }
         if (paced) {
