@@ -58,8 +58,12 @@ SystemLanguage AppInfo::LanguageFromLocale(std::string_view locale)
     }
     auto lang = s.substr(0, s.find('_'));
     auto region = s.size() > lang.size() ? s.substr(lang.size() + 1) : std::string();
-    if (lang == "en") return SystemLanguage::English;
-    if (lang == "ja") return SystemLanguage::Japanese;
+    if (lang == "en") {
+        return SystemLanguage::English;
+    }
+    if (lang == "ja") {
+        return SystemLanguage::Japanese;
+    }
     if (lang == "zh") {
         // A desktop names the script only through the region or an explicit tag; the
         // mainland default is reported as plain Chinese, as phones long did.

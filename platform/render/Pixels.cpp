@@ -16,17 +16,22 @@ namespace {
 
 Pixels FromSurface(SDL_Surface* loaded, const std::filesystem::path& path)
 {
-    if (!loaded) throw std::runtime_error("Could not load image " + path.string() + ": " + IMG_GetError());
+    if (!loaded) {
+        throw std::runtime_error("Could not load image " + path.string() + ": " + IMG_GetError());
+    }
     Pixels pixels;
-    if (!SurfacePixels::Take(loaded, pixels))
+    if (!SurfacePixels::Take(loaded, pixels)) {
         throw std::runtime_error("Could not convert image " + path.string() + ": " + SDL_GetError());
+    }
     return pixels;
 }
 
 bool IsSvg(const std::filesystem::path& path)
 {
     std::string ext = path.extension().string();
-    for (char& c : ext) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    for (char& c : ext) {
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    }
     return ext == ".svg";
 }
 
@@ -46,9 +51,10 @@ Pixels::Pixels(int width, int height, Color32 fill)
 Pixels::Pixels(int width, int height, std::vector<std::uint8_t> rgba)
     : _width(width), _height(height), _data(std::move(rgba))
 {
-    if (width < 0 || height < 0 || _data.size() != static_cast<std::size_t>(width) * height * 4)
+    if (width < 0 || height < 0 || _data.size() != static_cast<std::size_t>(width) * height * 4) {
         throw std::invalid_argument("Pixels: " + std::to_string(_data.size()) + " bytes do not make a "
             + std::to_string(width) + " x " + std::to_string(height) + " RGBA image");
+    }
 }
 
 Color32 Pixels::At(int x, int y) const
@@ -76,7 +82,9 @@ Pixels Pixels::Load(const std::filesystem::path& path, int width, int height)
     SdlRuntime::EnsureImage();
     if (IsSvg(path) && (width > 0 || height > 0)) {
         SDL_RWops* rw = SDL_RWFromFile(path.string().c_str(), "rb");
-        if (!rw) throw std::runtime_error("Could not open image " + path.string() + ": " + SDL_GetError());
+        if (!rw) {
+            throw std::runtime_error("Could not open image " + path.string() + ": " + SDL_GetError());
+        }
         SDL_Surface* surface = IMG_LoadSizedSVG_RW(rw, width, height);
         SDL_RWclose(rw);
         return FromSurface(surface, path);
@@ -89,8 +97,12 @@ void Pixels::SavePng(const std::filesystem::path& path) const
     SdlRuntime::EnsureImage();
     SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<std::uint8_t*>(_data.data()),
         _width, _height, 32, _width * 4, SDL_PIXELFORMAT_RGBA32);
-    if (!surface) throw std::runtime_error("Could not save image " + path.string() + ": " + SDL_GetError());
+    if (!surface) {
+        throw std::runtime_error("Could not save image " + path.string() + ": " + SDL_GetError());
+    }
     int result = IMG_SavePNG(surface, path.string().c_str());
     SDL_FreeSurface(surface);
-    if (result != 0) throw std::runtime_error("Could not save image " + path.string() + ": " + IMG_GetError());
+    if (result != 0) {
+        throw std::runtime_error("Could not save image " + path.string() + ": " + IMG_GetError());
+    }
 }

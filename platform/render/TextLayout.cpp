@@ -17,9 +17,13 @@ char32_t NextCodePoint(std::string_view s, std::size_t& i)
 {
     unsigned char c = static_cast<unsigned char>(s[i]);
     int length = c < 0x80 ? 1 : (c >> 5) == 0x6 ? 2 : (c >> 4) == 0xE ? 3 : (c >> 3) == 0x1E ? 4 : 1;
-    if (i + length > s.size()) length = 1;
+    if (i + length > s.size()) {
+        length = 1;
+    }
     char32_t cp = length == 1 ? c : length == 2 ? (c & 0x1F) : length == 3 ? (c & 0x0F) : (c & 0x07);
-    for (int k = 1; k < length; ++k) cp = (cp << 6) | (static_cast<unsigned char>(s[i + k]) & 0x3F);
+    for (int k = 1; k < length; ++k) {
+        cp = (cp << 6) | (static_cast<unsigned char>(s[i + k]) & 0x3F);
+    }
     i += length;
     return cp;
 }
@@ -127,7 +131,9 @@ private:
                 std::size_t start = i;
                 char32_t cp = NextCodePoint(text, i);
                 std::string_view bytes = text.substr(start, i - start);
-                if (cp == U'\r') continue;
+                if (cp == U'\r') {
+                    continue;
+                }
                 if (cp == U'\n') {
                     _atoms.push_back({AtomKind::Newline, s, {}, false});
                     afterOpening = false;
@@ -161,7 +167,9 @@ private:
     {
         int base = std::max(1, _settings.fontSize);
         int spanSize = _spans[span].fontSize;
-        if (size == base) return spanSize;
+        if (size == base) {
+            return spanSize;
+        }
         return std::max(1, static_cast<int>(std::lround(static_cast<double>(spanSize) * size / base)));
     }
 
@@ -172,9 +180,15 @@ private:
 
     bool Fits(const TextLayout& layout, float width, float height) const
     {
-        if (_brokeWord) return false;
-        if (layout._contentSize.y > height + EPSILON) return false;
-        if (layout._lines.size() < _producedLines) return false;
+        if (_brokeWord) {
+            return false;
+        }
+        if (layout._contentSize.y > height + EPSILON) {
+            return false;
+        }
+        if (layout._lines.size() < _producedLines) {
+            return false;
+        }
         return layout._contentSize.x <= width + EPSILON;
     }
 
@@ -185,7 +199,9 @@ private:
     {
         _brokeWord = false;
         std::vector<Atom> atoms = _atoms;
-        for (Atom& atom : atoms) atom.width = atom.kind == AtomKind::Newline ? 0 : Measure(atom, size);
+        for (Atom& atom : atoms) {
+            atom.width = atom.kind == AtomKind::Newline ? 0 : Measure(atom, size);
+        }
 
         float wrapWidth = _settings.wrap && width > 0 ? width : 0;
         std::vector<std::vector<Atom>> lines(1);
@@ -221,14 +237,19 @@ private:
             // A unit is an atom and those glued after it: nothing may break inside it.
             std::size_t end = i + 1;
             float unitWidth = atom.width;
-            while (end < atoms.size() && atoms[end].glued) unitWidth += atoms[end++].width;
+            while (end < atoms.size() && atoms[end].glued) {
+                unitWidth += atoms[end++].width;
+            }
 
-            if (wrapWidth > 0 && !lines.back().empty() && lineWidth + pendingWidth + unitWidth > wrapWidth + EPSILON)
+            if (wrapWidth > 0 && !lines.back().empty() && lineWidth + pendingWidth + unitWidth > wrapWidth + EPSILON) {
                 newLine(true);
+            }
             if (wrapWidth > 0 && lines.back().empty() && pendingWidth + unitWidth > wrapWidth + EPSILON) {
                 // Too long for any line: break it between characters.
                 _brokeWord = true;
-                for (const Atom& a : pendingSpaces) lines.back().push_back(a);
+                for (const Atom& a : pendingSpaces) {
+                    lines.back().push_back(a);
+                }
                 lineWidth += pendingWidth;
                 pendingSpaces.clear();
                 pendingWidth = 0;
@@ -240,7 +261,9 @@ private:
                         NextCodePoint(text, p);
                         Atom piece{atoms[k].kind, atoms[k].span, std::string(text.substr(start, p - start)), false};
                         piece.width = Measure(piece, size);
-                        if (!lines.back().empty() && lineWidth + piece.width > wrapWidth + EPSILON) newLine(true);
+                        if (!lines.back().empty() && lineWidth + piece.width > wrapWidth + EPSILON) {
+                            newLine(true);
+                        }
                         lines.back().push_back(piece);
                         lineWidth += piece.width;
                     }
@@ -248,11 +271,15 @@ private:
                 i = end;
                 continue;
             }
-            for (const Atom& a : pendingSpaces) lines.back().push_back(a);
+            for (const Atom& a : pendingSpaces) {
+                lines.back().push_back(a);
+            }
             lineWidth += pendingWidth + unitWidth;
             pendingSpaces.clear();
             pendingWidth = 0;
-            for (std::size_t k = i; k < end; ++k) lines.back().push_back(atoms[k]);
+            for (std::size_t k = i; k < end; ++k) {
+                lines.back().push_back(atoms[k]);
+            }
             i = end;
         }
         _producedLines = lines.size();
@@ -286,7 +313,9 @@ private:
                 lineWidth += a.width;
             }
             float lineHeight = lineSkip * _settings.lineSpacing;
-            if (_settings.truncate && height > 0 && y + lineHeight > height + EPSILON) break;
+            if (_settings.truncate && height > 0 && y + lineHeight > height + EPSILON) {
+                break;
+            }
 
             TextLine line{y, lineHeight, lineWidth, y + ascent};
             int index = static_cast<int>(layout._lines.size());
@@ -315,8 +344,12 @@ private:
         layout._contentSize = {widest, y};
 
         float dy = 0;
-        if (_settings.vertical == VerticalAlignment::Middle) dy = (height - y) / 2;
-        if (_settings.vertical == VerticalAlignment::Bottom) dy = height - y;
+        if (_settings.vertical == VerticalAlignment::Middle) {
+            dy = (height - y) / 2;
+        }
+        if (_settings.vertical == VerticalAlignment::Bottom) {
+            dy = height - y;
+        }
         for (TextLine& line : layout._lines) {
             line.y += dy;
             line.baseline += dy;
@@ -324,8 +357,12 @@ private:
         for (TextRun& run : layout._runs) {
             const TextLine& line = layout._lines[run.line];
             float dx = 0;
-            if (_settings.horizontal == HorizontalAlignment::Center) dx = (width - line.width) / 2;
-            if (_settings.horizontal == HorizontalAlignment::Right) dx = width - line.width;
+            if (_settings.horizontal == HorizontalAlignment::Center) {
+                dx = (width - line.width) / 2;
+            }
+            if (_settings.horizontal == HorizontalAlignment::Right) {
+                dx = width - line.width;
+            }
             run.x += dx;
             run.y += dy;
         }
