@@ -32,12 +32,6 @@ void AudioMixer::SetMasterVolume(float volume)
     _masterVolume = ClampVolume(volume);
 }
 
-float AudioMixer::MasterVolume() const
-{
-    std::lock_guard lock(_mutex);
-    return _masterVolume;
-}
-
 void AudioMixer::Render(float* out, int frames)
 {
     if (frames <= 0) {

@@ -121,16 +121,6 @@ void Timers::Advance()
     }
 }
 
-double Timers::NextDue()
-{
-    auto& s = S();
-    if (s.order.empty()) {
-        return -1;
-    }
-    double d = s.order.begin()->first.due - EngineTime::Time();
-    return d > 0 ? d : 0;
-}
-
 void Timers::Clear()
 {
     auto& s = S();

@@ -219,7 +219,3 @@ std::size_t Font::CachedRunCount() const
     return _impl->runs.size();
 }
 
-void Font::ClearRunCache()
-{
-    _impl->runs.clear();
-}

@@ -35,7 +35,6 @@ public:
     // (size, style, text). Empty text gives a null texture.
     Texture RenderRun(std::string_view text, int size, FontStyle style = FontStyle::Normal);
     std::size_t CachedRunCount() const;
-    void ClearRunCache();
 
 private:
     struct Impl;

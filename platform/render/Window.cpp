@@ -266,9 +266,3 @@ bool Window::IsTextInputActive() const
     return _impl->textInput;
 }
 
-void Window::SetTextInputArea(const RectF& rect)
-{
-    SDL_Rect r{static_cast<int>(std::lround(rect.x)), static_cast<int>(std::lround(rect.y)),
-        static_cast<int>(std::lround(rect.width)), static_cast<int>(std::lround(rect.height))};
-    SDL_SetTextInputRect(&r);
-}

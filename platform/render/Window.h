@@ -5,7 +5,6 @@
 #include <vector>
 
 #include "platform/core/InputEvent.h"
-#include "platform/core/RectF.h"
 #include "platform/render/RenderDevice.h"
 
 // The program's window: portrait and resizable, with a render device of its own
@@ -34,8 +33,6 @@ public:
     void StartTextInput();
     void StopTextInput();
     bool IsTextInputActive() const;
-    // Where the edited text is, so the input method can place its candidates near it.
-    void SetTextInputArea(const RectF& rect);
 
 private:
     struct Impl;
