@@ -31,6 +31,8 @@
 
 namespace {
 
+// Each folder registers its own template components from one function; the program
+// only calls them, lowest layer first. A new folder with components adds its line here.
 void RegisterComponents()
 {
     static bool done = false;
@@ -38,11 +40,15 @@ void RegisterComponents()
         return;
     }
     done = true;
+    // The platform's.
     UiComponents::Register();
-    LocalizeComponents::Register();
-    PlaceholderView::Register();
     AudioComponents::Register();
+    // The game's, from the bottom up: localisation, then the frame
+    // (FrameComponents::Register), then the folders above it.
+    LocalizeComponents::Register();
     OnlineComponents::Register();
+    // The program's own.
+    PlaceholderView::Register();
 }
 
 void RegisterScenes()
