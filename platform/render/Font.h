@@ -17,8 +17,9 @@ public:
     Font(const Font&) = delete;
     Font& operator=(const Font&) = delete;
 
-    // The file named by the program's FONT variable (BRIMVALE_FONT), else the first of the known system locations that
-    // exists; throws std::runtime_error listing the places looked at when none does.
+    // The file named by the environment variable FONT after the program's prefix, else the
+    // first of the known system locations that exists; throws std::runtime_error listing
+    // the places looked at when none does.
     static std::filesystem::path DefaultPath();
     // The process-wide font, opened from DefaultPath() on first use.
     static Font& Default();
