@@ -5,6 +5,7 @@
 
 #include "ads/AdsComponents.h"
 #include "app/DataSeed.h"
+#include "app/ProgramIdentity.h"
 #include "app/ScriptRunner.h"
 #include "frame/FrameComponents.h"
 #include "frame/ServiceManager.h"
@@ -41,6 +42,8 @@
 
 namespace {
 
+// Each folder registers its own template components from one function; the program
+// only calls them, lowest layer first. A new folder with components adds its line here.
 void RegisterComponents()
 {
     static bool done = false;
@@ -48,12 +51,14 @@ void RegisterComponents()
         return;
     }
     done = true;
+    // The platform's.
     UiComponents::Register();
-    LocalizeComponents::Register();
     AudioComponents::Register();
     DeviceComponents::Register();
-    OnlineComponents::Register();
+    // The game's, from the bottom up.
+    LocalizeComponents::Register();
     FrameComponents::Register();
+    OnlineComponents::Register();
     AdsComponents::Register();
     RemindersComponents::Register();
 }
@@ -104,6 +109,7 @@ App::~App()
 
 void App::Start()
 {
+    ProgramIdentity::HandIn();
     MainThreadQueue::SetMainThread();
     std::filesystem::create_directories(_options.dataDir);
     Paths::SetPersistentDataPath(_options.dataDir);

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "frame/PopupBase.h"
-#include "platform/render/Color.h"
+#include "platform/core/Color.h"
 #include "platform/scene/Handle.h"
 
 class FieldReader;

@@ -3,7 +3,7 @@
 #include <string_view>
 #include <utility>
 
-#include "data/EnumNames.h"
+#include "platform/core/EnumNames.h"
 
 // Whether the player wants the daily reminder; stored by member name.
 enum class ReminderStatus {

@@ -21,9 +21,7 @@ void RemindersComponents::Register()
     ComponentRegistry::Register<TimeContent>("TimeContent", [](TimeContent& t, FieldReader& f) {
         f.Ref("timeText", t.timeText);
         t.timePeriod.value = f.Int("value", 0);
-        t.timePeriod.timePeriodPoint =
-            f.Enum("timePeriodPoint", {{"Hour", TimePeriodPoint::Hour}, {"Minute", TimePeriodPoint::Minute}},
-                TimePeriodPoint::Hour);
+        t.timePeriod.timePeriodPoint = f.Enum("timePeriodPoint", TimePeriodPoint::Hour);
     });
     ComponentRegistry::Register<ManagerFcm>("ManagerFcm");
     ComponentRegistry::Register<ManagerRemindAnalytics>("ManagerRemindAnalytics");

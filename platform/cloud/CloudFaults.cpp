@@ -22,16 +22,8 @@ unsigned CloudFaults::ParseOperations(const std::string& list)
         }
         if (w == "all") {
             mask |= ALL_OPERATIONS;
-        } else if (w == "set") {
-            mask |= static_cast<unsigned>(CloudOperation::Set);
-        } else if (w == "update") {
-            mask |= static_cast<unsigned>(CloudOperation::Update);
-        } else if (w == "add") {
-            mask |= static_cast<unsigned>(CloudOperation::Add);
-        } else if (w == "get") {
-            mask |= static_cast<unsigned>(CloudOperation::Get);
-        } else if (w == "query") {
-            mask |= static_cast<unsigned>(CloudOperation::Query);
+        } else if (auto op = EnumFromName<CloudOperation>(w)) {
+            mask |= static_cast<unsigned>(*op);
         } else {
             throw std::invalid_argument("unknown cloud operation \"" + w +
                 "\" (use set, update, add, get, query or all)");

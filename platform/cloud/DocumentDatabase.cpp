@@ -21,18 +21,6 @@ std::shared_ptr<DocumentDatabase>& DefaultSlot()
     return slot;
 }
 
-const char* OperationName(CloudOperation op)
-{
-    switch (op) {
-    case CloudOperation::Set: return "set";
-    case CloudOperation::Update: return "update";
-    case CloudOperation::Add: return "add";
-    case CloudOperation::Get: return "get";
-    case CloudOperation::Query: return "query";
-    }
-    return "operation";
-}
-
 } // namespace
 
 DocumentDatabase::DocumentDatabase(std::unique_ptr<IDocumentBackend> backend, CloudFaults faults)
@@ -116,7 +104,7 @@ Task<R> DocumentDatabase::Dispatch(CloudOperation op, std::function<R(IDocumentB
     if (faults.unreachable) {
         // Nothing reaches the server; the client gives up as a phone without network does.
         if (faults.unreachableTimeoutSeconds >= 0 && std::isfinite(faults.unreachableTimeoutSeconds)) {
-            std::string what = OperationName(op);
+            std::string what = EnumToName(op);
             Timers::After(faults.unreachableTimeoutSeconds, [tcs, what] {
                 tcs->TrySetException(std::make_exception_ptr(DocumentDatabaseException(
                     DocumentErrorCode::Unavailable, "the " + what + " could not reach the document database")));
@@ -133,7 +121,7 @@ Task<R> DocumentDatabase::Dispatch(CloudOperation op, std::function<R(IDocumentB
         try {
             if (fail) {
                 throw DocumentDatabaseException(
-                    DocumentErrorCode::Internal, std::string("the document database failed the ") + OperationName(op));
+                    DocumentErrorCode::Internal, "the document database failed the " + EnumToName(op));
             }
             if constexpr (std::is_same_v<R, std::monostate>) {
                 job(*backend);

@@ -82,7 +82,7 @@ private:
 
     [[noreturn]] static void Wrong(const std::string& name, const DocumentValue& value, const char* wanted)
     {
-        throw DocumentConversionException("the field " + name + " holds a " + DocumentValue::TypeName(value.Type()) +
+        throw DocumentConversionException("the field " + name + " holds a " + EnumToName(value.Type()) +
             " value where a " + wanted + " is expected");
     }
 

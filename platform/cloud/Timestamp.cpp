@@ -32,12 +32,6 @@ Timestamp Timestamp::Now()
     return Timestamp(seconds, static_cast<std::int32_t>(nanoseconds));
 }
 
-Timestamp Timestamp::FromUnixMicroseconds(std::int64_t us)
-{
-    std::int64_t s = FloorDiv(us, 1000000);
-    return Timestamp(s, static_cast<std::int32_t>((us - s * 1000000) * 1000));
-}
-
 Timestamp Timestamp::FromTicks(std::int64_t ticks)
 {
     std::int64_t unixTicks = ticks - UNIX_EPOCH_TICKS;

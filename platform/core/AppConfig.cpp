@@ -10,6 +10,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/core/AppInfo.h"
 #include "platform/core/Paths.h"
 
 namespace {
@@ -82,7 +83,7 @@ std::runtime_error BadValue(const std::string& key, const std::string& expected)
 
 std::string AppConfig::EnvironmentName(const std::string& key)
 {
-    std::string name = "BRIMVALE_";
+    std::string name = AppInfo::EnvironmentVariable("");
     char previous = '.';
     for (char c : key) {
         auto u = static_cast<unsigned char>(c);

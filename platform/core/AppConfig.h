@@ -6,7 +6,8 @@
 // The program's settings that are not the player's: the one configuration file in the
 // packaged assets ("config/app.json"), each value overridable by an environment
 // variable. Keys are dotted paths into the file ("cloud.backend"); the variable of a
-// key is BRIMVALE_ followed by the key in upper snake case (BRIMVALE_CLOUD_BACKEND).
+// key is the program's environment prefix followed by the key in upper snake case
+// (APP_CLOUD_BACKEND for the prefix APP_).
 class AppConfig {
 public:
     // Throws std::runtime_error naming the file or variable when a value is malformed.

@@ -120,7 +120,7 @@ void FrameLoop::RunFrames(int count)
 void FrameLoop::RunFor(double seconds)
 {
     const double end = EngineTime::Time() + seconds;
-    while (!S().quit && EngineTime::Time() + 1e-9 < end) {
+    while (!S().quit && EngineTime::Time() + EngineTime::EPSILON < end) {
         RunFrame();
     }
 }
@@ -147,7 +147,7 @@ int FrameLoop::Run(double maxSeconds)
     auto next = std::chrono::steady_clock::now();
     while (!s.quit) {
         RunFrame();
-        if (maxSeconds >= 0 && EngineTime::Time() + 1e-9 >= maxSeconds) {
+        if (maxSeconds >= 0 && EngineTime::Time() + EngineTime::EPSILON >= maxSeconds) {
             break;
         }
         if (paced) {

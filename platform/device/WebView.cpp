@@ -12,7 +12,7 @@
 #include "platform/device/DeviceTexts.h"
 #include "platform/device/DeviceWidgets.h"
 #include "platform/device/UrlOpener.h"
-#include "platform/render/Color.h"
+#include "platform/core/Color.h"
 #include "platform/scene/GameObject.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"

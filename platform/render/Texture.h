@@ -21,7 +21,7 @@ public:
     // One opaque white pixel, shared: the picture of plain coloured shapes.
     static const Texture& White();
 
-    bool IsValid() const { return impl_ != nullptr; }
+    bool IsValid() const { return _impl != nullptr; }
     explicit operator bool() const { return IsValid(); }
     int Width() const;
     int Height() const;
@@ -31,11 +31,11 @@ public:
     void SetPixels(Pixels pixels);
     void SavePng(const std::filesystem::path& path) const;
 
-    bool operator==(const Texture& o) const { return impl_ == o.impl_; }
+    bool operator==(const Texture& o) const { return _impl == o._impl; }
 
     struct Impl;
-    Impl* GetImpl() const { return impl_.get(); }
+    Impl* GetImpl() const { return _impl.get(); }
 
 private:
-    std::shared_ptr<Impl> impl_;
+    std::shared_ptr<Impl> _impl;
 };

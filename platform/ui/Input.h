@@ -2,7 +2,7 @@
 
 #include <functional>
 
-#include "platform/render/Key.h"
+#include "platform/core/Key.h"
 
 // Per-frame key state, for components that poll (the back key's controller).
 class Input {

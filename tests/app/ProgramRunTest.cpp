@@ -15,7 +15,7 @@ class ProgramRun : public testing::Test {
 protected:
     static std::filesystem::path Program()
     {
-        return std::filesystem::read_symlink("/proc/self/exe").parent_path().parent_path() / "brimvale";
+        return BRIMVALE_PROGRAM;
     }
 
     // Runs the program with a script; returns its exit code and what it wrote to stderr.

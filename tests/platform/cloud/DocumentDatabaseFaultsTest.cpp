@@ -61,7 +61,7 @@ TEST_F(DocumentDatabaseFaults, LatencyDelaysEachResultByEngineTime)
     FrameLoop::RunFor(2.9);
     EXPECT_FALSE(read.IsCompleted()) << "a result came before its latency";
     Env::Finish(read);
-    EXPECT_GE(EngineTime::Time() - start, 3.0 - 1e-9);
+    EXPECT_GE(EngineTime::Time() - start, 3.0 - EngineTime::EPSILON);
     EXPECT_LT(EngineTime::Time() - start, 3.2);
     EXPECT_EQ(read.Result().ToDictionary(), (DataMap{{"a", 1}}));
 }

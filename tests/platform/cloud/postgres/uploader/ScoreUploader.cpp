@@ -5,6 +5,7 @@
 #include <iostream>
 #include <string>
 
+#include "app/ProgramIdentity.h"
 #include "data/SQLiteDefault.h"
 #include "data/TableScore.h"
 #include "data/TableSession.h"
@@ -25,6 +26,7 @@ int main(int argc, char** argv)
         return 2;
     }
     try {
+        ProgramIdentity::HandIn();
         Paths::SetPersistentDataPath(argv[1]);
         MainThreadQueue::SetMainThread();
         FrameLoop::UseVirtualClock();

@@ -3,7 +3,7 @@
 #include <optional>
 #include <string_view>
 
-#include "platform/render/Color32.h"
+#include "platform/core/Color32.h"
 
 // A colour as four float channels from 0 to 1, not premultiplied.
 struct Color {

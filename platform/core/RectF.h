@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "platform/render/Vector2.h"
+#include "platform/core/Vector2.h"
 
 // An axis-aligned rectangle in pixels: (x, y) is its top-left corner, y grows downward.
 struct RectF {

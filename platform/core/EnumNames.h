@@ -5,8 +5,9 @@
 #include <string_view>
 #include <utility>
 
-// The member names of an enumeration, for the tables that store enumerations by
-// name. Specialise it beside the enumeration:
+// The texts an enumeration is written as: its member names where it is stored or
+// configured by name, else the words its messages use. This table is the one way the
+// program maps an enumeration to text and back; specialise it beside the enumeration:
 //   template <> struct EnumNames<KeyName> { static constexpr std::pair<KeyName, std::string_view> Members[] = {...}; };
 template <class T>
 struct EnumNames;

@@ -1,4 +1,4 @@
-#include "platform/render/Color.h"
+#include "platform/core/Color.h"
 
 #include <algorithm>
 #include <array>
@@ -16,9 +16,15 @@ std::uint8_t ToByte(float v)
 
 int HexDigit(char c)
 {
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    if (c >= '0' && c <= '9') {
+        return c - '0';
+    }
+    if (c >= 'a' && c <= 'f') {
+        return c - 'a' + 10;
+    }
+    if (c >= 'A' && c <= 'F') {
+        return c - 'A' + 10;
+    }
     return -1;
 }
 
@@ -36,12 +42,16 @@ Color Color::FromColor32(Color32 c)
 
 std::optional<Color> Color::Parse(std::string_view text)
 {
-    if (text.empty()) return std::nullopt;
+    if (text.empty()) {
+        return std::nullopt;
+    }
     if (text[0] == '#') {
         std::string_view hex = text.substr(1);
         std::array<int, 8> d{};
         for (std::size_t i = 0; i < hex.size(); ++i) {
-            if (i >= d.size() || (d[i] = HexDigit(hex[i])) < 0) return std::nullopt;
+            if (i >= d.size() || (d[i] = HexDigit(hex[i])) < 0) {
+                return std::nullopt;
+            }
         }
         switch (hex.size()) {
         case 3: return FromBytes(d[0] * 17, d[1] * 17, d[2] * 17);
@@ -68,7 +78,9 @@ std::optional<Color> Color::Parse(std::string_view text)
     std::string lower(text);
     std::transform(lower.begin(), lower.end(), lower.begin(), [](unsigned char c) { return std::tolower(c); });
     for (const auto& [name, color] : NAMES) {
-        if (lower == name) return color;
+        if (lower == name) {
+            return color;
+        }
     }
     return std::nullopt;
 }

@@ -2,9 +2,9 @@
 
 #include <string>
 
-#include "platform/render/InputEventType.h"
-#include "platform/render/Key.h"
-#include "platform/render/Vector2.h"
+#include "platform/core/InputEventType.h"
+#include "platform/core/Key.h"
+#include "platform/core/Vector2.h"
 
 // One input event in window pixels (origin top-left, y down).
 struct InputEvent {
