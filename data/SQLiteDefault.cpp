@@ -19,6 +19,7 @@
 #include "data/ValueText.h"
 #include "localisation/LocalizeManager.h"
 #include "platform/core/AtomicFile.h"
+#include "platform/core/DamagedFile.h"
 #include "platform/core/Log.h"
 #include "platform/core/Paths.h"
 #include "platform/core/Resources.h"
@@ -82,34 +83,11 @@ void CheckIntact(SQLiteConnection& connection)
     }
 }
 
-fs::path AsideName(const fs::path& file)
-{
-    auto base = file;
-    base += ".damaged-" + DateTime::Now().ToString("yyyyMMdd-HHmmss");
-    auto candidate = base;
-    std::error_code ec;
-    for (int n = 2; fs::exists(candidate, ec) || fs::exists(fs::path(candidate.string() + "-wal"), ec) ||
-         fs::exists(fs::path(candidate.string() + "-journal"), ec);
-         ++n) {
-        candidate = base;
-        candidate += "-" + std::to_string(n);
-    }
-    return candidate;
-}
-
 // A damaged store is kept for inspection, with its journal files, which must not
 // be rolled into the fresh store that takes its name.
 void MoveAside(const fs::path& file, const std::string& reason)
 {
-    auto aside = AsideName(file);
-    fs::rename(file, aside);
-    for (const char* suffix : {"-wal", "-shm", "-journal"}) {
-        fs::path companion = file.string() + suffix;
-        std::error_code ec;
-        if (fs::exists(companion, ec)) {
-            fs::rename(companion, fs::path(aside.string() + suffix), ec);
-        }
-    }
+    auto aside = DamagedFile::MoveAside(file, {"-wal", "-shm", "-journal"});
     Log::Error("The database " + file.string() + " is damaged (" + reason + "); it was moved to " + aside.string() +
         " and a fresh store was started");
 }

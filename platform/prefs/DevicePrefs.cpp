@@ -5,6 +5,8 @@
 #include <optional>
 
 #include "platform/core/AtomicFile.h"
+#include "platform/core/DamagedFile.h"
+#include "platform/core/JsonText.h"
 #include "platform/core/Log.h"
 #include "platform/core/Paths.h"
 #include "platform/core/Resources.h"
@@ -34,7 +36,7 @@ json& Values()
         std::error_code ec;
         if (fs::exists(path, ec)) {
             try {
-                auto parsed = json::parse(Resources::ReadFile(path));
+                auto parsed = JsonText::Parse(Resources::ReadFile(path));
                 if (parsed.is_object()) {
                     s.values = std::move(parsed);
                 } else {
@@ -42,11 +44,14 @@ json& Values()
                 }
             } catch (const std::exception& e) {
                 // Keep the unreadable file for inspection rather than overwriting it.
-                auto aside = path;
-                aside += ".damaged";
-                fs::rename(path, aside, ec);
-                Log::Error("The preferences file " + path.string() + " could not be read (" + e.what() +
-                    "); it was moved to " + aside.string() + " and the preferences start empty");
+                std::string aside;
+                try {
+                    aside = "it was moved to " + DamagedFile::MoveAside(path).string();
+                } catch (const std::exception& moved) {
+                    aside = std::string("it could not be moved aside: ") + moved.what();
+                }
+                Log::Error("The preferences file " + path.string() + " could not be read (" + e.what() + "); " + aside +
+                    " and the preferences start empty");
             }
         }
     }

@@ -1,8 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
+#include <string>
+#include <vector>
 
 #include "platform/core/Paths.h"
+#include "platform/core/Resources.h"
 #include "platform/prefs/DevicePrefs.h"
 #include "tests/support/LogCapture.h"
 #include "tests/support/TempDir.h"
@@ -44,19 +48,34 @@ TEST_F(DevicePrefsTest, MissingOrDifferentlyTypedKeysGiveTheDefault)
     EXPECT_FALSE(DevicePrefs::HasKey("name"));
 }
 
-TEST_F(DevicePrefsTest, UnreadableFileIsMovedAsideNotLost)
+std::vector<std::string> DamagedCopies(const std::filesystem::path& folder)
 {
-    {
-        std::ofstream out(DevicePrefs::FilePath());
-        out << "{ not json";
+    std::vector<std::string> copies;
+    for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+        if (entry.path().filename().string().starts_with("prefs.json.damaged-")) {
+            copies.push_back(Resources::ReadFile(entry.path()));
+        }
     }
-    LogCapture log;
-    EXPECT_EQ(DevicePrefs::GetInt("x", 9), 9);
-    EXPECT_EQ(log.Errors().size(), 1u);
-    auto aside = DevicePrefs::FilePath();
-    aside += ".damaged";
-    EXPECT_TRUE(std::filesystem::exists(aside));
-    DevicePrefs::SetInt("x", 1);
-    DevicePrefs::Reload();
-    EXPECT_EQ(DevicePrefs::GetInt("x"), 1);
+    std::sort(copies.begin(), copies.end());
+    return copies;
+}
+
+TEST_F(DevicePrefsTest, EachUnreadableFileIsKeptAsideUnderItsOwnName)
+{
+    // The second one is nested far deeper than any real file: saving it would recurse.
+    const std::string deep = "{\"x\": " + std::string(200000, '[') + std::string(200000, ']') + "}";
+    for (const std::string& damaged : {std::string("{ not json"), deep}) {
+        std::ofstream(DevicePrefs::FilePath()) << damaged;
+        DevicePrefs::Reload();
+        LogCapture log;
+        EXPECT_EQ(DevicePrefs::GetInt("x", 9), 9);
+        ASSERT_EQ(log.Errors().size(), 1u);
+        EXPECT_NE(log.Errors()[0].find("prefs.json.damaged-"), std::string::npos) << log.Errors()[0];
+        DevicePrefs::SetInt("x", 1);
+        DevicePrefs::Reload();
+        EXPECT_EQ(DevicePrefs::GetInt("x"), 1);
+    }
+    std::vector<std::string> expected{"{ not json", deep};
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(DamagedCopies(dir.Path()), expected);
 }
