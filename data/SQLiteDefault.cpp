@@ -58,6 +58,13 @@ std::optional<TableSetting> FindSetting(const std::string& name)
 
 void InsertSetting(const std::string& name, const std::string& value) { Main().Insert(TableSetting{name, value}); }
 
+void InsertMissingSetting(const std::string& name, const std::string& value)
+{
+    if (!FindSetting(name)) {
+        InsertSetting(name, value);
+    }
+}
+
 void ReplaceSetting(const std::string& name, const std::string& value)
 {
     Main().InsertOrReplace(TableSetting{name, value});
@@ -315,23 +322,27 @@ void SQLiteDefault::InitializeExisting()
 
 void SQLiteDefault::InitializeEmpty()
 {
+    // A hand-edited "initialize" can read false over rows that exist: those are kept,
+    // and only what is missing is written, so the start neither fails nor doubles them.
     const DateTime now = DateTime::Now();
-    TableUser user;
-    user.DocumentId = "";
-    user.Nickname = LocalizeManager::GetText(EnumLocalizeName::LABEL_NICKNAME_ANONYMOUS);
-    user.CreatedAt = now;
-    user.UpdatedAt = now;
-    Main().Insert(user);
+    if (Main().ExecuteScalar("select count(*) from UserTable") == 0) {
+        TableUser user;
+        user.DocumentId = "";
+        user.Nickname = LocalizeManager::GetText(EnumLocalizeName::LABEL_NICKNAME_ANONYMOUS);
+        user.CreatedAt = now;
+        user.UpdatedAt = now;
+        Main().Insert(user);
+    }
 
     ReplaceSetting(TableSetting::ORIGINAL_INITIALIZE, "True");
-    InsertSetting(TableSetting::LANGUAGE, EnumToName(static_cast<Language>(InterfaceLanguageNumber() % 2)));
-    InsertSetting(TableSetting::NLEVEL, "2");
-    InsertSetting(TableSetting::DURATION, "30");
-    InsertSetting(TableSetting::INTERVAL, "2.0");
-    InsertSetting(TableSetting::REMIND_HOUR, "7");
-    InsertSetting(TableSetting::REMIND_MINUTE, "0");
-    InsertSetting(TableSetting::SHOW_HELP, "False");
-    InsertSetting(TableSetting::INPUTTED_NICKNAME_DONE, "False");
+    InsertMissingSetting(TableSetting::LANGUAGE, EnumToName(static_cast<Language>(InterfaceLanguageNumber() % 2)));
+    InsertMissingSetting(TableSetting::NLEVEL, "2");
+    InsertMissingSetting(TableSetting::DURATION, "30");
+    InsertMissingSetting(TableSetting::INTERVAL, "2.0");
+    InsertMissingSetting(TableSetting::REMIND_HOUR, "7");
+    InsertMissingSetting(TableSetting::REMIND_MINUTE, "0");
+    InsertMissingSetting(TableSetting::SHOW_HELP, "False");
+    InsertMissingSetting(TableSetting::INPUTTED_NICKNAME_DONE, "False");
 }
 
 void SQLiteDefault::InitializeMainDb(int counter, int next)
