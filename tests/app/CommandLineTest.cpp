@@ -19,7 +19,7 @@ TEST(CommandLine, RejectsBadArgumentsWithAReason)
 {
     const std::vector<std::vector<std::string>> bad = {
         {"--run-for"}, {"--run-for", "soon"}, {"--run-for", "-1"}, {"--run-for", "1s"}, {"--run-for", "nan"},
-        {"--data-dir"}, {"--frobnicate"},
+        {"--data-dir"}, {"--data-dir", ""}, {"--script", ""}, {"--script", "/"}, {"--frobnicate"},
     };
     for (const auto& args : bad) {
         EXPECT_THROW(CommandLine::Parse(args), std::invalid_argument) << args[0];
