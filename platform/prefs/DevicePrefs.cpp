@@ -1,5 +1,8 @@
 #include "platform/prefs/DevicePrefs.h"
 
+#include <cmath>
+#include <cstdint>
+#include <limits>
 #include <mutex>
 #include <nlohmann/json.hpp>
 #include <optional>
@@ -89,24 +92,36 @@ namespace {
 // A value stored under the key with the wanted kind, else the default: a key written
 // as another kind reads as absent.
 template <class T>
-T Read(const std::string& key, T defaultValue, bool (json::*isKind)() const noexcept)
+T Read(const std::string& key, T defaultValue, bool (json::*isKind)() const noexcept,
+    bool (*fits)(const json&) = nullptr)
 {
     std::lock_guard lock(S().mutex);
     auto& v = Values();
     auto it = v.find(key);
-    return it != v.end() && ((*it).*isKind)() ? it->get<T>() : defaultValue;
+    return it != v.end() && ((*it).*isKind)() && (!fits || fits(*it)) ? it->get<T>() : defaultValue;
 }
+
+// A number the type cannot hold (a hand-edited file) reads as absent too, instead of
+// wrapping round or overflowing in the conversion.
+bool FitsInt(const json& v)
+{
+    return v.is_number_unsigned()
+        ? v.get<std::uint64_t>() <= static_cast<std::uint64_t>(std::numeric_limits<int>::max())
+        : v.get<std::int64_t>() >= std::numeric_limits<int>::min() && v.get<std::int64_t>() <= std::numeric_limits<int>::max();
+}
+
+bool FitsFloat(const json& v) { return std::fabs(v.get<double>()) <= std::numeric_limits<float>::max(); }
 
 } // namespace
 
 int DevicePrefs::GetInt(const std::string& key, int defaultValue)
 {
-    return Read(key, defaultValue, &json::is_number_integer);
+    return Read(key, defaultValue, &json::is_number_integer, FitsInt);
 }
 
 float DevicePrefs::GetFloat(const std::string& key, float defaultValue)
 {
-    return Read(key, defaultValue, &json::is_number_float);
+    return Read(key, defaultValue, &json::is_number_float, FitsFloat);
 }
 
 std::string DevicePrefs::GetString(const std::string& key, const std::string& defaultValue)

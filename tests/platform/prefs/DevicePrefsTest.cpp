@@ -48,6 +48,19 @@ TEST_F(DevicePrefsTest, MissingOrDifferentlyTypedKeysGiveTheDefault)
     EXPECT_FALSE(DevicePrefs::HasKey("name"));
 }
 
+TEST_F(DevicePrefsTest, NumbersTheTypeCannotHoldGiveTheDefault)
+{
+    std::ofstream(DevicePrefs::FilePath()) << R"({"big": 4294967296, "huge": 18446744073709551615, "low": -2147483649,
+        "far": 1e300, "edge": 2147483647, "ratio": 0.25})";
+    DevicePrefs::Reload();
+    EXPECT_EQ(DevicePrefs::GetInt("big", 5), 5);
+    EXPECT_EQ(DevicePrefs::GetInt("huge", 5), 5);
+    EXPECT_EQ(DevicePrefs::GetInt("low", 5), 5);
+    EXPECT_EQ(DevicePrefs::GetFloat("far", 1.5f), 1.5f);
+    EXPECT_EQ(DevicePrefs::GetInt("edge"), 2147483647);
+    EXPECT_EQ(DevicePrefs::GetFloat("ratio"), 0.25f);
+}
+
 std::vector<std::string> DamagedCopies(const std::filesystem::path& folder)
 {
     std::vector<std::string> copies;
