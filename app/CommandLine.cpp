@@ -27,7 +27,11 @@ CommandLine CommandLine::Parse(const std::vector<std::string>& args)
         } else if (a == "--headless") {
             c.headless = true;
         } else if (a == "--data-dir") {
-            c.dataDir = Value(args, i);
+            const auto& v = Value(args, i);
+            if (v.empty()) {
+                throw std::invalid_argument("--data-dir needs a folder, not an empty text");
+            }
+            c.dataDir = v;
         } else if (a == "--run-for") {
             const auto& v = Value(args, i);
             std::size_t used = 0;
@@ -42,7 +46,13 @@ CommandLine CommandLine::Parse(const std::vector<std::string>& args)
             }
             c.runFor = seconds;
         } else if (a == "--script") {
-            c.script = Value(args, i);
+            const auto& v = Value(args, i);
+            std::error_code ec;
+            // A folder reads as an empty script, which would pass without running anything.
+            if (v.empty() || std::filesystem::is_directory(v, ec)) {
+                throw std::invalid_argument("--script needs a file, not \"" + v + "\"");
+            }
+            c.script = v;
         } else if (a == "--screenshot") {
             c.screenshot = Value(args, i);
         } else if (a == "--from-notification") {

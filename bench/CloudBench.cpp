@@ -40,22 +40,18 @@ DataMap ScoreDocument(int i)
     };
 }
 
-std::filesystem::path Folder() { return std::filesystem::temp_directory_path() / "brimvale-cloud-bench"; }
-
-// Made before the database, so it goes after it and takes the files along.
-struct RemoveFolderAtExit {
-    ~RemoveFolderAtExit()
-    {
-        std::error_code ec;
-        std::filesystem::remove_all(Folder(), ec);
-    }
-} g_removeFolderAtExit;
+// A fresh scratch folder per run, so that two runs never share or wipe one. It is made
+// before the database, so it goes after it and takes the files along.
+const std::filesystem::path& Folder()
+{
+    static TempDir folder;
+    return folder.Path();
+}
 
 // 100,000 player documents in one daily period, built once.
 std::shared_ptr<DocumentDatabase> Populated()
 {
     static std::shared_ptr<DocumentDatabase> database = [] {
-        std::filesystem::remove_all(Folder());
         auto backend = std::make_unique<EmbeddedDocumentBackend>(Folder() / "documents.db");
         for (int i = 0; i < 100000; ++i) {
             backend->Set(PERIOD, "player" + std::to_string(i), ScoreDocument(i));

@@ -1,6 +1,7 @@
 #include "platform/cloud/CloudFaults.h"
 
 #include <cctype>
+#include <cmath>
 #include <stdexcept>
 
 #include "platform/core/AppConfig.h"
@@ -43,7 +44,8 @@ unsigned CloudFaults::ParseOperations(const std::string& list)
 CloudFaults CloudFaults::FromConfig()
 {
     CloudFaults f;
-    f.latencySeconds = AppConfig::GetDouble("cloud.latencySeconds", 0);
+    // Infinite is allowed: a server that never answers.
+    f.latencySeconds = AppConfig::GetDouble("cloud.latencySeconds", 0, 0, HUGE_VAL);
     f.failing = ParseOperations(AppConfig::GetString("cloud.fail", ""));
     f.unreachable = AppConfig::GetBool("cloud.unreachable", false);
     f.unreachableTimeoutSeconds = AppConfig::GetDouble("cloud.unreachableTimeoutSeconds", 10);

@@ -13,6 +13,8 @@ public:
     // Throws std::runtime_error naming the file or variable when a value is malformed.
     static std::string GetString(const std::string& key, const std::string& defaultValue = "");
     static double GetDouble(const std::string& key, double defaultValue);
+    // The same, refused naming the key when it lies outside [min, max].
+    static double GetDouble(const std::string& key, double defaultValue, double min, double max);
     static bool GetBool(const std::string& key, bool defaultValue);
 
     static std::string EnvironmentName(const std::string& key);

@@ -180,6 +180,9 @@ void FrameLoop::Reset()
         h.clear();
     }
     s.hookPhase.clear();
+    // Dropped at the end, when the loop is whole again: what they hold may reach it.
+    auto next = std::move(s.nextFrame);
+    auto current = std::move(s.thisFrame);
     s.nextFrame.clear();
     s.thisFrame.clear();
     s.quit = false;

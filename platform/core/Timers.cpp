@@ -81,6 +81,8 @@ void Timers::Cancel(TimerId id)
     if (it == s.timers.end()) {
         return;
     }
+    // Released once the tables are whole again: what the action holds may reach the timers.
+    auto action = std::move(it->second.second.action);
     s.order.erase(it->second.first);
     s.timers.erase(it);
 }
@@ -124,6 +126,7 @@ void Timers::Advance()
 void Timers::Clear()
 {
     auto& s = S();
-    s.order.clear();
+    auto timers = std::move(s.timers);
     s.timers.clear();
+    s.order.clear();
 }

@@ -9,6 +9,8 @@
 #include <stdexcept>
 #include <string>
 
+#include "platform/core/Resources.h"
+#include "platform/render/PictureFile.h"
 #include "platform/render/SdlRuntime.h"
 #include "platform/render/SurfacePixels.h"
 
@@ -19,20 +21,15 @@ Pixels FromSurface(SDL_Surface* loaded, const std::filesystem::path& path)
     if (!loaded) {
         throw std::runtime_error("Could not load image " + path.string() + ": " + IMG_GetError());
     }
+    if (loaded->w <= 0 || loaded->h <= 0) {
+        SDL_FreeSurface(loaded);
+        throw std::runtime_error("Could not load image " + path.string() + ": it has no pixels");
+    }
     Pixels pixels;
     if (!SurfacePixels::Take(loaded, pixels)) {
         throw std::runtime_error("Could not convert image " + path.string() + ": " + SDL_GetError());
     }
     return pixels;
-}
-
-bool IsSvg(const std::filesystem::path& path)
-{
-    std::string ext = path.extension().string();
-    for (char& c : ext) {
-        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    }
-    return ext == ".svg";
 }
 
 } // namespace
@@ -80,16 +77,42 @@ Pixels Pixels::Load(const std::filesystem::path& path)
 Pixels Pixels::Load(const std::filesystem::path& path, int width, int height)
 {
     SdlRuntime::EnsureImage();
-    if (IsSvg(path) && (width > 0 || height > 0)) {
-        SDL_RWops* rw = SDL_RWFromFile(path.string().c_str(), "rb");
-        if (!rw) {
-            throw std::runtime_error("Could not open image " + path.string() + ": " + SDL_GetError());
+    const auto kind = PictureFile::KindOf(path);
+    std::string bytes;
+    try {
+        std::error_code ec;
+        const auto fileSize = std::filesystem::file_size(path, ec);
+        if (!ec && fileSize > PictureFile::MAX_FILE_BYTES) {
+            throw std::runtime_error("the file is larger than " + std::to_string(PictureFile::MAX_FILE_BYTES) + " bytes");
         }
-        SDL_Surface* surface = IMG_LoadSizedSVG_RW(rw, width, height);
-        SDL_RWclose(rw);
-        return FromSurface(surface, path);
+        bytes = Resources::ReadFile(path);
+    } catch (const std::exception& e) {
+        throw std::runtime_error("Could not open image " + path.string() + ": " + e.what());
     }
-    return FromSurface(IMG_Load(path.string().c_str()), path);
+    SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
+    if (!rw) {
+        throw std::runtime_error("Could not open image " + path.string() + ": " + SDL_GetError());
+    }
+    SDL_Surface* surface = nullptr;
+    if (kind == PictureFile::Kind::Png) {
+        PictureFile::CheckSize(PictureFile::PngSize(bytes, path), path);
+        surface = IMG_LoadPNG_RW(rw);
+    } else {
+        // Drawn at the size asked for, else at the size it declares; the rasteriser
+        // is always given the checked size, never left to follow the drawing.
+        auto size = PictureFile::SvgSize(bytes, path);
+        if (width > 0 && height > 0) {
+            size = {static_cast<double>(width), static_cast<double>(height)};
+        } else if (width > 0) {
+            size = {static_cast<double>(width), size.height * width / size.width};
+        } else if (height > 0) {
+            size = {size.width * height / size.height, static_cast<double>(height)};
+        }
+        const auto target = PictureFile::CheckSize(size, path);
+        surface = IMG_LoadSizedSVG_RW(rw, target.width, target.height);
+    }
+    SDL_RWclose(rw);
+    return FromSurface(surface, path);
 }
 
 void Pixels::SavePng(const std::filesystem::path& path) const

@@ -24,10 +24,11 @@ public:
     Color32 At(int x, int y) const;
     void Set(int x, int y, Color32 c);
 
-    // Loads any format the image library reads (PNG, SVG at its own size, ...); throws
-    // std::runtime_error naming the file when it cannot.
+    // Loads a .png, or a .svg at the size it declares, by the file's name; throws
+    // std::runtime_error naming the file when it cannot, or when it is too large.
     static Pixels Load(const std::filesystem::path& path);
-    // Loads an SVG rasterised at the given size; other formats ignore the size.
+    // Loads an SVG rasterised at the given size (one side alone keeps its proportions);
+    // a PNG ignores the size.
     static Pixels Load(const std::filesystem::path& path, int width, int height);
     // Throws std::runtime_error naming the file when it cannot be written.
     void SavePng(const std::filesystem::path& path) const;

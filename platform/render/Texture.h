@@ -15,8 +15,8 @@ public:
     Texture() = default;
 
     static Texture FromPixels(Pixels pixels);
-    // PNG, SVG and whatever else the image library reads; an SVG is rasterised at the
-    // given size (0 keeps the file's own size). Throws std::runtime_error naming the file.
+    // A .png or a .svg, by the file's name; an SVG is rasterised at the given size (0
+    // keeps the file's own size). Throws std::runtime_error naming the file.
     static Texture Load(const std::filesystem::path& path, int width = 0, int height = 0);
     // One opaque white pixel, shared: the picture of plain coloured shapes.
     static const Texture& White();

@@ -22,8 +22,8 @@ TEST(CommandLine, RejectsBadArgumentsWithAReason)
 {
     const std::vector<std::vector<std::string>> bad = {
         {"--run-for"}, {"--run-for", "soon"}, {"--run-for", "-1"}, {"--run-for", "1s"}, {"--run-for", "nan"},
-        {"--data-dir"}, {"--seed"}, {"--frobnicate"}, {"--from-notification"}, {"--from-notification", "one"},
-        {"--from-notification", "1x"},
+        {"--data-dir"}, {"--data-dir", ""}, {"--script", ""}, {"--script", "/"}, {"--seed"}, {"--frobnicate"},
+        {"--from-notification"}, {"--from-notification", "one"}, {"--from-notification", "1x"},
     };
     for (const auto& args : bad) {
         EXPECT_THROW(CommandLine::Parse(args), std::invalid_argument) << args[0];
