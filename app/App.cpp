@@ -30,6 +30,7 @@
 #include "platform/ui/ScreenCapture.h"
 #include "platform/ui/UiComponents.h"
 #include "platform/ui/UiRenderer.h"
+#include "session/SessionComponents.h"
 
 namespace {
 
@@ -45,6 +46,7 @@ void RegisterComponents()
     AudioComponents::Register();
     OnlineComponents::Register();
     FrameComponents::Register();
+    SessionComponents::Register();
 }
 
 // A scene file is a template whose root's children become the scene's roots, woken
