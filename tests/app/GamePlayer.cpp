@@ -83,6 +83,14 @@ std::vector<std::string> Letters()
     return names;
 }
 
+void Key(::Key key)
+{
+    InputEvent e;
+    e.type = InputEventType::KeyDown;
+    e.key = key;
+    EventSystem::Enqueue(e);
+}
+
 std::string Heard(AudioSource* source, const std::vector<std::string>& candidates)
 {
     if (!source) {

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/render/Key.h"
 #include "tests/support/HeadlessApp.h"
 #include "tests/support/PackagedOverlay.h"
 
@@ -32,6 +33,8 @@ struct Seen {
 // source muted. Empty when none of them sounds.
 std::string Heard(AudioSource* source, const std::vector<std::string>& candidates);
 std::vector<std::string> Letters();
+// A key press through the window's event queue.
+void Key(::Key key);
 // The feedback effect on the effects source, or empty.
 std::string HeardSfx();
 
