@@ -122,10 +122,13 @@ std::string HeardSfx()
     return Heard(SoundManager::Instance()->sfxAudio.Get(), {"SfxCorrect", "SfxWrong", "SfxTimer", "SfxSwipe"});
 }
 
-Player::Player(const std::string& seed)
+Player::Player(const std::string& seed, const std::function<void(PackagedOverlay&)>& before)
 {
     ::setenv("BRIMVALE_SESSION_TRIAL_SEED", seed.c_str(), 1);
     _overlay = std::make_unique<PackagedOverlay>();
+    if (before) {
+        before(*_overlay);
+    }
     _app = std::make_unique<HeadlessApp>();
     EXPECT_TRUE(_app->RunToFirstScreen());
     _app->RunFor(0.2);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -42,10 +43,13 @@ std::string HeardSfx();
 // then on to the game screen as the play button will take it there.
 class Player {
 public:
-    explicit Player(const std::string& seed = "20240305");
+    // `before` runs once the packaged data can take templates of the test's own and
+    // before the program starts.
+    explicit Player(const std::string& seed = "20240305", const std::function<void(PackagedOverlay&)>& before = {});
     ~Player();
 
     HeadlessApp& App() { return *_app; }
+    PackagedOverlay& Overlay() { return *_overlay; }
     void Settings(int nLevel, int duration, const std::string& interval, const std::string& language = "En");
     // Shows the game screen and runs its first frame.
     void ShowGame();
