@@ -313,10 +313,16 @@ TEST_P(GameScreenShots, MidSessionAndPaused)
     LocalizeManager::ChangeSetting(language);
     player.Settings(2, 30, "2");
     player.ShowGame();
-    for (int i = 0; i < 4; ++i) {
-        ASSERT_GE(player.NextTrial().cell, 0);
+    // Mid-session, just after a hit on position.
+    std::vector<Seen> trials;
+    for (int k = 1; k <= 14; ++k) {
+        trials.push_back(player.NextTrial());
+        if (k > 2 && trials.back().cell == trials[trials.size() - 3].cell) {
+            break;
+        }
     }
-    player.App().RunFrames(3);
+    ASSERT_TRUE(player.App().Tap(game::POSITION));
+    player.App().RunFrames(4);
     player.App().Screenshot(ShotDir() / (std::string("game_") + name + ".png"));
 
     ASSERT_TRUE(player.App().Tap(game::PAUSE));
