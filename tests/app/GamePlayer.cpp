@@ -11,6 +11,7 @@
 #include "platform/audio/AudioClips.h"
 #include "platform/audio/AudioMixer.h"
 #include "platform/audio/AudioSource.h"
+#include "platform/core/EngineTime.h"
 #include "platform/core/FrameLoop.h"
 #include "platform/render/InputEvent.h"
 #include "platform/scene/GameObject.h"
@@ -34,16 +35,16 @@ float Distance(const Color& a, const Color& b)
     return std::fabs(a.r - b.r) + std::fabs(a.g - b.g) + std::fabs(a.b - b.b);
 }
 
-// Whether the rendered stretch is the clip from some point near its start, at the
-// source's gain and pitch, as the mixer reads it.
-bool Matches(const std::vector<float>& mix, const AudioClip& clip, float gain, float pitch)
+// Where in the clip the rendered stretch begins, if it is the clip from some point near
+// its start at the source's gain and pitch, as the mixer reads it; -1 otherwise.
+int Matches(const std::vector<float>& mix, const AudioClip& clip, float gain, float pitch)
 {
     double energy = 0;
     for (int i = 0; i < WINDOW; ++i) {
         energy += mix[2 * i] * mix[2 * i];
     }
     if (energy < 1e-6) {
-        return false;
+        return -1;
     }
     const auto& s = clip.Samples();
     const std::int64_t frames = clip.Frames();
@@ -64,10 +65,10 @@ bool Matches(const std::vector<float>& mix, const AudioClip& clip, float gain, f
             ok = error < energy * 1e-3;
         }
         if (ok) {
-            return true;
+            return offset;
         }
     }
-    return false;
+    return -1;
 }
 
 } // namespace
@@ -91,7 +92,7 @@ void Key(::Key key)
     EventSystem::Enqueue(e);
 }
 
-std::string Heard(AudioSource* source, const std::vector<std::string>& candidates)
+std::string Heard(AudioSource* source, const std::vector<std::string>& candidates, int* offset)
 {
     if (!source) {
         return "";
@@ -110,7 +111,11 @@ std::string Heard(AudioSource* source, const std::vector<std::string>& candidate
     }
     for (const auto& name : candidates) {
         auto clip = AudioClips::Find(name);
-        if (clip && Matches(mix, *clip, source->volume() * AudioMixer::Main().MasterVolume(), source->pitch())) {
+        const int at = clip ? Matches(mix, *clip, source->volume() * AudioMixer::Main().MasterVolume(), source->pitch()) : -1;
+        if (at >= 0) {
+            if (offset) {
+                *offset = at;
+            }
             return name;
         }
     }
@@ -187,7 +192,11 @@ Seen Player::NextTrial(int maxFrames)
             // Resting, or fading back, until this frame: the trial's first frame on screen.
             const float rest = Distance(Color::FromColor32(cell->_originColor), Color::FromColor32(cell->_targetColor));
             if (toLit < before - 1e-4f && before >= rest - 1e-4f) {
-                return Seen{i, Heard(view->source.Get(), Letters())};
+                Seen seen;
+                seen.cell = i;
+                seen.time = EngineTime::Time() - EngineTime::DeltaTime();
+                seen.clip = Heard(view->source.Get(), Letters(), &seen.letterOffset);
+                return seen;
             }
         }
     }

@@ -26,13 +26,17 @@ inline const std::string POPUP = "PopupCanvas/PopupPauseView";
 struct Seen {
     int cell = -1;
     std::string clip;
+    // The engine time of the frame the trial began in, and how far into its clip the
+    // letter was when the cell was first seen lit, in samples.
+    double time = -1;
+    int letterOffset = -1;
     int Letter() const { return clip.empty() ? -1 : clip.back() - '0'; }
 };
 
 // What is heard from one source through the mixer: the clip (of those given) whose
 // samples the mixer puts out, found by rendering a short stretch with every other
 // source muted. Empty when none of them sounds.
-std::string Heard(AudioSource* source, const std::vector<std::string>& candidates);
+std::string Heard(AudioSource* source, const std::vector<std::string>& candidates, int* offset = nullptr);
 std::vector<std::string> Letters();
 // A key press through the window's event queue.
 void Key(::Key key);

@@ -11,7 +11,11 @@
 #include "platform/core/EngineTime.h"
 #include "data/TableSetting.h"
 #include "frame/ScreenManager.h"
+#include "platform/audio/AudioMixer.h"
+#include "platform/ui/Graphic.h"
+#include "platform/ui/Slider.h"
 #include "session/AnswerButton.h"
+#include "session/CellView.h"
 #include "session/MainView.h"
 #include "session/ResultView.h"
 #include "tests/app/GamePlayer.h"
@@ -150,6 +154,61 @@ TEST(GameSession, AFailedSessionCountsTheDayButStoresNoScoreRow)
     EXPECT_FALSE(result->IsPassed());
     EXPECT_TRUE(ScoreRows().empty());
     EXPECT_EQ(SQLiteDefault::db()->Query<TableSession>("SELECT * FROM SessionTable").at(0).Session, 1);
+}
+
+TEST(GameSession, EachLetterStartsInTheFrameItsCellLightsAtWholeIntervals)
+{
+    Player player;
+    player.Settings(2, 30, "1.5");
+    player.ShowGame();
+    const double start = EngineTime::Time();
+    const int frameSamples = AudioMixer::DEFAULT_SAMPLE_RATE / 60;
+    for (int k = 1; k <= 8; ++k) {
+        const Seen seen = player.NextTrial();
+        ASSERT_GE(seen.cell, 0);
+        EXPECT_NEAR(seen.time - start, k * 1.5, 0.5 / 60) << "trial " << k;
+        // One frame's worth of sound has gone out by the cell's first lit frame: the
+        // letter began in the frame whose tween lit the cell.
+        EXPECT_EQ(seen.letterOffset, frameSamples) << "trial " << k;
+    }
+    // The bar runs down over the played duration: 30 s, 8 trials in.
+    auto* bar = player.App().Find(game::AREA + "/Progress")->GetComponent<Slider>();
+    EXPECT_FLOAT_EQ(bar->MaxValue(), 30);
+    EXPECT_NEAR(bar->Value(), 30 - (EngineTime::Time() - start), 0.1);
+}
+
+TEST(GameSession, AtHalfASecondTheFadesAreInstant)
+{
+    Player player;
+    player.Settings(1, 60, "0.5");
+    player.ShowGame();
+    Seen before = player.NextTrial();
+    const auto colourOf = [&](int index) {
+        auto* cell = player.App().Find(game::AREA + "/Grid/Cell" + std::to_string(index))->GetComponent<CellView>();
+        return cell->GetComponent<Graphic>()->GetColor().ToColor32();
+    };
+    // A cell holds its light for 0.4 s and is back at rest the frame after.
+    player.App().RunFor(0.3);
+    EXPECT_EQ(colourOf(before.cell), (Color32{59, 130, 246, 255}));
+    player.App().RunFor(0.1);
+    player.App().RunFrames(1);
+    EXPECT_EQ(colourOf(before.cell), (Color32{217, 225, 234, 255}));
+
+    bool flashed = false;
+    for (int k = 2; k <= 40 && !flashed; ++k) {
+        const Seen seen = player.NextTrial();
+        ASSERT_GE(seen.cell, 0);
+        if (seen.cell == before.cell) {
+            ASSERT_TRUE(player.App().Tap(game::POSITION));
+            EXPECT_EQ(Player::BackgroundRgb(player.Button(game::POSITION)), 0x22A06Bu);
+            // Gone in the first frame it could fade.
+            player.App().RunFrames(1);
+            EXPECT_FLOAT_EQ(Player::BackgroundAlpha(player.Button(game::POSITION)), 0);
+            flashed = true;
+        }
+        before = seen;
+    }
+    EXPECT_TRUE(flashed);
 }
 
 // The buttons wait for the first trial that has one N back.
