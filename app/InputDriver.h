@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "platform/render/Key.h"
 #include "platform/render/Vector2.h"
 
 class GameObject;
@@ -22,5 +23,8 @@ public:
     static void PointerMove(Vector2 at);
     static void PointerUp(Vector2 at);
     static void Back();
+    static void Press(Key key);
+    // As a phone app goes to the background (false) and returns (true).
+    static void Foreground(bool inFront);
     static void Type(const std::string& text);
 };

@@ -17,6 +17,8 @@
 //   screenshot FILE       write a PNG of the current picture
 //   expect-text PATH TEXT the label at PATH shows exactly TEXT
 //   expect-active PATH    the object at PATH is active
+//   pause, resume         the program leaves the foreground, or comes back to it
+//   key NAME              a key press: A, L, Back or Enter
 // Blank lines and lines starting with # are skipped. Paths run from the scene root
 // ("Canvas/Home/PlayButton").
 class ScriptRunner {

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "app/InputDriver.h"
 #include "data/TableSetting.h"
 #include "frame/ScreenManager.h"
 #include "frame/SoundManager.h"
@@ -84,13 +85,7 @@ std::vector<std::string> Letters()
     return names;
 }
 
-void Key(::Key key)
-{
-    InputEvent e;
-    e.type = InputEventType::KeyDown;
-    e.key = key;
-    EventSystem::Enqueue(e);
-}
+void Key(::Key key) { InputDriver::Press(key); }
 
 std::string Heard(AudioSource* source, const std::vector<std::string>& candidates, int* offset)
 {
@@ -213,17 +208,13 @@ float Player::BackgroundAlpha(AnswerButton* button) { return button->answerBgImg
 
 void Player::AppPause()
 {
-    InputEvent e;
-    e.type = InputEventType::Paused;
-    EventSystem::Enqueue(e);
+    InputDriver::Foreground(false);
     _app->RunFrames(1);
 }
 
 void Player::AppResume()
 {
-    InputEvent e;
-    e.type = InputEventType::Resumed;
-    EventSystem::Enqueue(e);
+    InputDriver::Foreground(true);
     _app->RunFrames(1);
 }
 
