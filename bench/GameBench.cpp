@@ -24,7 +24,7 @@
 namespace {
 
 // The program booted headless onto a game screen whose run lasts far longer than the
-// benchmark, a few trials in, with feedback flashes and cell fades running.
+// benchmark, a few trials in, its cells lighting and fading.
 class GameInProgress {
 public:
     explicit GameInProgress(bool game = true)

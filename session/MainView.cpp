@@ -163,8 +163,7 @@ void MainView::OnClickPause()
     StopRun();
     Handle<MainView> self(this);
     PopupManager::ShowPause<PauseView, IAdBase>(nullptr, [self] {
-        // The popup may outlive nothing here, but a continue must never start a run
-        // on a screen that has gone.
+        // A continue must never start a run on a screen that has gone.
         if (!self) {
             return;
         }
