@@ -51,10 +51,17 @@ void InputDriver::Press(Key key)
     EventSystem::Enqueue(e);
 }
 
-void InputDriver::Foreground(bool inFront)
+void InputDriver::Pause()
 {
     InputEvent e;
-    e.type = inFront ? InputEventType::Resumed : InputEventType::Paused;
+    e.type = InputEventType::Paused;
+    EventSystem::Enqueue(e);
+}
+
+void InputDriver::Resume()
+{
+    InputEvent e;
+    e.type = InputEventType::Resumed;
     EventSystem::Enqueue(e);
 }
 

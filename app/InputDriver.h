@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "platform/render/Key.h"
-#include "platform/render/Vector2.h"
+#include "platform/core/Key.h"
+#include "platform/core/Vector2.h"
 
 class GameObject;
 
@@ -24,7 +24,8 @@ public:
     static void PointerUp(Vector2 at);
     static void Back();
     static void Press(Key key);
-    // As a phone app goes to the background (false) and returns (true).
-    static void Foreground(bool inFront);
+    // The application leaving the foreground, and coming back to it.
+    static void Pause();
+    static void Resume();
     static void Type(const std::string& text);
 };

@@ -22,7 +22,7 @@ struct Syntax {
 };
 
 const Syntax COMMANDS[] = {{"tap", 1}, {"back", 0}, {"type", 1}, {"drag", 3}, {"wait", 1}, {"screenshot", 1},
-    {"expect-text", 2}, {"expect-active", 1}, {"pause", 0}, {"resume", 0}, {"key", 1}};
+    {"expect-text", 2}, {"expect-active", 1}, {"expect-inactive", 1}, {"pause", 0}, {"resume", 0}, {"key", 1}};
 
 // The keys a script may press by name.
 const std::pair<const char*, Key> KEYS[] = {{"A", Key::A}, {"L", Key::L}, {"Back", Key::Back}, {"Enter", Key::Enter}};
@@ -189,18 +189,19 @@ bool ScriptRunner::RunCurrent(const Line& line)
         ++_phase;
         return false;
     }
-    if (c == "back") {
-        InputDriver::Back();
+    if (c == "back" || c == "pause" || c == "resume") {
+        if (c == "back") {
+            InputDriver::Back();
+        } else if (c == "pause") {
+            InputDriver::Pause();
+        } else {
+            InputDriver::Resume();
+        }
         Advance();
         return false;
     }
     if (c == "type") {
         InputDriver::Type(line.rest);
-        Advance();
-        return false;
-    }
-    if (c == "pause" || c == "resume") {
-        InputDriver::Foreground(c == "resume");
         Advance();
         return false;
     }
@@ -216,7 +217,7 @@ bool ScriptRunner::RunCurrent(const Line& line)
             _until = EngineTime::Time() + std::stod(line.args[0]);
             _phase = 1;
         }
-        if (EngineTime::Time() + 1e-9 < _until) {
+        if (EngineTime::Time() + EngineTime::EPSILON < _until) {
             return false;
         }
         Advance();
@@ -238,6 +239,16 @@ bool ScriptRunner::RunCurrent(const Line& line)
     if (c == "expect-active") {
         if (!InputDriver::Resolve(line.args[0], error)) {
             Fail(line, error);
+            return false;
+        }
+        Advance();
+        return true;
+    }
+    if (c == "expect-inactive") {
+        // A closed popup is gone rather than hidden; both count as inactive.
+        GameObject* o = SceneManager::Find(line.args[0]);
+        if (o && o->ActiveInHierarchy()) {
+            Fail(line, line.args[0] + " is active");
             return false;
         }
         Advance();

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/render/Vector2.h"
+#include "platform/core/Vector2.h"
 
 // Drives the program from a script, one command a line, one step per frame:
 //   tap PATH              press and release at the centre of the object at PATH
@@ -17,7 +17,9 @@
 //   screenshot FILE       write a PNG of the current picture
 //   expect-text PATH TEXT the label at PATH shows exactly TEXT
 //   expect-active PATH    the object at PATH is active
-//   pause, resume         the program leaves the foreground, or comes back to it
+//   expect-inactive PATH  the object at PATH is inactive or gone
+//   pause                 the application leaves the foreground
+//   resume                the application comes back to the foreground
 //   key NAME              a key press: A, L, Back or Enter
 // Blank lines and lines starting with # are skipped. Paths run from the scene root
 // ("Canvas/Home/PlayButton").

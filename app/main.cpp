@@ -5,11 +5,13 @@
 
 #include "app/App.h"
 #include "app/CommandLine.h"
+#include "app/ProgramIdentity.h"
 #include "platform/core/AppInfo.h"
 #include "platform/core/Paths.h"
 
 int main(int argc, char** argv)
 {
+    ProgramIdentity::HandIn();
     CommandLine cmd;
     try {
         cmd = CommandLine::Parse(std::vector<std::string>(argv + 1, argv + argc));
@@ -31,7 +33,9 @@ int main(int argc, char** argv)
     options.headless = cmd.headless;
     options.runFor = cmd.runFor;
     options.script = cmd.script;
+    options.seed = cmd.seed;
     options.screenshot = cmd.screenshot;
+    options.fromNotification = cmd.fromNotification;
     App app(options);
     try {
         // The data store's start-up (SQLiteDefault::Initialize) runs inside, after

@@ -3,7 +3,7 @@
 #include <memory>
 
 #include "platform/core/CancellationTokenSource.h"
-#include "platform/render/Color.h"
+#include "platform/core/Color.h"
 #include "platform/scene/Component.h"
 #include "platform/scene/Handle.h"
 

@@ -1,6 +1,6 @@
 #include "session/AnswerKeyInput.h"
 
-#include "platform/render/InputEvent.h"
+#include "platform/core/InputEvent.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/EventSystem.h"
 #include "platform/ui/Input.h"

@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "platform/render/Vector2.h"
+#include "platform/core/Vector2.h"
 #include "platform/scene/Component.h"
 #include "platform/scene/Handle.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/render/Color32.h"
+#include "platform/core/Color32.h"
 #include "platform/scene/Component.h"
 
 // One cell of the grid: it lights and fades back by itself.

@@ -12,7 +12,7 @@
 #include "frame/SwipeController.h"
 #include "platform/cloud/AnalyticsRecorder.h"
 #include "platform/core/EngineTime.h"
-#include "platform/render/InputEvent.h"
+#include "platform/core/InputEvent.h"
 #include "platform/scene/ComponentRegistry.h"
 #include "platform/ui/EventSystem.h"
 #include "platform/ui/Slider.h"

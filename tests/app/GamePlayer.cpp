@@ -14,7 +14,7 @@
 #include "platform/audio/AudioSource.h"
 #include "platform/core/EngineTime.h"
 #include "platform/core/FrameLoop.h"
-#include "platform/render/InputEvent.h"
+#include "platform/core/InputEvent.h"
 #include "platform/scene/GameObject.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/EventSystem.h"
@@ -208,13 +208,13 @@ float Player::BackgroundAlpha(AnswerButton* button) { return button->answerBgImg
 
 void Player::AppPause()
 {
-    InputDriver::Foreground(false);
+    InputDriver::Pause();
     _app->RunFrames(1);
 }
 
 void Player::AppResume()
 {
-    InputDriver::Foreground(true);
+    InputDriver::Resume();
     _app->RunFrames(1);
 }
 

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/render/Key.h"
+#include "platform/core/Key.h"
 #include "tests/support/HeadlessApp.h"
 #include "tests/support/PackagedOverlay.h"
 
