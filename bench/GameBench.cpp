@@ -114,4 +114,7 @@ static void BM_LetterOnsetToFirstSampleInTheDeviceBuffer(benchmark::State& state
     }
     state.counters["worst_ms"] = worst * 1000;
 }
-BENCHMARK(BM_LetterOnsetToFirstSampleInTheDeviceBuffer)->UseManualTime()->Iterations(200)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LetterOnsetToFirstSampleInTheDeviceBuffer)
+    ->UseManualTime()
+    ->Iterations(200)
+    ->Unit(benchmark::kMillisecond);

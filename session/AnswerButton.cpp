@@ -41,9 +41,9 @@ void AnswerButton::SetBackgroundHue(const Color& color)
 
 void AnswerButton::InitState()
 {
-    for (const Component* part : {static_cast<const Component*>(answerBtn.Get()),
-             static_cast<const Component*>(answerBgImg.Get()), static_cast<const Component*>(answerIconImg.Get()),
-             static_cast<const Component*>(answerTxt.Get())}) {
+    for (const Component* part :
+        {static_cast<const Component*>(answerBtn.Get()), static_cast<const Component*>(answerBgImg.Get()),
+            static_cast<const Component*>(answerIconImg.Get()), static_cast<const Component*>(answerTxt.Get())}) {
         if (part) {
             TweenExtensions::Kill(part);
         }

@@ -56,8 +56,8 @@ std::shared_ptr<QuestManager> MainView::MakeQuestManager()
         return std::make_shared<QuestManager>();
     }
     if (seed != std::floor(seed) || seed > static_cast<double>(UINT32_MAX)) {
-        Log::Error("Trial seed: " + AppConfig::EnvironmentName(TRIAL_SEED_KEY)
-            + " should be a whole number from 0 to 4294967295; drawing fresh seeds");
+        Log::Error("Trial seed: " + AppConfig::EnvironmentName(TRIAL_SEED_KEY) +
+            " should be a whole number from 0 to 4294967295; drawing fresh seeds");
         return std::make_shared<QuestManager>();
     }
     const auto s = static_cast<std::uint32_t>(seed);
@@ -88,7 +88,8 @@ void MainView::Start()
     const auto life = Lifetime();
     MainViewModel& model = *mainViewModel;
     DisposableExtensions::AddTo(model.DisableAnswer().Subscribe([this](const int& n) { OnDisableAnswer(n); }), life);
-    DisposableExtensions::AddTo(model.NowShowingQuest().Subscribe([this](const QuestPtr& q) { OnReceiveQuest(q); }), life);
+    DisposableExtensions::AddTo(
+        model.NowShowingQuest().Subscribe([this](const QuestPtr& q) { OnReceiveQuest(q); }), life);
     DisposableExtensions::AddTo(
         model.PositionResult().Subscribe([this](const EnumQuestResult& r) { OnReceivePositionResult(r); }), life);
     DisposableExtensions::AddTo(
@@ -241,8 +242,7 @@ void MainView::OnReceiveResult(AnswerButton* button, EnumQuestResult result)
             button->ShowTimeOver();
         }
         return;
-    default:
-        break;
+    default: break;
     }
     throw std::out_of_range("result");
 }

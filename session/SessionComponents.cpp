@@ -68,9 +68,8 @@ void SessionComponents::Register()
         b.wrongColor = f.Color("wrongColor", b.wrongColor);
         b.timeOverColor = f.Color("timeOverColor", b.timeOverColor);
     });
-    ComponentRegistry::Register<MainTimerView>("MainTimerView", [](MainTimerView& t, FieldReader& f) {
-        f.Ref("slider", t.slider);
-    });
+    ComponentRegistry::Register<MainTimerView>(
+        "MainTimerView", [](MainTimerView& t, FieldReader& f) { f.Ref("slider", t.slider); });
     ComponentRegistry::Register<AnswerKeyInput>("AnswerKeyInput", [](AnswerKeyInput& k, FieldReader& f) {
         f.Ref("positionBtn", k.positionBtn);
         f.Ref("soundBtn", k.soundBtn);

@@ -27,7 +27,10 @@ namespace {
 // Stands in for the rules popup: it takes the back key while open and closes on it.
 class RulesProbe : public Component {
 protected:
-    void OnEnable() override { SwipeController::OnSwipe(*this, [] { PopupManager::Hide(); }); }
+    void OnEnable() override
+    {
+        SwipeController::OnSwipe(*this, [] { PopupManager::Hide(); });
+    }
 };
 
 int Count(const AnalyticsRecorder& recorder, const std::string& name)

@@ -106,7 +106,8 @@ std::string Heard(AudioSource* source, const std::vector<std::string>& candidate
     }
     for (const auto& name : candidates) {
         auto clip = AudioClips::Find(name);
-        const int at = clip ? Matches(mix, *clip, source->volume() * AudioMixer::Main().MasterVolume(), source->pitch()) : -1;
+        const int at =
+            clip ? Matches(mix, *clip, source->volume() * AudioMixer::Main().MasterVolume(), source->pitch()) : -1;
         if (at >= 0) {
             if (offset) {
                 *offset = at;
@@ -181,7 +182,8 @@ Seen Player::NextTrial(int maxFrames)
         _app->RunFrames(1);
         for (int i = 0; i < 9; ++i) {
             CellView* cell = view->cells[static_cast<std::size_t>(i)].Get();
-            const float toLit = Distance(cell->GetComponent<Graphic>()->GetColor(), Color::FromColor32(cell->_targetColor));
+            const float toLit =
+                Distance(cell->GetComponent<Graphic>()->GetColor(), Color::FromColor32(cell->_targetColor));
             const float before = _lit[static_cast<std::size_t>(i)];
             _lit[static_cast<std::size_t>(i)] = toLit;
             // Resting, or fading back, until this frame: the trial's first frame on screen.

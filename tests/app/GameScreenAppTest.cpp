@@ -3,15 +3,15 @@
 #include <filesystem>
 #include <tuple>
 
+#include "data/SQLiteDefault.h"
 #include "data/TableScore.h"
 #include "data/TableSession.h"
-#include "data/SQLiteDefault.h"
-#include "engine/ExamResult.h"
-#include "localisation/LocalizeManager.h"
-#include "platform/core/EngineTime.h"
 #include "data/TableSetting.h"
+#include "engine/ExamResult.h"
 #include "frame/ScreenManager.h"
+#include "localisation/LocalizeManager.h"
 #include "platform/audio/AudioMixer.h"
+#include "platform/core/EngineTime.h"
 #include "platform/ui/Graphic.h"
 #include "platform/ui/Slider.h"
 #include "session/AnswerButton.h"

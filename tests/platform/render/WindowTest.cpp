@@ -181,8 +181,9 @@ TEST_F(WindowTest, KeysMapToTheInterfaceKeys)
     }
     // A held back key acts once, and so does a held answer key; a held backspace keeps
     // deleting. Other letters are text, not keys.
-    EXPECT_EQ(keys, (std::vector<Key>{Key::Back, Key::Back, Key::Backspace, Key::Backspace, Key::Enter, Key::Enter,
-                        Key::Left, Key::Right, Key::A, Key::L}));
+    EXPECT_EQ(keys,
+        (std::vector<Key>{Key::Back, Key::Back, Key::Backspace, Key::Backspace, Key::Enter, Key::Enter, Key::Left,
+            Key::Right, Key::A, Key::L}));
 }
 
 TEST_F(WindowTest, QuitAndResizeAreReported)
