@@ -21,9 +21,14 @@ HeadlessApp::HeadlessApp(const std::string& seedJson, AppOptions options)
     Start(std::move(options));
 }
 
+HeadlessApp::HeadlessApp(Folder folder, AppOptions options) : _dataDir(std::move(folder.path))
+{
+    Start(std::move(options));
+}
+
 void HeadlessApp::Start(AppOptions options)
 {
-    options.dataDir = _dir.Path();
+    options.dataDir = _dataDir;
     options.headless = true;
     _app = std::make_unique<App>(options);
     _app->Start();

@@ -19,12 +19,18 @@ public:
     explicit HeadlessApp(AppOptions options = {});
     // The same, on a data folder first filled from a seed (the JSON of --seed, see DataSeed).
     HeadlessApp(const std::string& seedJson, AppOptions options);
+    // A later start of the program on a data folder that an earlier run left, which
+    // the caller keeps; what is in it stays after this run.
+    struct Folder {
+        std::filesystem::path path;
+    };
+    HeadlessApp(Folder folder, AppOptions options = {});
     ~HeadlessApp();
     HeadlessApp(const HeadlessApp&) = delete;
     HeadlessApp& operator=(const HeadlessApp&) = delete;
 
     App& Get() { return *_app; }
-    const std::filesystem::path& DataDir() const { return _dir.Path(); }
+    const std::filesystem::path& DataDir() const { return _dataDir; }
 
     // Runs frames until the main scene has shown its first screen; false when it never does.
     bool RunToFirstScreen();
@@ -54,6 +60,7 @@ private:
     void Start(AppOptions options);
 
     TempDir _dir;
+    std::filesystem::path _dataDir = _dir.Path();
     TempDir _seedDir;
     std::unique_ptr<App> _app;
 };
