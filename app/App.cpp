@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <stdexcept>
 
+#include "app/DataSeed.h"
 #include "app/ScriptRunner.h"
 #include "frame/FrameComponents.h"
 #include "frame/ServiceManager.h"
@@ -102,6 +103,10 @@ void App::Start()
         FrameLoop::UseVirtualClock();
     } else {
         FrameLoop::UseRealClock();
+    }
+    if (_options.seed) {
+        // Before anything reads the folder, so the run starts from what was seeded.
+        DataSeed::Load(*_options.seed).Apply();
     }
     if (_options.script) {
         _script = std::make_unique<ScriptRunner>(ScriptRunner::Load(*_options.script));

@@ -45,6 +45,8 @@ CommandLine CommandLine::Parse(const std::vector<std::string>& args)
             c.script = Value(args, i);
         } else if (a == "--screenshot") {
             c.screenshot = Value(args, i);
+        } else if (a == "--seed") {
+            c.seed = Value(args, i);
         } else {
             throw std::invalid_argument("unknown argument \"" + a + "\" (try --help)");
         }
@@ -62,6 +64,7 @@ std::string CommandLine::Usage()
            "  --run-for SECONDS    quit after this much game time\n"
            "  --script FILE        drive the game from a script, one command a line\n"
            "  --screenshot FILE    write a PNG of the last frame on exit\n"
+           "  --seed FILE          fill the data folder from a JSON file before starting\n"
            "  --help               show this help\n"
            "  --version            show the version\n";
 }

@@ -49,6 +49,20 @@ void InputDriver::Back()
     EventSystem::Enqueue(e);
 }
 
+void InputDriver::Pause()
+{
+    InputEvent e;
+    e.type = InputEventType::Paused;
+    EventSystem::Enqueue(e);
+}
+
+void InputDriver::Resume()
+{
+    InputEvent e;
+    e.type = InputEventType::Resumed;
+    EventSystem::Enqueue(e);
+}
+
 void InputDriver::Type(const std::string& text)
 {
     InputEvent e;

@@ -22,5 +22,8 @@ public:
     static void PointerMove(Vector2 at);
     static void PointerUp(Vector2 at);
     static void Back();
+    // The application leaving the foreground, and coming back to it.
+    static void Pause();
+    static void Resume();
     static void Type(const std::string& text);
 };

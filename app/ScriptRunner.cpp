@@ -22,7 +22,7 @@ struct Syntax {
 };
 
 const Syntax COMMANDS[] = {{"tap", 1}, {"back", 0}, {"type", 1}, {"drag", 3}, {"wait", 1}, {"screenshot", 1},
-    {"expect-text", 2}, {"expect-active", 1}};
+    {"expect-text", 2}, {"expect-active", 1}, {"expect-inactive", 1}, {"pause", 0}, {"resume", 0}};
 
 bool Number(const std::string& text, double& out)
 {
@@ -171,8 +171,14 @@ bool ScriptRunner::RunCurrent(const Line& line)
         ++_phase;
         return false;
     }
-    if (c == "back") {
-        InputDriver::Back();
+    if (c == "back" || c == "pause" || c == "resume") {
+        if (c == "back") {
+            InputDriver::Back();
+        } else if (c == "pause") {
+            InputDriver::Pause();
+        } else {
+            InputDriver::Resume();
+        }
         Advance();
         return false;
     }
@@ -208,6 +214,16 @@ bool ScriptRunner::RunCurrent(const Line& line)
     if (c == "expect-active") {
         if (!InputDriver::Resolve(line.args[0], error)) {
             Fail(line, error);
+            return false;
+        }
+        Advance();
+        return true;
+    }
+    if (c == "expect-inactive") {
+        // A closed popup is gone rather than hidden; both count as inactive.
+        GameObject* o = SceneManager::Find(line.args[0]);
+        if (o && o->ActiveInHierarchy()) {
+            Fail(line, line.args[0] + " is active");
             return false;
         }
         Advance();

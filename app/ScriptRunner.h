@@ -17,6 +17,9 @@
 //   screenshot FILE       write a PNG of the current picture
 //   expect-text PATH TEXT the label at PATH shows exactly TEXT
 //   expect-active PATH    the object at PATH is active
+//   expect-inactive PATH  the object at PATH is inactive or gone
+//   pause                 the application leaves the foreground
+//   resume                the application comes back to the foreground
 // Blank lines and lines starting with # are skipped. Paths run from the scene root
 // ("Canvas/Home/PlayButton").
 class ScriptRunner {

@@ -31,6 +31,7 @@ int main(int argc, char** argv)
     options.headless = cmd.headless;
     options.runFor = cmd.runFor;
     options.script = cmd.script;
+    options.seed = cmd.seed;
     options.screenshot = cmd.screenshot;
     App app(options);
     try {

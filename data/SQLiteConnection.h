@@ -58,6 +58,8 @@ public:
     // The first column of the first row as an integer; 0 for NULL or no row.
     std::int64_t ExecuteScalar(std::string_view sql, const std::vector<SQLiteValue>& params = {});
     std::int64_t LastInsertRowId();
+    // A table or column name as a quoted identifier, whatever it holds.
+    static std::string Quote(std::string_view identifier);
 
     // Creates the record's table when missing; when it exists, adds the columns the
     // record has and the table lacks, and changes nothing else.
@@ -94,7 +96,6 @@ private:
     void CreateTable(const std::string& table, const std::vector<ColumnSpec>& columns);
     template <class R>
     int InsertRow(const R& row, const char* verb, bool withAutoIncrement);
-    static std::string Quote(std::string_view identifier);
     template <class R>
     std::vector<const SQLiteColumn<R>*> MapColumns(const SQLiteRow& row);
     template <class R>

@@ -35,6 +35,18 @@ void MainThreadRunner::RunMethod(std::function<void()> action)
     q.actions.push_back(std::move(action));
 }
 
+void MainThreadRunner::RunMethod(std::weak_ptr<const void> owner, std::function<void()> action)
+{
+    if (!action) {
+        return;
+    }
+    RunMethod([owner = std::move(owner), action = std::move(action)] {
+        if (!owner.expired()) {
+            action();
+        }
+    });
+}
+
 std::size_t MainThreadRunner::Drain()
 {
     auto& q = TheQueue();

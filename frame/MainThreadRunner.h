@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <functional>
+#include <memory>
 
 #include "platform/scene/Component.h"
 #include "platform/scene/Handle.h"
@@ -15,6 +16,9 @@ class MainThreadRunner : public Component {
 public:
     // Safe from any thread.
     static void RunMethod(std::function<void()> action);
+    // Runs only if `owner` (an object's or a component's Lifetime) still lives when its
+    // turn comes, so a callback that outlives its object does nothing.
+    static void RunMethod(std::weak_ptr<const void> owner, std::function<void()> action);
     static Routine StartRoutine(Routine::Body routine);
     static void StopRoutine(Routine& routine);
 

@@ -7,19 +7,20 @@
 TEST(CommandLine, ReadsEveryFlag)
 {
     auto c = CommandLine::Parse({"--headless", "--data-dir", "/tmp/d", "--run-for", "1.5", "--script", "s.txt",
-        "--screenshot", "shot.png"});
+        "--screenshot", "shot.png", "--seed", "seed.json"});
     EXPECT_TRUE(c.headless);
     EXPECT_EQ(c.dataDir, std::filesystem::path("/tmp/d"));
     EXPECT_DOUBLE_EQ(*c.runFor, 1.5);
     EXPECT_EQ(c.script, std::filesystem::path("s.txt"));
     EXPECT_EQ(c.screenshot, std::filesystem::path("shot.png"));
+    EXPECT_EQ(c.seed, std::filesystem::path("seed.json"));
 }
 
 TEST(CommandLine, RejectsBadArgumentsWithAReason)
 {
     const std::vector<std::vector<std::string>> bad = {
         {"--run-for"}, {"--run-for", "soon"}, {"--run-for", "-1"}, {"--run-for", "1s"}, {"--run-for", "nan"},
-        {"--data-dir"}, {"--frobnicate"},
+        {"--data-dir"}, {"--seed"}, {"--frobnicate"},
     };
     for (const auto& args : bad) {
         EXPECT_THROW(CommandLine::Parse(args), std::invalid_argument) << args[0];

@@ -3,13 +3,18 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "app/ScriptRunner.h"
+#include "platform/core/FrameLoop.h"
+#include "platform/scene/GameObject.h"
+#include "platform/ui/EventSystem.h"
 
 namespace {
 
 TEST(ScriptRunner, ABadLineFailsNamingTheFileAndItsNumber)
 {
-    const char* bad[] = {"frob", "tap", "tap a b", "type", "back now", "expect-text Label", "drag a 1", "drag a x 1",
+    const char* bad[] = {"frob", "tap", "tap a b", "type", "back now", "pause 1", "expect-inactive", "expect-text Label", "drag a 1", "drag a x 1",
         "wait", "wait -1", "wait nan", "wait 1e400", "screenshot"};
     for (const char* line : bad) {
         try {
@@ -25,6 +30,36 @@ TEST(ScriptRunner, AFileSavedWithAByteOrderMarkReadsItsFirstLine)
 {
     const auto runner = ScriptRunner::Parse("\xEF\xBB\xBFtap Canvas/Ok\r\nwait 1\r\n", "s.txt");
     EXPECT_EQ(runner.Current(), "line 1: tap Canvas/Ok");
+}
+
+} // namespace
+
+namespace {
+
+// Notes what the application tells its components.
+class Listener : public Component {
+public:
+    std::vector<bool> pauses;
+
+protected:
+    void OnApplicationPause(bool paused) override { pauses.push_back(paused); }
+};
+
+TEST(ScriptRunner, PauseResumeAndExpectInactiveDriveTheScene)
+{
+    FrameLoop::UseVirtualClock();
+    auto* listener = GameObject::Create("Listener")->AddComponent<Listener>();
+    GameObject::Create("Hidden", listener->GameObject())->SetActive(false);
+    auto runner = ScriptRunner::Parse("pause\nresume\nexpect-inactive Listener/Hidden\nexpect-inactive Gone\n"
+                                      "expect-inactive Listener\n",
+        "s.txt");
+    // The script's step comes before the event system's, as in the program.
+    FrameLoop::AddHook(FramePhase::Input, [&] { runner.Step(); });
+    EventSystem::Install();
+    FrameLoop::RunFrames(5);
+    EXPECT_EQ(listener->pauses, (std::vector<bool>{true, false}));
+    ASSERT_TRUE(runner.Failed());
+    EXPECT_EQ(runner.Failure(), "line 5: expect-inactive Listener: Listener is active");
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 
 #include <atomic>
 #include <stdexcept>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -97,6 +98,25 @@ TEST_F(MainThreadRunnerTest, NothingIsLostAcrossASceneReload)
     EXPECT_EQ(ran, posted.load());
     EXPECT_EQ(GameObject::FindObjectsOfType<MainThreadRunner>().size(), 1u);
     EXPECT_NE(MainThreadRunner::Instance(), nullptr);
+}
+
+TEST_F(MainThreadRunnerTest, AnActionTiedToAnObjectThatIsGoneDoesNothing)
+{
+    auto* screen = GameObject::Create("Screen");
+    auto* kept = GameObject::Create("Kept");
+    std::weak_ptr<const void> screenLife = screen->Lifetime();
+    std::weak_ptr<const void> keptLife = kept->Lifetime();
+    // The screen goes while a kit still holds its callback.
+    GameObject::Destroy(screen);
+    FrameLoop::RunFrame();
+    std::vector<std::string> ran;
+    std::thread worker([&] {
+        MainThreadRunner::RunMethod(screenLife, [&] { ran.push_back("screen"); });
+        MainThreadRunner::RunMethod(keptLife, [&] { ran.push_back("kept"); });
+    });
+    worker.join();
+    FrameLoop::RunFrame();
+    EXPECT_EQ(ran, (std::vector<std::string>{"kept"}));
 }
 
 TEST_F(MainThreadRunnerTest, ASecondRunnerTakesOverAndTheFirstObjectGoes)

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+
 #include "app/InputDriver.h"
 #include "frame/ScreenManager.h"
 #include "platform/core/FrameLoop.h"
@@ -9,7 +11,17 @@
 #include "platform/scene/SceneManager.h"
 #include "platform/ui/Text.h"
 
-HeadlessApp::HeadlessApp(AppOptions options)
+HeadlessApp::HeadlessApp(AppOptions options) { Start(std::move(options)); }
+
+HeadlessApp::HeadlessApp(const std::string& seedJson, AppOptions options)
+{
+    const auto file = _seedDir.Path() / "seed.json";
+    std::ofstream(file) << seedJson;
+    options.seed = file;
+    Start(std::move(options));
+}
+
+void HeadlessApp::Start(AppOptions options)
 {
     options.dataDir = _dir.Path();
     options.headless = true;
@@ -94,6 +106,18 @@ bool HeadlessApp::Drag(const std::string& path, float dx, float dy)
 void HeadlessApp::Back()
 {
     InputDriver::Back();
+    FrameLoop::RunFrame();
+}
+
+void HeadlessApp::Pause()
+{
+    InputDriver::Pause();
+    FrameLoop::RunFrame();
+}
+
+void HeadlessApp::Resume()
+{
+    InputDriver::Resume();
     FrameLoop::RunFrame();
 }
 

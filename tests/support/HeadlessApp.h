@@ -17,6 +17,8 @@ class HeadlessApp {
 public:
     // Starts the program and runs its first frame, which builds the entry scene.
     explicit HeadlessApp(AppOptions options = {});
+    // The same, on a data folder first filled from a seed (the JSON of --seed, see DataSeed).
+    HeadlessApp(const std::string& seedJson, AppOptions options);
     ~HeadlessApp();
     HeadlessApp(const HeadlessApp&) = delete;
     HeadlessApp& operator=(const HeadlessApp&) = delete;
@@ -42,10 +44,16 @@ public:
     // Moves by (dx, dy) reference units over several frames, then releases.
     bool Drag(const std::string& path, float dx, float dy);
     void Back();
+    // The application leaving and coming back to the foreground; each runs a frame.
+    void Pause();
+    void Resume();
     void Type(const std::string& text);
     void Screenshot(const std::filesystem::path& file);
 
 private:
+    void Start(AppOptions options);
+
     TempDir _dir;
+    TempDir _seedDir;
     std::unique_ptr<App> _app;
 };
