@@ -24,6 +24,7 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/InputField.h"
 #include "platform/ui/RecyclingList.h"
+#include "platform/ui/ScrollRect.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UIOutline.h"
 #include "tests/support/HeadlessApp.h"
@@ -435,6 +436,30 @@ TEST_F(LeaderboardApp, ACountdownKeepsRunningWhileAnotherPeriodIsShown)
     EXPECT_FALSE(app->IsActive(PANEL + "/Countdown/Heading"));
     EXPECT_FALSE(app->IsActive(PANEL + "/Countdown/Daily"));
     EXPECT_FALSE(app->IsActive(PANEL + "/Countdown/Weekly"));
+}
+
+TEST_F(LeaderboardApp, TheScrollToThePlayerComesOncePerRankingAndOpening)
+{
+    Board board;
+    board.weeklyOthers = 60;
+    Boot(board);
+    Open(true);
+    ASSERT_TRUE(Loaded());
+    ASSERT_NE(Own(), nullptr);
+    auto* scroll = List().scrollRect.Get();
+    EXPECT_GT(scroll->ScrollPosition(), 0);
+
+    // Weekly: the player's week places them 61st of 61, and the first visit scrolls there.
+    ASSERT_TRUE(app->Tap(PANEL + "/Period/Weekly"));
+    ASSERT_TRUE(Loaded());
+    EXPECT_NE(Own(), nullptr);
+
+    // Back on daily the list starts from the top again.
+    ASSERT_TRUE(app->Tap(PANEL + "/Period/Daily"));
+    ASSERT_TRUE(Loaded());
+    EXPECT_FLOAT_EQ(scroll->ScrollPosition(), 0);
+    EXPECT_EQ(Own(), nullptr);
+    EXPECT_EQ(Cell(Rows().front(), "Rank/Text"), "1");
 }
 
 } // namespace
