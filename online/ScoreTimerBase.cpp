@@ -5,6 +5,7 @@
 
 #include "localisation/LocalizeManager.h"
 #include "online/NServerTime.h"
+#include "platform/core/EngineTime.h"
 #include "platform/scene/FieldReader.h"
 #include "platform/ui/Text.h"
 
@@ -12,8 +13,11 @@ void ScoreTimerBase::ReadFields(ScoreTimerBase& timer, FieldReader& fields) { fi
 
 void ScoreTimerBase::Start()
 {
-    // The target is read once per opening; nothing moves it while the popup is open.
+    // Both instants are read once per opening, so the frames read nothing from the store;
+    // from then on the engine clock carries the server's time forward.
     dateTimeDaily = TargetInstant();
+    _startedAt = NServerTime::GetServerDateTimeNow();
+    _startedAtEngine = EngineTime::Time();
     CountDown();
 }
 
@@ -21,7 +25,8 @@ void ScoreTimerBase::Update() { CountDown(); }
 
 void ScoreTimerBase::CountDown()
 {
-    dateTimeCurrent = NServerTime::GetServerDateTimeNow();
+    const double elapsed = std::max(0.0, EngineTime::Time() - _startedAtEngine);
+    dateTimeCurrent = _startedAt.AddTicks(static_cast<std::int64_t>(elapsed * DateTime::TicksPerSecond));
     const double left = static_cast<double>(dateTimeDaily.Ticks() - dateTimeCurrent.Ticks()) / DateTime::TicksPerSecond;
     differenceSeconds = std::max(0.0, left);
     const std::chrono::seconds whole(static_cast<std::int64_t>(std::floor(differenceSeconds)));

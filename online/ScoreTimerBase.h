@@ -39,4 +39,6 @@ private:
     void CountDown();
 
     bool _shown = false;
+    DateTime _startedAt;
+    double _startedAtEngine = 0;
 };

@@ -6,6 +6,7 @@
 #include <nlohmann/json.hpp>
 
 #include "app/InputDriver.h"
+#include "data/TableSetting.h"
 #include "data/TableUser.h"
 #include "frame/PopupManager.h"
 #include "localisation/LocalizeManager.h"
@@ -221,6 +222,28 @@ TEST_F(LeaderboardApp, AFreshPlayerNamesThemselvesFirstAndThenSeesTheirRowMarked
     EXPECT_NEAR(InputDriver::CentreOf(*own->GameObject()).y, middle, 2);
     EXPECT_EQ(Alpha(PANEL + "/Loading/Indicator"), 0);
     EXPECT_EQ(Alpha(PANEL + "/Loading/Notice"), 0);
+}
+
+TEST_F(LeaderboardApp, AnUnchangedNameIsTheAnonymousOneAndAPlayerWithoutADocumentIsNeverMarked)
+{
+    Board board;
+    board.nicknameDone = false;
+    board.pendingUpload = false;
+    Boot(board);
+    Open(true);
+    app->RunFor(0.3);
+    ASSERT_TRUE(app->Tap(NICKNAME + "/Panel/OkButton"));
+    ASSERT_TRUE(Loaded());
+    EXPECT_EQ(TableUser::Read().Nickname, "Anonymous");
+    EXPECT_EQ(TableSetting::Read(TableSetting::INPUTTED_NICKNAME_DONE, "").Value, "True");
+
+    // Nothing was due, so no upload made a document for the player.
+    EXPECT_EQ(TableUser::Read().DocumentId, "");
+    EXPECT_EQ(List().Count(), 80);
+    EXPECT_FLOAT_EQ(List().scrollRect->ScrollPosition(), 0);
+    for (auto* row : Rows()) {
+        EXPECT_EQ(row->GetComponent<UIOutline>()->GetColor(), row->states[0]);
+    }
 }
 
 TEST_F(LeaderboardApp, EachFilterShowsItsOwnListAndTheChosenSegmentReadsNothing)
