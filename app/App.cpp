@@ -3,7 +3,9 @@
 #include <cstdio>
 #include <stdexcept>
 
+#include "ads/AdsComponents.h"
 #include "app/DataSeed.h"
+#include "app/ProgramIdentity.h"
 #include "app/ScriptRunner.h"
 #include "frame/FrameComponents.h"
 #include "frame/ServiceManager.h"
@@ -12,14 +14,20 @@
 #include "online/LeaderboardService.h"
 #include "online/OnlineComponents.h"
 #include "online/SettingsService.h"
+#include "reminders/RemindersComponents.h"
 #include "platform/audio/AudioComponents.h"
 #include "platform/audio/AudioDevices.h"
 #include "platform/audio/AudioMixer.h"
 #include "platform/audio/IAudioDevice.h"
+#include "platform/cloud/PushMessagingKit.h"
 #include "platform/core/FrameLoop.h"
 #include "platform/core/Log.h"
 #include "platform/core/MainThreadQueue.h"
 #include "platform/core/Paths.h"
+#include "platform/device/Desktop.h"
+#include "platform/core/WallClock.h"
+#include "platform/device/DeviceComponents.h"
+#include "platform/device/NotificationsKit.h"
 #include "platform/render/RenderDevice.h"
 #include "platform/render/Window.h"
 #include "platform/scene/GameObject.h"
@@ -34,6 +42,8 @@
 
 namespace {
 
+// Each folder registers its own template components from one function; the program
+// only calls them, lowest layer first. A new folder with components adds its line here.
 void RegisterComponents()
 {
     static bool done = false;
@@ -41,11 +51,16 @@ void RegisterComponents()
         return;
     }
     done = true;
+    // The platform's.
     UiComponents::Register();
-    LocalizeComponents::Register();
     AudioComponents::Register();
-    OnlineComponents::Register();
+    DeviceComponents::Register();
+    // The game's, from the bottom up.
+    LocalizeComponents::Register();
     FrameComponents::Register();
+    OnlineComponents::Register();
+    AdsComponents::Register();
+    RemindersComponents::Register();
 }
 
 // A scene file is a template whose root's children become the scene's roots, woken
@@ -94,16 +109,21 @@ App::~App()
 
 void App::Start()
 {
+    ProgramIdentity::HandIn();
     MainThreadQueue::SetMainThread();
     std::filesystem::create_directories(_options.dataDir);
     Paths::SetPersistentDataPath(_options.dataDir);
     Log::OpenFile(_options.dataDir / "brimvale.log");
 
+    // Headless, nothing is handed to the desktop: addresses and folders are only recorded.
+    Desktop::SetHeadless(_options.headless);
     if (_options.headless) {
         FrameLoop::UseVirtualClock();
     } else {
         FrameLoop::UseRealClock();
     }
+    // After the engine clock, from whose time a set wall clock advances.
+    WallClock::Configure();
     if (_options.seed) {
         // Before anything reads the folder, so the run starts from what was seeded.
         DataSeed::Load(*_options.seed).Apply();
@@ -133,6 +153,10 @@ void App::Start()
         _renderHook = FrameLoop::AddHook(FramePhase::Render, [this] { Render(); });
     }
     _audio = AudioDevices::Open(AudioMixer::Main(), _options.headless);
+    // After the event system, whose input step the permission dialog's back key follows.
+    NotificationsKit::SetLaunchNotification(_options.fromNotification);
+    NotificationsKit::Start(NotificationsKit::OpenPresenter(_options.headless));
+    PushMessagingKit::Start();
 
     RegisterScenes();
     SceneManager::LoadScene(ENTRY_SCENE);
@@ -210,6 +234,8 @@ void App::Shutdown()
     } catch (const std::exception& e) {
         Log::Error(std::string("Shutting down: ") + e.what());
     }
+    PushMessagingKit::Stop();
+    NotificationsKit::Stop();
     _audio.reset();
     Log::OpenFile({});
 }

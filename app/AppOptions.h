@@ -10,6 +10,8 @@ struct AppOptions {
     std::optional<double> runFor;
     std::optional<std::filesystem::path> script;
     std::optional<std::filesystem::path> screenshot;
+    // The notification whose tap started the program.
+    std::optional<int> fromNotification;
     // Written into the data folder before the store opens (see DataSeed).
     std::optional<std::filesystem::path> seed;
     int width = 540;

@@ -27,7 +27,11 @@ CommandLine CommandLine::Parse(const std::vector<std::string>& args)
         } else if (a == "--headless") {
             c.headless = true;
         } else if (a == "--data-dir") {
-            c.dataDir = Value(args, i);
+            const auto& v = Value(args, i);
+            if (v.empty()) {
+                throw std::invalid_argument("--data-dir needs a folder, not an empty text");
+            }
+            c.dataDir = v;
         } else if (a == "--run-for") {
             const auto& v = Value(args, i);
             std::size_t used = 0;
@@ -42,9 +46,28 @@ CommandLine CommandLine::Parse(const std::vector<std::string>& args)
             }
             c.runFor = seconds;
         } else if (a == "--script") {
-            c.script = Value(args, i);
+            const auto& v = Value(args, i);
+            std::error_code ec;
+            // A folder reads as an empty script, which would pass without running anything.
+            if (v.empty() || std::filesystem::is_directory(v, ec)) {
+                throw std::invalid_argument("--script needs a file, not \"" + v + "\"");
+            }
+            c.script = v;
         } else if (a == "--screenshot") {
             c.screenshot = Value(args, i);
+        } else if (a == "--from-notification") {
+            const auto& v = Value(args, i);
+            std::size_t used = 0;
+            int id = 0;
+            try {
+                id = std::stoi(v, &used);
+            } catch (const std::exception&) {
+                used = 0;
+            }
+            if (used == 0 || used != v.size()) {
+                throw std::invalid_argument("--from-notification needs a notification id, not \"" + v + "\"");
+            }
+            c.fromNotification = id;
         } else if (a == "--seed") {
             c.seed = Value(args, i);
         } else {
@@ -64,6 +87,8 @@ std::string CommandLine::Usage()
            "  --run-for SECONDS    quit after this much game time\n"
            "  --script FILE        drive the game from a script, one command a line\n"
            "  --screenshot FILE    write a PNG of the last frame on exit\n"
+           "  --from-notification ID\n"
+           "                       start as a tap on notification ID does\n"
            "  --seed FILE          fill the data folder from a JSON file before starting\n"
            "  --help               show this help\n"
            "  --version            show the version\n";

@@ -12,6 +12,7 @@ struct CommandLine {
     std::optional<double> runFor;
     std::optional<std::filesystem::path> script;
     std::optional<std::filesystem::path> screenshot;
+    std::optional<int> fromNotification;
     std::optional<std::filesystem::path> seed;
     bool help = false;
     bool version = false;

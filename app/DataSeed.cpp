@@ -146,7 +146,9 @@ private:
             if (!std::isfinite(seconds) || std::fabs(seconds) > 1e12) {
                 Fail(where, "Unix seconds out of range");
             }
-            return DocumentValue(Timestamp::FromUnixMicroseconds(static_cast<std::int64_t>(seconds * 1e6)));
+            const double whole = std::floor(seconds);
+            return DocumentValue(
+                Timestamp(static_cast<std::int64_t>(whole), static_cast<std::int32_t>((seconds - whole) * 1e9)));
         }
         if (v.is_string()) {
             bool ok = false;

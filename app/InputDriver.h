@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "platform/render/Vector2.h"
+#include "platform/core/Vector2.h"
 
 class GameObject;
 

@@ -192,7 +192,7 @@ bool ScriptRunner::RunCurrent(const Line& line)
             _until = EngineTime::Time() + std::stod(line.args[0]);
             _phase = 1;
         }
-        if (EngineTime::Time() + 1e-9 < _until) {
+        if (EngineTime::Time() + EngineTime::EPSILON < _until) {
             return false;
         }
         Advance();

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/render/Vector2.h"
+#include "platform/core/Vector2.h"
 
 // Drives the program from a script, one command a line, one step per frame:
 //   tap PATH              press and release at the centre of the object at PATH

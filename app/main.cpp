@@ -5,11 +5,13 @@
 
 #include "app/App.h"
 #include "app/CommandLine.h"
+#include "app/ProgramIdentity.h"
 #include "platform/core/AppInfo.h"
 #include "platform/core/Paths.h"
 
 int main(int argc, char** argv)
 {
+    ProgramIdentity::HandIn();
     CommandLine cmd;
     try {
         cmd = CommandLine::Parse(std::vector<std::string>(argv + 1, argv + argc));
@@ -33,6 +35,7 @@ int main(int argc, char** argv)
     options.script = cmd.script;
     options.seed = cmd.seed;
     options.screenshot = cmd.screenshot;
+    options.fromNotification = cmd.fromNotification;
     App app(options);
     try {
         // The data store's start-up (SQLiteDefault::Initialize) runs inside, after

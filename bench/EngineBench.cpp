@@ -30,7 +30,7 @@ public:
     void OnReceiveExamResult(std::shared_ptr<ExamResult>) override {}
 };
 
-constexpr int kTrials = 15;
+constexpr int TRIALS = 15;
 
 // Sessions of 15 trials on one manager, as a game screen plays them.
 struct Sessions {
@@ -39,7 +39,7 @@ struct Sessions {
 
     QuestPtr Next()
     {
-        if (trial++ == kTrials) {
+        if (trial++ == TRIALS) {
             manager.Init();
             trial = 1;
         }

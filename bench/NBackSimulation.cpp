@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "app/ProgramIdentity.h"
 #include "bench/BenchStore.h"
 #include "data/TableSetting.h"
 #include "engine/QuestManager.h"
@@ -16,7 +17,7 @@
 
 namespace {
 
-constexpr int kTrials = 15;
+constexpr int TRIALS = 15;
 
 struct Tally {
     std::int64_t matches = 0;
@@ -28,6 +29,7 @@ struct Tally {
 
 int main(int argc, char** argv)
 {
+    ProgramIdentity::HandIn();
     const long sessions = argc > 1 ? std::strtol(argv[1], nullptr, 10) : 100000;
     if (sessions <= 0) {
         std::fprintf(stderr, "usage: %s [sessions]\n", argv[0]);
@@ -38,7 +40,7 @@ int main(int argc, char** argv)
     std::mt19937 seeds(42);
 
     std::printf("%ld sessions of %d trials per N; a match repeats, on its channel, the trial N back\n\n", sessions,
-        kTrials);
+        TRIALS);
     std::printf("%-3s %-9s %16s %22s %20s\n", "N", "channel", "share of trials", "share of trials with", "matches per session");
     std::printf("%-3s %-9s %16s %22s %20s\n", "", "", "that match", "a trial N back", "(mean)");
     for (int n = 1; n <= 8; ++n) {
@@ -52,8 +54,8 @@ int main(int argc, char** argv)
             QuestManager manager(soundSeed, positionSeed, &Random::Value);
             manager.Init();
             std::vector<QuestPtr> trials;
-            trials.reserve(kTrials);
-            for (int k = 1; k <= kTrials; ++k) {
+            trials.reserve(TRIALS);
+            for (int k = 1; k <= TRIALS; ++k) {
                 QuestPtr quest = manager.GetNextQuest();
                 const bool hasTarget = k > n;
                 for (auto [channel, tally] : {std::pair{EnumQuestType::Sound, &sound}, {EnumQuestType::Position, &position}}) {

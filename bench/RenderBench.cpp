@@ -11,9 +11,11 @@ namespace {
 Texture Sprite()
 {
     Pixels p(64, 64);
-    for (int y = 0; y < 64; ++y)
-        for (int x = 0; x < 64; ++x)
+    for (int y = 0; y < 64; ++y) {
+        for (int x = 0; x < 64; ++x) {
             p.Set(x, y, {static_cast<std::uint8_t>(x * 4), static_cast<std::uint8_t>(y * 4), 200, static_cast<std::uint8_t>((x + y) % 2 ? 255 : 180)});
+        }
+    }
     return Texture::FromPixels(std::move(p));
 }
 
@@ -45,8 +47,9 @@ struct Scene {
             default: device.DrawRect(r, Color{0.9f, 0.4f, 0.2f, 0.5f}); break;
             }
         }
-        for (int i = 0; i < 30; ++i)
+        for (int i = 0; i < 30; ++i) {
             device.DrawText(labels[i], {static_cast<float>((i % 2) * 280), static_cast<float>(i * 31)});
+        }
         device.EndFrame();
     }
 };
@@ -56,7 +59,9 @@ void SoftwareFrame(benchmark::State& state)
     auto device = RenderDevice::CreateHeadless(540, 960);
     Scene scene;
     scene.Draw(*device);
-    for (auto _ : state) scene.Draw(*device);
+    for (auto _ : state) {
+        scene.Draw(*device);
+    }
 }
 BENCHMARK(SoftwareFrame)->Unit(benchmark::kMillisecond);
 

@@ -77,7 +77,7 @@ int BuildScreen()
 
 std::filesystem::path Program()
 {
-    return std::filesystem::read_symlink("/proc/self/exe").parent_path().parent_path() / "brimvale";
+    return BRIMVALE_PROGRAM;
 }
 
 // Starts the program in a window on the dummy video driver; returns its pid.

@@ -6,7 +6,8 @@ find_package(SDL2 REQUIRED)
 find_package(SDL2_ttf REQUIRED)
 # A version number here makes the lookup fail on Debian 12.
 find_package(SDL2_image REQUIRED)
-
-set(BRIMVALE_PLATFORM_LIBS
-  Threads::Threads SQLite::SQLite3 nlohmann_json::nlohmann_json
-  SDL2_ttf::SDL2_ttf SDL2_image::SDL2_image SDL2::SDL2)
+# The desktop's notifications; SDL2 already depends on this library.
+find_package(PkgConfig REQUIRED)
+pkg_check_modules(DBUS REQUIRED IMPORTED_TARGET dbus-1)
+# The shared document database backend speaks to PostgreSQL through libpq.
+find_package(PostgreSQL REQUIRED)

@@ -4,6 +4,8 @@
 #include <mutex>
 #include <stdexcept>
 
+#include "platform/core/WallClock.h"
+
 namespace {
 
 // Days from 1970-01-01 for a proleptic Gregorian date, in integers only.
@@ -102,9 +104,10 @@ DateTime DateTime::Now()
             return *g_fixedNow;
         }
     }
-    std::timespec ts{};
-    std::timespec_get(&ts, TIME_UTC);
-    return FromUnixTimeLocal(ts.tv_sec, ts.tv_nsec);
+    long long seconds = 0;
+    long nanoseconds = 0;
+    WallClock::Now(seconds, nanoseconds);
+    return FromUnixTimeLocal(static_cast<std::time_t>(seconds), nanoseconds);
 }
 
 DateTime DateTime::UtcNow()
@@ -115,9 +118,10 @@ DateTime DateTime::UtcNow()
             return FromUnixTimeUtc(g_fixedNow->ToUnixTimeLocal(), g_fixedNow->Ticks() % TicksPerSecond * 100);
         }
     }
-    std::timespec ts{};
-    std::timespec_get(&ts, TIME_UTC);
-    return FromUnixTimeUtc(ts.tv_sec, ts.tv_nsec);
+    long long seconds = 0;
+    long nanoseconds = 0;
+    WallClock::Now(seconds, nanoseconds);
+    return FromUnixTimeUtc(static_cast<std::time_t>(seconds), nanoseconds);
 }
 
 void DateTime::SetNowForTests(std::optional<DateTime> localNow)

@@ -3,7 +3,7 @@
 #include <string_view>
 #include <utility>
 
-#include "data/EnumNames.h"
+#include "platform/core/EnumNames.h"
 
 // The keys of the key-value table; each is stored under the text that
 // KeyNameExtension::ToKeyName makes of its member name.

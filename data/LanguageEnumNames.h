@@ -3,7 +3,7 @@
 #include <string_view>
 #include <utility>
 
-#include "data/EnumNames.h"
+#include "platform/core/EnumNames.h"
 #include "localisation/Language.h"
 
 // Lets the setting "language" be read with CastEnum<Language>.

@@ -3,7 +3,7 @@
 #include <string_view>
 #include <utility>
 
-#include "data/EnumNames.h"
+#include "platform/core/EnumNames.h"
 
 // The leaderboard's periods; the store's period reads take them too.
 enum class PeriodType {

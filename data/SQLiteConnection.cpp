@@ -12,21 +12,6 @@ namespace {
     throw SQLiteException(db ? sqlite3_extended_errcode(db) : code, message + " (" + std::string(context) + ")");
 }
 
-const char* TypeName(SQLiteColumnType type)
-{
-    switch (type) {
-    case SQLiteColumnType::Varchar:
-        return "varchar";
-    case SQLiteColumnType::Integer:
-        return "integer";
-    case SQLiteColumnType::Float:
-        return "float";
-    case SQLiteColumnType::BigInt:
-        return "bigint";
-    }
-    return "varchar";
-}
-
 } // namespace
 
 int SQLiteRow::ColumnCount() const { return sqlite3_column_count(_statement); }
@@ -207,7 +192,7 @@ void SQLiteConnection::CreateTable(const std::string& table, const std::vector<C
         return true;
     });
     auto declare = [](const ColumnSpec& c) {
-        std::string sql = Quote(c.name) + " " + TypeName(c.type);
+        std::string sql = Quote(c.name) + " " + EnumToName(c.type);
         if (c.flags & SQLITE_COLUMN_PRIMARY_KEY) {
             sql += " primary key";
         }

@@ -19,6 +19,7 @@
 #include "data/ValueText.h"
 #include "localisation/LocalizeManager.h"
 #include "platform/core/AtomicFile.h"
+#include "platform/core/DamagedFile.h"
 #include "platform/core/Log.h"
 #include "platform/core/Paths.h"
 #include "platform/core/Resources.h"
@@ -57,6 +58,13 @@ std::optional<TableSetting> FindSetting(const std::string& name)
 
 void InsertSetting(const std::string& name, const std::string& value) { Main().Insert(TableSetting{name, value}); }
 
+void InsertMissingSetting(const std::string& name, const std::string& value)
+{
+    if (!FindSetting(name)) {
+        InsertSetting(name, value);
+    }
+}
+
 void ReplaceSetting(const std::string& name, const std::string& value)
 {
     Main().InsertOrReplace(TableSetting{name, value});
@@ -82,34 +90,11 @@ void CheckIntact(SQLiteConnection& connection)
     }
 }
 
-fs::path AsideName(const fs::path& file)
-{
-    auto base = file;
-    base += ".damaged-" + DateTime::Now().ToString("yyyyMMdd-HHmmss");
-    auto candidate = base;
-    std::error_code ec;
-    for (int n = 2; fs::exists(candidate, ec) || fs::exists(fs::path(candidate.string() + "-wal"), ec) ||
-         fs::exists(fs::path(candidate.string() + "-journal"), ec);
-         ++n) {
-        candidate = base;
-        candidate += "-" + std::to_string(n);
-    }
-    return candidate;
-}
-
 // A damaged store is kept for inspection, with its journal files, which must not
 // be rolled into the fresh store that takes its name.
 void MoveAside(const fs::path& file, const std::string& reason)
 {
-    auto aside = AsideName(file);
-    fs::rename(file, aside);
-    for (const char* suffix : {"-wal", "-shm", "-journal"}) {
-        fs::path companion = file.string() + suffix;
-        std::error_code ec;
-        if (fs::exists(companion, ec)) {
-            fs::rename(companion, fs::path(aside.string() + suffix), ec);
-        }
-    }
+    auto aside = DamagedFile::MoveAside(file, {"-wal", "-shm", "-journal"});
     Log::Error("The database " + file.string() + " is damaged (" + reason + "); it was moved to " + aside.string() +
         " and a fresh store was started");
 }
@@ -337,23 +322,27 @@ void SQLiteDefault::InitializeExisting()
 
 void SQLiteDefault::InitializeEmpty()
 {
+    // A hand-edited "initialize" can read false over rows that exist: those are kept,
+    // and only what is missing is written, so the start neither fails nor doubles them.
     const DateTime now = DateTime::Now();
-    TableUser user;
-    user.DocumentId = "";
-    user.Nickname = LocalizeManager::GetText(EnumLocalizeName::LABEL_NICKNAME_ANONYMOUS);
-    user.CreatedAt = now;
-    user.UpdatedAt = now;
-    Main().Insert(user);
+    if (Main().ExecuteScalar("select count(*) from UserTable") == 0) {
+        TableUser user;
+        user.DocumentId = "";
+        user.Nickname = LocalizeManager::GetText(EnumLocalizeName::LABEL_NICKNAME_ANONYMOUS);
+        user.CreatedAt = now;
+        user.UpdatedAt = now;
+        Main().Insert(user);
+    }
 
     ReplaceSetting(TableSetting::ORIGINAL_INITIALIZE, "True");
-    InsertSetting(TableSetting::LANGUAGE, EnumToName(static_cast<Language>(InterfaceLanguageNumber() % 2)));
-    InsertSetting(TableSetting::NLEVEL, "2");
-    InsertSetting(TableSetting::DURATION, "30");
-    InsertSetting(TableSetting::INTERVAL, "2.0");
-    InsertSetting(TableSetting::REMIND_HOUR, "7");
-    InsertSetting(TableSetting::REMIND_MINUTE, "0");
-    InsertSetting(TableSetting::SHOW_HELP, "False");
-    InsertSetting(TableSetting::INPUTTED_NICKNAME_DONE, "False");
+    InsertMissingSetting(TableSetting::LANGUAGE, EnumToName(static_cast<Language>(InterfaceLanguageNumber() % 2)));
+    InsertMissingSetting(TableSetting::NLEVEL, "2");
+    InsertMissingSetting(TableSetting::DURATION, "30");
+    InsertMissingSetting(TableSetting::INTERVAL, "2.0");
+    InsertMissingSetting(TableSetting::REMIND_HOUR, "7");
+    InsertMissingSetting(TableSetting::REMIND_MINUTE, "0");
+    InsertMissingSetting(TableSetting::SHOW_HELP, "False");
+    InsertMissingSetting(TableSetting::INPUTTED_NICKNAME_DONE, "False");
 }
 
 void SQLiteDefault::InitializeMainDb(int counter, int next)

@@ -2,13 +2,27 @@
 
 #include <functional>
 #include <string>
+#include <string_view>
 #include <type_traits>
+#include <utility>
 #include <vector>
 
 #include "data/DateTime.h"
 #include "data/SQLiteValue.h"
+#include "platform/core/EnumNames.h"
 
 enum class SQLiteColumnType { Varchar, Integer, Float, BigInt };
+
+// As the tables' CREATE statements write them.
+template <>
+struct EnumNames<SQLiteColumnType> {
+    static constexpr std::pair<SQLiteColumnType, std::string_view> Members[] = {
+        {SQLiteColumnType::Varchar, "varchar"},
+        {SQLiteColumnType::Integer, "integer"},
+        {SQLiteColumnType::Float, "float"},
+        {SQLiteColumnType::BigInt, "bigint"},
+    };
+};
 
 enum SQLiteColumnFlag : unsigned {
     SQLITE_COLUMN_NONE = 0,

@@ -3,7 +3,7 @@
 #include <string_view>
 #include <utility>
 
-#include "data/EnumNames.h"
+#include "platform/core/EnumNames.h"
 
 // The daily session goal levels; their names fill the bubble table's Place.
 enum class SessionLevel {

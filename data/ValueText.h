@@ -6,7 +6,7 @@
 #include <string_view>
 #include <type_traits>
 
-#include "data/EnumNames.h"
+#include "platform/core/EnumNames.h"
 
 // Numbers and flags as the stored texts hold them. Always a decimal point and no
 // dependence on the process locale, so a value reads back as it was written on

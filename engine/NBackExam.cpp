@@ -25,9 +25,9 @@ void NBackExam::Start()
                 OnTimerInterval();
             }
         },
-        [life, run, this](double) {
+        [life, run, this](double actualDuration) {
             if (!life.expired()) {
-                Deliver(run);
+                OnTimerFinish(run, actualDuration);
             }
         });
 }
@@ -69,12 +69,10 @@ void NBackExam::OnAnswer(EnumQuestType questType)
     examViewModel->OnQuestResult(questType, r);
 }
 
-void NBackExam::OnTimerFinish(double) { Deliver(examResult); }
-
 void NBackExam::Stop() { nBackTimer->StopCountDown(); }
 
-void NBackExam::Deliver(const std::shared_ptr<ExamResult>& result)
+void NBackExam::OnTimerFinish(const std::shared_ptr<ExamResult>& run, double)
 {
-    result->GenerateScore();
-    examViewModel->OnReceiveExamResult(result);
+    run->GenerateScore();
+    examViewModel->OnReceiveExamResult(run);
 }

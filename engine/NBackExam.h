@@ -25,11 +25,10 @@ public:
 
     // Once per trial tick.
     void OnTimerInterval();
-    // Scores the current run and hands it to the view.
-    void OnTimerFinish(double actualDuration);
 
 private:
-    void Deliver(const std::shared_ptr<ExamResult>& result);
+    // Scores the run that ended and hands it to the view; the duration is not used.
+    void OnTimerFinish(const std::shared_ptr<ExamResult>& run, double actualDuration);
 
     IExamView* examViewModel;
     std::shared_ptr<IQuestManager> questManager;

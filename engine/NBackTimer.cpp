@@ -13,7 +13,7 @@
 
 namespace {
 
-constexpr double kFinishWait = 1.5;
+constexpr double FINISH_WAIT = 1.5;
 
 // Whole trials only; a count that cannot be computed is no trial at all.
 // An interval that is not a positive number has no ticks to wait for.
@@ -132,7 +132,7 @@ void NBackTimer::ShowFinish()
 Task<void> NBackTimer::Finish(std::weak_ptr<void> life, NBackTimer* timer)
 {
     // Nothing cancels this wait; only the timer's end stops the hand-over.
-    co_await Async::Delay(kFinishWait);
+    co_await Async::Delay(FINISH_WAIT);
     if (life.expired()) {
         co_return;
     }

@@ -8,7 +8,7 @@
 
 namespace {
 
-constexpr int kCells = 9;
+constexpr int CELLS = 9;
 
 } // namespace
 
@@ -35,8 +35,8 @@ QuestPtr QuestManager::GetNextQuest()
 
     // Both candidates are drawn even when a forced repeat replaces them, so the
     // sequences do not depend on the forces.
-    int sound = soundRandom.Next(0, kCells);
-    int position = positionRandom.Next(0, kCells);
+    int sound = soundRandom.Next(0, CELLS);
+    int position = positionRandom.Next(0, CELLS);
 
     targetQuest = GetTargetQuest();
     if (targetQuest) {

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "frame/IToggleGroupData.h"
-#include "platform/render/Color.h"
+#include "platform/core/Color.h"
 #include "platform/scene/Component.h"
 #include "platform/scene/Handle.h"
 

@@ -27,12 +27,7 @@ namespace {
 
 Ease ReadEase(FieldReader& f, const std::string& key, Ease fallback)
 {
-    return f.Enum<Ease>(key,
-        {{"Linear", Ease::Linear}, {"OutQuad", Ease::OutQuad}, {"InOutQuad", Ease::InOutQuad},
-            {"OutCubic", Ease::OutCubic}, {"OutSine", Ease::OutSine}, {"InOutSine", Ease::InOutSine},
-            {"OutBack", Ease::OutBack}, {"InBack", Ease::InBack}, {"OutElastic", Ease::OutElastic},
-            {"OutBounce", Ease::OutBounce}, {"Flash", Ease::Flash}},
-        fallback);
+    return f.Enum(key, fallback);
 }
 
 } // namespace

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "frame/IRepository.h"
-#include "platform/render/Color.h"
+#include "platform/core/Color.h"
 #include "platform/scene/Vector3.h"
 #include "platform/tween/Ease.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/render/Vector2.h"
+#include "platform/core/Vector2.h"
 
 class Graphic;
 class Image;

@@ -3,7 +3,7 @@
 #include "frame/EnumLoading.h"
 #include "frame/ILoadingService.h"
 #include "frame/RepositoryImpl.h"
-#include "platform/render/Vector2.h"
+#include "platform/core/Vector2.h"
 #include "platform/scene/Handle.h"
 #include "platform/scene/RectTransform.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "platform/render/RectF.h"
-#include "platform/render/Vector2.h"
+#include "platform/core/RectF.h"
+#include "platform/core/Vector2.h"
 #include "platform/scene/Component.h"
 #include "platform/scene/Handle.h"
 

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "frame/ScreenName.h"
-#include "platform/render/Vector2.h"
+#include "platform/core/Vector2.h"
 #include "platform/scene/Component.h"
 #include "platform/scene/Handle.h"
 

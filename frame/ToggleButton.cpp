@@ -1,6 +1,6 @@
 #include "frame/ToggleButton.h"
 
-#include "platform/render/Color.h"
+#include "platform/core/Color.h"
 #include "platform/scene/RectTransform.h"
 #include "platform/tween/TweenExtensions.h"
 #include "platform/ui/Button.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/render/Color32.h"
+#include "platform/core/Color32.h"
 #include "platform/scene/Component.h"
 #include "platform/scene/Handle.h"
 #include "platform/ui/UiEvent.h"

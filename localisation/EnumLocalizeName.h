@@ -1,8 +1,14 @@
 #pragma once
 
+#include <string_view>
+#include <utility>
+
+#include "platform/core/EnumNames.h"
+
 // The text ids. A value is the id in the first column of the text table. The unused ids
 // 118-136, 138, 145-147, 150 and 178 keep their numbers but have no name.
-// The list is kept once here so the enumeration and its names cannot drift apart.
+// The list is kept once here so the enumeration and its names table cannot drift apart:
+// at this length, writing each member twice would invite it.
 #define BRIMVALE_LOCALIZE_NAMES(X) \
     X(HOME_HEADER_1, 0) \
     X(HOME_HEADER_2, 1) \
@@ -169,4 +175,12 @@ enum class EnumLocalizeName : int {
 #define BRIMVALE_LOCALIZE_MEMBER(name, id) name = id,
     BRIMVALE_LOCALIZE_NAMES(BRIMVALE_LOCALIZE_MEMBER)
 #undef BRIMVALE_LOCALIZE_MEMBER
+};
+
+template <>
+struct EnumNames<EnumLocalizeName> {
+#define BRIMVALE_LOCALIZE_ENTRY(name, id) {EnumLocalizeName::name, #name},
+    static constexpr std::pair<EnumLocalizeName, std::string_view> Members[] = {
+        BRIMVALE_LOCALIZE_NAMES(BRIMVALE_LOCALIZE_ENTRY)};
+#undef BRIMVALE_LOCALIZE_ENTRY
 };

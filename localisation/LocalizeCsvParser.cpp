@@ -15,8 +15,12 @@ bool IsBlank(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
 
 std::string_view Trim(std::string_view s)
 {
-    while (!s.empty() && IsBlank(s.front())) s.remove_prefix(1);
-    while (!s.empty() && IsBlank(s.back())) s.remove_suffix(1);
+    while (!s.empty() && IsBlank(s.front())) {
+        s.remove_prefix(1);
+    }
+    while (!s.empty() && IsBlank(s.back())) {
+        s.remove_suffix(1);
+    }
     return s;
 }
 
@@ -67,6 +71,25 @@ std::string WithLineBreaks(std::string_view field)
     return text;
 }
 
+// A field as it may be shown on a terminal: a control byte or a byte outside ASCII
+// in a damaged table would act on the terminal, so each is written as \xNN.
+std::string Escaped(std::string_view field)
+{
+    static const char* HEX = "0123456789abcdef";
+    std::string text;
+    for (char c : field) {
+        auto b = static_cast<unsigned char>(c);
+        if (b >= 0x20 && b < 0x7f && b != '\\') {
+            text += c;
+        } else {
+            text += "\\x";
+            text += HEX[b >> 4];
+            text += HEX[b & 15];
+        }
+    }
+    return text;
+}
+
 [[noreturn]] void Fail(std::size_t lineNumber, const std::string& what)
 {
     throw std::runtime_error(std::string("The text table ") + LocalizeCsvParser::RESOURCE_PATH + ", line " +
@@ -86,7 +109,7 @@ std::int32_t ParseId(std::string_view field, std::size_t lineNumber)
     auto [ptr, ec] = std::from_chars(number.data(), end, id);
     bool signTwice = number.size() != digits.size() && !number.empty() && number.front() == '-';
     if (number.empty() || signTwice || ec != std::errc() || ptr != end) {
-        Fail(lineNumber, "the id \"" + std::string(field) + "\" is not a number");
+        Fail(lineNumber, "the id \"" + Escaped(field) + "\" is not a number");
     }
     return id;
 }

@@ -1,15 +1,6 @@
 #include "localisation/LocalizeNames.h"
 
-#include <array>
-#include <utility>
-
 namespace {
-
-using Entry = std::pair<std::string_view, EnumLocalizeName>;
-
-#define BRIMVALE_LOCALIZE_ENTRY(name, id) Entry{#name, EnumLocalizeName::name},
-constexpr std::array ENTRIES{BRIMVALE_LOCALIZE_NAMES(BRIMVALE_LOCALIZE_ENTRY)};
-#undef BRIMVALE_LOCALIZE_ENTRY
 
 char Upper(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
 
@@ -30,7 +21,7 @@ bool EqualsIgnoringCase(std::string_view a, std::string_view b)
 
 std::string_view LocalizeNames::Name(EnumLocalizeName id)
 {
-    for (const auto& [name, value] : ENTRIES) {
+    for (const auto& [value, name] : EnumNames<EnumLocalizeName>::Members) {
         if (value == id) {
             return name;
         }
@@ -40,7 +31,7 @@ std::string_view LocalizeNames::Name(EnumLocalizeName id)
 
 std::optional<EnumLocalizeName> LocalizeNames::Find(std::string_view name)
 {
-    for (const auto& [memberName, value] : ENTRIES) {
+    for (const auto& [value, memberName] : EnumNames<EnumLocalizeName>::Members) {
         if (EqualsIgnoringCase(memberName, name)) {
             return value;
         }

@@ -8,7 +8,7 @@ void FirebaseManagerInit::Start()
     // The answer arrives on the kit's thread; it only writes a log line, which is safe there.
     CloudAppKit::CheckAndFixDependenciesAsync([](DependencyStatus status) {
         if (status != DependencyStatus::Available) {
-            Log::Error("Could not resolve all cloud dependencies: " + DependencyStatusName(status));
+            Log::Error("Could not resolve all cloud dependencies: " + EnumToName(status));
         }
     });
 }

@@ -1,6 +1,6 @@
 #include "online/LeaderboardData.h"
 
-#include "data/EnumNames.h"
+#include "platform/core/EnumNames.h"
 #include "data/KeyName.h"
 #include "data/TableKeyValue.h"
 #include "data/TableScore.h"

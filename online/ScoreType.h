@@ -3,7 +3,7 @@
 #include <string_view>
 #include <utility>
 
-#include "data/EnumNames.h"
+#include "platform/core/EnumNames.h"
 
 // What the leaderboard ranks by.
 enum class ScoreType {

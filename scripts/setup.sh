@@ -3,11 +3,12 @@
 set -euo pipefail
 
 packages=(
-  build-essential cmake ninja-build pkg-config
+  build-essential cmake ninja-build pkg-config clang-format
   libsqlite3-dev sqlite3 nlohmann-json3-dev
-  libsdl2-dev libsdl2-ttf-dev libsdl2-image-dev
+  libsdl2-dev libsdl2-ttf-dev libsdl2-image-dev libdbus-1-dev dbus-daemon
   fonts-wqy-microhei tzdata
   libgtest-dev libgmock-dev libbenchmark-dev
+  libpq-dev postgresql-15
 )
 
 missing=()

@@ -69,16 +69,16 @@ Format ParseFormat(std::string_view chunk, const std::string& fail)
 } // namespace
 
 AudioClip::AudioClip(std::string name, int sampleRate, int channels, std::vector<float> samples)
-    : name_(std::move(name)), sampleRate_(sampleRate), channels_(channels), samples_(std::move(samples))
+    : _name(std::move(name)), _sampleRate(sampleRate), _channels(channels), _samples(std::move(samples))
 {
-    if (sampleRate_ <= 0) {
-        throw std::invalid_argument("audio clip " + name_ + ": sample rate must be positive");
+    if (_sampleRate <= 0) {
+        throw std::invalid_argument("audio clip " + _name + ": sample rate must be positive");
     }
-    if (channels_ != 1 && channels_ != 2) {
-        throw std::invalid_argument("audio clip " + name_ + ": only mono and stereo clips");
+    if (_channels != 1 && _channels != 2) {
+        throw std::invalid_argument("audio clip " + _name + ": only mono and stereo clips");
     }
-    if (samples_.size() % static_cast<std::size_t>(channels_) != 0) {
-        throw std::invalid_argument("audio clip " + name_ + ": samples do not fill whole frames");
+    if (_samples.size() % static_cast<std::size_t>(_channels) != 0) {
+        throw std::invalid_argument("audio clip " + _name + ": samples do not fill whole frames");
     }
 }
 

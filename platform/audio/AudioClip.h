@@ -20,16 +20,16 @@ public:
     static std::shared_ptr<const AudioClip> DecodeWav(std::string_view bytes, std::string name,
         const std::string& source);
 
-    const std::string& Name() const { return name_; }
-    int SampleRate() const { return sampleRate_; }
-    int Channels() const { return channels_; }
-    std::int64_t Frames() const { return static_cast<std::int64_t>(samples_.size()) / channels_; }
-    double Length() const { return static_cast<double>(Frames()) / sampleRate_; }
-    const std::vector<float>& Samples() const { return samples_; }
+    const std::string& Name() const { return _name; }
+    int SampleRate() const { return _sampleRate; }
+    int Channels() const { return _channels; }
+    std::int64_t Frames() const { return static_cast<std::int64_t>(_samples.size()) / _channels; }
+    double Length() const { return static_cast<double>(Frames()) / _sampleRate; }
+    const std::vector<float>& Samples() const { return _samples; }
 
 private:
-    std::string name_;
-    int sampleRate_;
-    int channels_;
-    std::vector<float> samples_;
+    std::string _name;
+    int _sampleRate;
+    int _channels;
+    std::vector<float> _samples;
 };

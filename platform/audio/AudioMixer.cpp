@@ -5,7 +5,7 @@
 
 #include "platform/audio/AudioVoiceSource.h"
 
-AudioMixer::AudioMixer(int sampleRate) : sampleRate_(sampleRate)
+AudioMixer::AudioMixer(int sampleRate) : _sampleRate(sampleRate)
 {
     if (sampleRate <= 0) {
         throw std::invalid_argument("audio mixer: sample rate must be positive");
@@ -28,14 +28,8 @@ AudioMixer& AudioMixer::Main()
 
 void AudioMixer::SetMasterVolume(float volume)
 {
-    std::lock_guard lock(mutex_);
-    masterVolume_ = ClampVolume(volume);
-}
-
-float AudioMixer::MasterVolume() const
-{
-    std::lock_guard lock(mutex_);
-    return masterVolume_;
+    std::lock_guard lock(_mutex);
+    _masterVolume = ClampVolume(volume);
 }
 
 void AudioMixer::Render(float* out, int frames)
@@ -46,9 +40,9 @@ void AudioMixer::Render(float* out, int frames)
     const std::size_t count = static_cast<std::size_t>(frames) * CHANNELS;
     std::fill(out, out + count, 0.0f);
     {
-        std::lock_guard lock(mutex_);
-        for (auto* source : sources_) {
-            source->MixInto(out, frames, sampleRate_, masterVolume_);
+        std::lock_guard lock(_mutex);
+        for (auto* source : _sources) {
+            source->MixInto(out, frames, _sampleRate, _masterVolume);
         }
     }
     for (std::size_t i = 0; i < count; ++i) {
@@ -58,12 +52,12 @@ void AudioMixer::Render(float* out, int frames)
 
 void AudioMixer::Add(AudioVoiceSource* source)
 {
-    std::lock_guard lock(mutex_);
-    sources_.push_back(source);
+    std::lock_guard lock(_mutex);
+    _sources.push_back(source);
 }
 
 void AudioMixer::Remove(AudioVoiceSource* source)
 {
-    std::lock_guard lock(mutex_);
-    std::erase(sources_, source);
+    std::lock_guard lock(_mutex);
+    std::erase(_sources, source);
 }

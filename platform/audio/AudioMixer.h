@@ -24,11 +24,10 @@ public:
     // held by static objects stay valid to the end.
     static AudioMixer& Main();
 
-    int SampleRate() const { return sampleRate_; }
+    int SampleRate() const { return _sampleRate; }
 
     // Scales every source; 0 to 1.
     void SetMasterVolume(float volume);
-    float MasterVolume() const;
 
     // Writes `frames` stereo frames to `out` (2 * frames floats), clamped to -1..1,
     // and moves every playing voice on by that much.
@@ -42,8 +41,8 @@ private:
     void Add(AudioVoiceSource* source);
     void Remove(AudioVoiceSource* source);
 
-    const int sampleRate_;
-    mutable std::mutex mutex_;
-    std::vector<AudioVoiceSource*> sources_;
-    float masterVolume_ = 1.0f;
+    const int _sampleRate;
+    mutable std::mutex _mutex;
+    std::vector<AudioVoiceSource*> _sources;
+    float _masterVolume = 1.0f;
 };

@@ -7,28 +7,28 @@
 
 #include "platform/audio/AudioMixer.h"
 
-AudioVoiceSource::AudioVoiceSource(AudioMixer& mixer) : mixer_(mixer)
+AudioVoiceSource::AudioVoiceSource(AudioMixer& mixer) : _mixer(mixer)
 {
-    mixer_.Add(this);
+    _mixer.Add(this);
 }
 
 AudioVoiceSource::AudioVoiceSource() : AudioVoiceSource(AudioMixer::Main()) {}
 
 AudioVoiceSource::~AudioVoiceSource()
 {
-    mixer_.Remove(this);
+    _mixer.Remove(this);
 }
 
 void AudioVoiceSource::SetVolume(float volume)
 {
-    std::lock_guard lock(mixer_.mutex_);
-    volume_ = AudioMixer::ClampVolume(volume);
+    std::lock_guard lock(_mixer._mutex);
+    _volume = AudioMixer::ClampVolume(volume);
 }
 
 float AudioVoiceSource::Volume() const
 {
-    std::lock_guard lock(mixer_.mutex_);
-    return volume_;
+    std::lock_guard lock(_mixer._mutex);
+    return _volume;
 }
 
 void AudioVoiceSource::SetPitch(float pitch)
@@ -36,35 +36,35 @@ void AudioVoiceSource::SetPitch(float pitch)
     if (!(pitch > 0.0f) || !std::isfinite(pitch)) {
         throw std::invalid_argument("audio source: pitch must be positive and finite");
     }
-    std::lock_guard lock(mixer_.mutex_);
-    pitch_ = pitch;
+    std::lock_guard lock(_mixer._mutex);
+    _pitch = pitch;
 }
 
 float AudioVoiceSource::Pitch() const
 {
-    std::lock_guard lock(mixer_.mutex_);
-    return pitch_;
+    std::lock_guard lock(_mixer._mutex);
+    return _pitch;
 }
 
 void AudioVoiceSource::SetClip(std::shared_ptr<const AudioClip> clip)
 {
-    std::lock_guard lock(mixer_.mutex_);
-    clip_.swap(clip);
+    std::lock_guard lock(_mixer._mutex);
+    _clip.swap(clip);
 }
 
 std::shared_ptr<const AudioClip> AudioVoiceSource::Clip() const
 {
-    std::lock_guard lock(mixer_.mutex_);
-    return clip_;
+    std::lock_guard lock(_mixer._mutex);
+    return _clip;
 }
 
 void AudioVoiceSource::Play()
 {
     std::shared_ptr<const AudioClip> replaced;
-    std::lock_guard lock(mixer_.mutex_);
-    replaced = std::exchange(main_.clip, clip_);
-    main_.position = 0.0;
-    main_.active = main_.clip != nullptr;
+    std::lock_guard lock(_mixer._mutex);
+    replaced = std::exchange(_main.clip, _clip);
+    _main.position = 0.0;
+    _main.active = _main.clip != nullptr;
 }
 
 void AudioVoiceSource::PlayOneShot(std::shared_ptr<const AudioClip> clip)
@@ -73,17 +73,17 @@ void AudioVoiceSource::PlayOneShot(std::shared_ptr<const AudioClip> clip)
         return;
     }
     std::vector<std::shared_ptr<const AudioClip>> released;
-    std::lock_guard lock(mixer_.mutex_);
+    std::lock_guard lock(_mixer._mutex);
     Sweep(released);
-    oneShots_.push_back(Voice {std::move(clip), 0.0, true});
+    _oneShots.push_back(Voice {std::move(clip), 0.0, true});
 }
 
 void AudioVoiceSource::Stop()
 {
     std::vector<std::shared_ptr<const AudioClip>> released;
-    std::lock_guard lock(mixer_.mutex_);
-    main_.active = false;
-    for (auto& voice : oneShots_) {
+    std::lock_guard lock(_mixer._mutex);
+    _main.active = false;
+    for (auto& voice : _oneShots) {
         voice.active = false;
     }
     Sweep(released);
@@ -91,31 +91,31 @@ void AudioVoiceSource::Stop()
 
 bool AudioVoiceSource::IsPlaying() const
 {
-    std::lock_guard lock(mixer_.mutex_);
-    return main_.active || std::any_of(oneShots_.begin(), oneShots_.end(), [](const Voice& v) { return v.active; });
+    std::lock_guard lock(_mixer._mutex);
+    return _main.active || std::any_of(_oneShots.begin(), _oneShots.end(), [](const Voice& v) { return v.active; });
 }
 
 void AudioVoiceSource::Sweep(std::vector<std::shared_ptr<const AudioClip>>& released)
 {
-    if (!main_.active && main_.clip) {
-        released.push_back(std::move(main_.clip));
+    if (!_main.active && _main.clip) {
+        released.push_back(std::move(_main.clip));
     }
-    for (auto& voice : oneShots_) {
+    for (auto& voice : _oneShots) {
         if (!voice.active) {
             released.push_back(std::move(voice.clip));
         }
     }
-    std::erase_if(oneShots_, [](const Voice& v) { return !v.active; });
+    std::erase_if(_oneShots, [](const Voice& v) { return !v.active; });
 }
 
 void AudioVoiceSource::MixInto(float* out, int frames, int outputRate, float masterVolume)
 {
-    const float gain = volume_ * masterVolume;
-    const auto step = [&](const Voice& v) { return static_cast<double>(pitch_) * v.clip->SampleRate() / outputRate; };
-    if (main_.active) {
-        MixVoice(main_, out, frames, step(main_), gain);
+    const float gain = _volume * masterVolume;
+    const auto step = [&](const Voice& v) { return static_cast<double>(_pitch) * v.clip->SampleRate() / outputRate; };
+    if (_main.active) {
+        MixVoice(_main, out, frames, step(_main), gain);
     }
-    for (auto& voice : oneShots_) {
+    for (auto& voice : _oneShots) {
         if (voice.active) {
             MixVoice(voice, out, frames, step(voice), gain);
         }

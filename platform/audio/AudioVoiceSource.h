@@ -59,10 +59,10 @@ private:
     // the lock is let go.
     void Sweep(std::vector<std::shared_ptr<const AudioClip>>& released);
 
-    AudioMixer& mixer_;
-    float volume_ = 1.0f;
-    float pitch_ = 1.0f;
-    std::shared_ptr<const AudioClip> clip_;
-    Voice main_;
-    std::vector<Voice> oneShots_;
+    AudioMixer& _mixer;
+    float _volume = 1.0f;
+    float _pitch = 1.0f;
+    std::shared_ptr<const AudioClip> _clip;
+    Voice _main;
+    std::vector<Voice> _oneShots;
 };

@@ -25,8 +25,8 @@ public:
     void AttachToFrameLoop();
 
 private:
-    AudioMixer& mixer_;
-    double pendingFrames_ = 0.0;
-    std::vector<float> scratch_;
-    int hook_ = 0;
+    AudioMixer& _mixer;
+    double _pendingFrames = 0.0;
+    std::vector<float> _scratch;
+    int _hook = 0;
 };

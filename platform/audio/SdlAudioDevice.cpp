@@ -48,6 +48,6 @@ std::unique_ptr<SdlAudioDevice> SdlAudioDevice::Open(AudioMixer& mixer)
 SdlAudioDevice::~SdlAudioDevice()
 {
     // Closing waits for a running callback, so the mixer is never rendered after this.
-    SDL_CloseAudioDevice(device_);
+    SDL_CloseAudioDevice(_device);
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }

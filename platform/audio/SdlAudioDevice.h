@@ -19,7 +19,7 @@ public:
     bool IsAudible() const override { return true; }
 
 private:
-    explicit SdlAudioDevice(std::uint32_t device) : device_(device) {}
+    explicit SdlAudioDevice(std::uint32_t device) : _device(device) {}
 
-    std::uint32_t device_;
+    std::uint32_t _device;
 };

@@ -1,24 +1,17 @@
 #include "platform/cloud/AnalyticsKit.h"
 
-#include <cstdio>
-#include <map>
-#include <mutex>
-
 #include <nlohmann/json.hpp>
 
 #include "platform/cloud/Timestamp.h"
-#include "platform/core/Log.h"
+#include "platform/core/JsonLinesFile.h"
 #include "platform/core/Paths.h"
+#include "platform/core/SinkList.h"
 
 namespace {
 
 struct KitState {
-    std::mutex mutex;
-    std::FILE* file = nullptr;
-    std::filesystem::path openPath;
-    bool warned = false;
-    int nextSink = 1;
-    std::map<int, AnalyticsKit::Sink> sinks;
+    JsonLinesFile file{&AnalyticsKit::FilePath, "Analytics events"};
+    SinkList<const AnalyticsEvent&> sinks;
 };
 
 KitState& State()
@@ -61,51 +54,10 @@ void AnalyticsKit::LogEvent(const std::string& name, const std::string& paramete
 void AnalyticsKit::LogEvent(const AnalyticsEvent& event)
 {
     auto& s = State();
-    std::map<int, Sink> sinks;
-    std::string line = Line(event);
-    bool warn = false;
-    {
-        std::lock_guard lock(s.mutex);
-        auto path = FilePath();
-        if (s.file && s.openPath != path) {
-            std::fclose(s.file);
-            s.file = nullptr;
-        }
-        if (!s.file) {
-            std::error_code ec;
-            std::filesystem::create_directories(path.parent_path(), ec);
-            s.file = std::fopen(path.c_str(), "a");
-            s.openPath = path;
-            if (!s.file && !s.warned) {
-                s.warned = warn = true;
-            }
-        }
-        if (s.file) {
-            std::fprintf(s.file, "%s\n", line.c_str());
-            std::fflush(s.file);
-        }
-        sinks = s.sinks;
-    }
-    if (warn) {
-        Log::Warning("Analytics events cannot be written to " + FilePath().string());
-    }
-    for (auto& [id, sink] : sinks) {
-        sink(event);
-    }
+    s.file.Append(Line(event));
+    s.sinks.Invoke(event);
 }
 
-int AnalyticsKit::AddSink(Sink sink)
-{
-    auto& s = State();
-    std::lock_guard lock(s.mutex);
-    int id = s.nextSink++;
-    s.sinks.emplace(id, std::move(sink));
-    return id;
-}
+int AnalyticsKit::AddSink(Sink sink) { return State().sinks.Add(std::move(sink)); }
 
-void AnalyticsKit::RemoveSink(int id)
-{
-    auto& s = State();
-    std::lock_guard lock(s.mutex);
-    s.sinks.erase(id);
-}
+void AnalyticsKit::RemoveSink(int id) { State().sinks.Remove(id); }

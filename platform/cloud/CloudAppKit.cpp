@@ -11,29 +11,14 @@ namespace {
 DependencyStatus ConfiguredStatus()
 {
     auto name = AppConfig::GetString("cloud.dependencyStatus", "Available");
-    for (auto s : {DependencyStatus::Available, DependencyStatus::UnavailableDisabled, DependencyStatus::UnavailableMissing,
-             DependencyStatus::UnavailableUpdateRequired, DependencyStatus::UnavailableOther}) {
-        if (DependencyStatusName(s) == name) {
-            return s;
-        }
+    if (auto status = EnumFromName<DependencyStatus>(name)) {
+        return *status;
     }
     throw std::runtime_error("unknown cloud dependency status \"" + name + "\" in " +
         AppConfig::EnvironmentName("cloud.dependencyStatus") + " or " + AppConfig::FilePath().string());
 }
 
 } // namespace
-
-std::string DependencyStatusName(DependencyStatus status)
-{
-    switch (status) {
-    case DependencyStatus::Available: return "Available";
-    case DependencyStatus::UnavailableDisabled: return "UnavailableDisabled";
-    case DependencyStatus::UnavailableMissing: return "UnavailableMissing";
-    case DependencyStatus::UnavailableUpdateRequired: return "UnavailableUpdateRequired";
-    case DependencyStatus::UnavailableOther: return "UnavailableOther";
-    }
-    return "UnavailableOther";
-}
 
 Task<void> CloudAppKit::InitializeAsync()
 {

@@ -1,6 +1,7 @@
 #include "platform/cloud/CloudFaults.h"
 
 #include <cctype>
+#include <cmath>
 #include <stdexcept>
 
 #include "platform/core/AppConfig.h"
@@ -22,16 +23,8 @@ unsigned CloudFaults::ParseOperations(const std::string& list)
         }
         if (w == "all") {
             mask |= ALL_OPERATIONS;
-        } else if (w == "set") {
-            mask |= static_cast<unsigned>(CloudOperation::Set);
-        } else if (w == "update") {
-            mask |= static_cast<unsigned>(CloudOperation::Update);
-        } else if (w == "add") {
-            mask |= static_cast<unsigned>(CloudOperation::Add);
-        } else if (w == "get") {
-            mask |= static_cast<unsigned>(CloudOperation::Get);
-        } else if (w == "query") {
-            mask |= static_cast<unsigned>(CloudOperation::Query);
+        } else if (auto op = EnumFromName<CloudOperation>(w)) {
+            mask |= static_cast<unsigned>(*op);
         } else {
             throw std::invalid_argument("unknown cloud operation \"" + w +
                 "\" (use set, update, add, get, query or all)");
@@ -51,7 +44,8 @@ unsigned CloudFaults::ParseOperations(const std::string& list)
 CloudFaults CloudFaults::FromConfig()
 {
     CloudFaults f;
-    f.latencySeconds = AppConfig::GetDouble("cloud.latencySeconds", 0);
+    // Infinite is allowed: a server that never answers.
+    f.latencySeconds = AppConfig::GetDouble("cloud.latencySeconds", 0, 0, HUGE_VAL);
     f.failing = ParseOperations(AppConfig::GetString("cloud.fail", ""));
     f.unreachable = AppConfig::GetBool("cloud.unreachable", false);
     f.unreachableTimeoutSeconds = AppConfig::GetDouble("cloud.unreachableTimeoutSeconds", 10);

@@ -1,6 +1,9 @@
 #pragma once
 
-#include <string>
+#include <string_view>
+#include <utility>
+
+#include "platform/core/EnumNames.h"
 
 // What the cloud kit's dependency check found.
 enum class DependencyStatus {
@@ -11,5 +14,14 @@ enum class DependencyStatus {
     UnavailableOther,
 };
 
-// The status's name, as it is logged.
-std::string DependencyStatusName(DependencyStatus status);
+// As it is logged and configured (cloud.dependencyStatus).
+template <>
+struct EnumNames<DependencyStatus> {
+    static constexpr std::pair<DependencyStatus, std::string_view> Members[] = {
+        {DependencyStatus::Available, "Available"},
+        {DependencyStatus::UnavailableDisabled, "UnavailableDisabled"},
+        {DependencyStatus::UnavailableMissing, "UnavailableMissing"},
+        {DependencyStatus::UnavailableUpdateRequired, "UnavailableUpdateRequired"},
+        {DependencyStatus::UnavailableOther, "UnavailableOther"},
+    };
+};

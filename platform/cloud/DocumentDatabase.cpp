@@ -6,6 +6,7 @@
 #include "platform/cloud/CollectionReference.h"
 #include "platform/cloud/DocumentDatabaseException.h"
 #include "platform/cloud/EmbeddedDocumentBackend.h"
+#include "platform/cloud/PostgresDocumentBackend.h"
 #include "platform/core/AppConfig.h"
 #include "platform/core/MainThreadQueue.h"
 #include "platform/core/Paths.h"
@@ -18,18 +19,6 @@ std::shared_ptr<DocumentDatabase>& DefaultSlot()
 {
     static std::shared_ptr<DocumentDatabase> slot;
     return slot;
-}
-
-const char* OperationName(CloudOperation op)
-{
-    switch (op) {
-    case CloudOperation::Set: return "set";
-    case CloudOperation::Update: return "update";
-    case CloudOperation::Add: return "add";
-    case CloudOperation::Get: return "get";
-    case CloudOperation::Query: return "query";
-    }
-    return "operation";
 }
 
 } // namespace
@@ -51,6 +40,22 @@ std::unique_ptr<IDocumentBackend> DocumentDatabase::CreateConfiguredBackend()
             file = Paths::PersistentDataPath() / file;
         }
         return std::make_unique<EmbeddedDocumentBackend>(file);
+    }
+    if (backend == "postgres") {
+        PostgresDocumentBackend::Options options;
+        options.connection = AppConfig::GetString("cloud.postgres.connection", "");
+        options.keyFile = Paths::PersistentDataPath() / "cloud" / "player.key";
+        options.timeoutSeconds = AppConfig::GetDouble("cloud.postgres.timeoutSeconds", 10);
+        std::string field;
+        for (char c : AppConfig::GetString("cloud.postgres.orderedFields", "") + ",") {
+            if (c != ',') {
+                field += c;
+            } else if (!field.empty()) {
+                options.orderedFields.push_back(field);
+                field.clear();
+            }
+        }
+        return std::make_unique<PostgresDocumentBackend>(std::move(options));
     }
     throw std::runtime_error("unknown cloud backend \"" + backend + "\" in " + AppConfig::FilePath().string() +
         " or " + AppConfig::EnvironmentName("cloud.backend"));
@@ -99,7 +104,7 @@ Task<R> DocumentDatabase::Dispatch(CloudOperation op, std::function<R(IDocumentB
     if (faults.unreachable) {
         // Nothing reaches the server; the client gives up as a phone without network does.
         if (faults.unreachableTimeoutSeconds >= 0 && std::isfinite(faults.unreachableTimeoutSeconds)) {
-            std::string what = OperationName(op);
+            std::string what = EnumToName(op);
             Timers::After(faults.unreachableTimeoutSeconds, [tcs, what] {
                 tcs->TrySetException(std::make_exception_ptr(DocumentDatabaseException(
                     DocumentErrorCode::Unavailable, "the " + what + " could not reach the document database")));
@@ -116,7 +121,7 @@ Task<R> DocumentDatabase::Dispatch(CloudOperation op, std::function<R(IDocumentB
         try {
             if (fail) {
                 throw DocumentDatabaseException(
-                    DocumentErrorCode::Internal, std::string("the document database failed the ") + OperationName(op));
+                    DocumentErrorCode::Internal, "the document database failed the " + EnumToName(op));
             }
             if constexpr (std::is_same_v<R, std::monostate>) {
                 job(*backend);

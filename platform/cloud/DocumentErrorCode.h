@@ -6,4 +6,5 @@ enum class DocumentErrorCode {
     Internal,        // the server failed the operation
     NotFound,        // an update named a document that does not exist
     InvalidArgument, // a value or name the server does not accept
+    PermissionDenied, // the server refused a write to a document that is not the writer's
 };

@@ -1,9 +1,13 @@
 #include "platform/cloud/DocumentJson.h"
 
 #include <cmath>
+#include <cstdint>
+#include <limits>
 #include <stdexcept>
 
 #include <nlohmann/json.hpp>
+
+#include "platform/core/JsonText.h"
 
 using nlohmann::json;
 
@@ -50,6 +54,24 @@ json EncodeMap(const DataMap& data)
 
 DataMap DecodeMap(const json& j);
 
+// A fraction or a number beyond the type is as wrong as a text would be: reading it
+// as the type would be undefined.
+template <class I>
+I WholeNumber(const json& j, const std::string& tag)
+{
+    bool fits = false;
+    if (j.is_number_unsigned()) {
+        fits = j.get<std::uint64_t>() <= static_cast<std::uint64_t>(std::numeric_limits<I>::max());
+    } else if (j.is_number_integer()) {
+        const auto v = j.get<std::int64_t>();
+        fits = v >= std::numeric_limits<I>::min() && v <= std::numeric_limits<I>::max();
+    }
+    if (!fits) {
+        throw std::runtime_error("a stored " + tag + " value is not a whole number in range: " + j.dump());
+    }
+    return j.get<I>();
+}
+
 DocumentValue DecodeValue(const json& j)
 {
     if (!j.is_array() || j.empty() || !j[0].is_string()) {
@@ -71,7 +93,7 @@ DocumentValue DecodeValue(const json& j)
     }
     if (tag == "i") {
         need(2);
-        return DocumentValue(j[1].get<std::int64_t>());
+        return DocumentValue(WholeNumber<std::int64_t>(j[1], tag));
     }
     if (tag == "d") {
         need(2);
@@ -80,7 +102,10 @@ DocumentValue DecodeValue(const json& j)
             if (s == "NaN") {
                 return DocumentValue(std::nan(""));
             }
-            return DocumentValue(s == "Infinity" ? HUGE_VAL : -HUGE_VAL);
+            if (s == "Infinity" || s == "-Infinity") {
+                return DocumentValue(s == "Infinity" ? HUGE_VAL : -HUGE_VAL);
+            }
+            throw std::runtime_error("a stored d value is the unknown text \"" + s + "\"");
         }
         return DocumentValue(j[1].get<double>());
     }
@@ -94,7 +119,11 @@ DocumentValue DecodeValue(const json& j)
     }
     if (tag == "t") {
         need(3);
-        return DocumentValue(Timestamp(j[1].get<std::int64_t>(), j[2].get<std::int32_t>()));
+        const auto nanoseconds = WholeNumber<std::int32_t>(j[2], tag);
+        if (nanoseconds < 0 || nanoseconds >= 1000000000) {
+            throw std::runtime_error("a stored t value has nanoseconds beyond one second");
+        }
+        return DocumentValue(Timestamp(WholeNumber<std::int64_t>(j[1], tag), nanoseconds));
     }
     throw std::runtime_error("a stored value has the unknown type \"" + tag + "\"");
 }
@@ -125,8 +154,8 @@ std::string DocumentJson::Encode(const DataMap& data)
 DataMap DocumentJson::Decode(const std::string& text)
 {
     try {
-        return DecodeMap(json::parse(text));
-    } catch (const json::exception& e) {
+        return DecodeMap(JsonText::Parse(text));
+    } catch (const std::exception& e) {
         throw std::runtime_error(std::string("a stored document is malformed: ") + e.what());
     }
 }

@@ -82,7 +82,7 @@ private:
 
     [[noreturn]] static void Wrong(const std::string& name, const DocumentValue& value, const char* wanted)
     {
-        throw DocumentConversionException("the field " + name + " holds a " + DocumentValue::TypeName(value.Type()) +
+        throw DocumentConversionException("the field " + name + " holds a " + EnumToName(value.Type()) +
             " value where a " + wanted + " is expected");
     }
 
@@ -117,7 +117,13 @@ private:
             if (!value.IsNumber()) {
                 Wrong(name, value, "number");
             }
-            member = static_cast<M>(value.AsDouble());
+            const double v = value.AsDouble();
+            // A double beyond the member's range would not convert, only break.
+            if (std::isfinite(v) && std::fabs(v) > static_cast<double>(std::numeric_limits<M>::max())) {
+                throw DocumentConversionException("the field " + name + " holds " + std::to_string(v) +
+                    ", which does not fit its member");
+            }
+            member = static_cast<M>(v);
         } else if constexpr (std::is_same_v<M, Timestamp>) {
             if (value.Type() != V::Timestamp) {
                 Wrong(name, value, "timestamp");

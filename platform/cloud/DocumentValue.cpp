@@ -6,8 +6,8 @@ namespace {
 
 [[noreturn]] void WrongType(DocumentValueType actual, DocumentValueType wanted)
 {
-    throw DocumentConversionException(std::string("a ") + DocumentValue::TypeName(actual) +
-        " value cannot be read as a " + DocumentValue::TypeName(wanted));
+    throw DocumentConversionException(std::string("a ") + EnumToName(actual) +
+        " value cannot be read as a " + EnumToName(wanted));
 }
 
 } // namespace
@@ -33,21 +33,6 @@ DocumentValueType DocumentValue::Type() const
     case 6: return DocumentValueType::Timestamp;
     default: return DocumentValueType::ServerTimestamp;
     }
-}
-
-const char* DocumentValue::TypeName(DocumentValueType type)
-{
-    switch (type) {
-    case DocumentValueType::Null: return "null";
-    case DocumentValueType::Boolean: return "boolean";
-    case DocumentValueType::Integer: return "integer";
-    case DocumentValueType::Double: return "double";
-    case DocumentValueType::String: return "text";
-    case DocumentValueType::Map: return "map";
-    case DocumentValueType::Timestamp: return "timestamp";
-    case DocumentValueType::ServerTimestamp: return "server timestamp";
-    }
-    return "unknown";
 }
 
 bool DocumentValue::AsBoolean() const

@@ -5,9 +5,12 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <string_view>
+#include <utility>
 #include <variant>
 
 #include "platform/cloud/Timestamp.h"
+#include "platform/core/EnumNames.h"
 
 class DocumentValue;
 
@@ -15,6 +18,21 @@ class DocumentValue;
 using DataMap = std::map<std::string, DocumentValue>;
 
 enum class DocumentValueType { Null, Boolean, Integer, Double, String, Map, Timestamp, ServerTimestamp };
+
+// The words conversion errors use.
+template <>
+struct EnumNames<DocumentValueType> {
+    static constexpr std::pair<DocumentValueType, std::string_view> Members[] = {
+        {DocumentValueType::Null, "null"},
+        {DocumentValueType::Boolean, "boolean"},
+        {DocumentValueType::Integer, "integer"},
+        {DocumentValueType::Double, "double"},
+        {DocumentValueType::String, "text"},
+        {DocumentValueType::Map, "map"},
+        {DocumentValueType::Timestamp, "timestamp"},
+        {DocumentValueType::ServerTimestamp, "server timestamp"},
+    };
+};
 
 // One value the document database can store. The server-timestamp marker exists only
 // on the way in: the server replaces it with its own time of the write.
@@ -52,8 +70,6 @@ public:
     // The value with every server-timestamp marker, also inside maps, set to `now`.
     DocumentValue WithServerTime(Timestamp now) const;
     bool ContainsServerTimestamp() const;
-
-    static const char* TypeName(DocumentValueType type);
 
     friend bool operator==(const DocumentValue& a, const DocumentValue& b);
 

@@ -1,11 +1,15 @@
 #include "platform/cloud/EmbeddedDocumentBackend.h"
 
+#include <chrono>
 #include <cmath>
+#include <thread>
 
 #include <sqlite3.h>
 
 #include "platform/cloud/DocumentDatabaseException.h"
 #include "platform/cloud/DocumentJson.h"
+#include "platform/core/DamagedFile.h"
+#include "platform/core/Log.h"
 
 namespace {
 
@@ -73,19 +77,16 @@ DataMap Decode(const std::string& text, const std::string& where)
 
 EmbeddedDocumentBackend::EmbeddedDocumentBackend(std::filesystem::path file) : _file(std::move(file)) {}
 
-EmbeddedDocumentBackend::~EmbeddedDocumentBackend()
-{
-    for (auto* s : {_putDocument, _getDocument, _clearFields, _putField, _query}) {
-        sqlite3_finalize(s);
-    }
-    if (_db) {
-        sqlite3_close(_db);
-    }
-}
+EmbeddedDocumentBackend::~EmbeddedDocumentBackend() { Close(); }
 
 void EmbeddedDocumentBackend::Fail(const std::string& what)
 {
     std::string detail = _db ? sqlite3_errmsg(_db) : "no connection";
+    const int code = _db ? (sqlite3_errcode(_db) & 0xff) : SQLITE_OK;
+    if (code == SQLITE_CORRUPT || code == SQLITE_NOTADB) {
+        // The next operation opens the file again, and its check keeps a damaged one aside.
+        _reopen = true;
+    }
     throw DocumentDatabaseException(
         DocumentErrorCode::Internal, what + " in the document store " + _file.string() + ": " + detail);
 }
@@ -97,42 +98,127 @@ void EmbeddedDocumentBackend::Exec(const char* sql)
     }
 }
 
+void EmbeddedDocumentBackend::Close()
+{
+    for (auto** s : {&_putDocument, &_getDocument, &_clearFields, &_putField, &_query}) {
+        sqlite3_finalize(*s);
+        *s = nullptr;
+    }
+    if (_db) {
+        sqlite3_close(_db);
+        _db = nullptr;
+    }
+}
+
+namespace {
+
+bool IsBusy(int code) { return code == SQLITE_BUSY || code == SQLITE_LOCKED; }
+bool IsDamaged(int code) { return code == SQLITE_CORRUPT || code == SQLITE_NOTADB; }
+
+} // namespace
+
+int EmbeddedDocumentBackend::SetUpSchema()
+{
+    // WAL without a sync per commit: a crash of the program loses nothing, a power cut
+    // may lose the last writes, which a stand-in server can afford.
+    const char* steps[] = {
+        "PRAGMA journal_mode=WAL",
+        "PRAGMA synchronous=NORMAL",
+        // One transaction, taken as a writer at once: a second process setting up the
+        // same store waits for it instead of failing halfway.
+        "BEGIN IMMEDIATE",
+        "CREATE TABLE IF NOT EXISTS documents ("
+        " parent TEXT NOT NULL, id TEXT NOT NULL, data TEXT NOT NULL, PRIMARY KEY (parent, id))",
+        // `value` has no declared type, so integers, reals and texts keep their own kind
+        // and compare as numbers or as UTF-8 bytes.
+        "CREATE TABLE IF NOT EXISTS field_index ("
+        " parent TEXT NOT NULL, field TEXT NOT NULL, rank INTEGER NOT NULL, value, id TEXT NOT NULL)",
+        "CREATE INDEX IF NOT EXISTS field_order ON field_index (parent, field, rank, value, id)",
+        "CREATE INDEX IF NOT EXISTS field_document ON field_index (parent, id)",
+        "COMMIT",
+    };
+    for (const char* sql : steps) {
+        if (sqlite3_exec(_db, sql, nullptr, nullptr, nullptr) != SQLITE_OK) {
+            const int code = sqlite3_errcode(_db) & 0xff;
+            _failedStep = std::string(sql) + ": " + sqlite3_errmsg(_db);
+            sqlite3_exec(_db, "ROLLBACK", nullptr, nullptr, nullptr);
+            return code;
+        }
+    }
+    // The first row of a quick check is "ok" for a sound file.
+    sqlite3_stmt* check = nullptr;
+    int code = sqlite3_prepare_v2(_db, "PRAGMA quick_check", -1, &check, nullptr);
+    if (code == SQLITE_OK) {
+        code = sqlite3_step(check);
+        if (code == SQLITE_ROW) {
+            auto verdict = ColumnText(check, 0);
+            code = verdict == "ok" ? SQLITE_OK : SQLITE_CORRUPT;
+            _failedStep = "the check found " + verdict;
+        } else {
+            _failedStep = std::string("the check: ") + sqlite3_errmsg(_db);
+        }
+    } else {
+        _failedStep = std::string("the check: ") + sqlite3_errmsg(_db);
+    }
+    sqlite3_finalize(check);
+    return code & 0xff;
+}
+
 void EmbeddedDocumentBackend::Open()
 {
-    if (_db) {
+    if (_db && !_reopen) {
         return;
     }
+    Close();
+    _reopen = false;
     std::error_code ec;
     if (_file.has_parent_path()) {
         std::filesystem::create_directories(_file.parent_path(), ec);
     }
-    sqlite3* db = nullptr;
-    int rc = sqlite3_open_v2(_file.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
-    if (rc != SQLITE_OK) {
-        std::string detail = db ? sqlite3_errmsg(db) : sqlite3_errstr(rc);
-        sqlite3_close(db);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(BUSY_TIMEOUT_MS);
+    bool movedAside = false;
+    for (;;) {
+        sqlite3* db = nullptr;
+        int rc = sqlite3_open_v2(
+            _file.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
+        if (rc != SQLITE_OK) {
+            std::string detail = db ? sqlite3_errmsg(db) : sqlite3_errstr(rc);
+            sqlite3_close(db);
+            throw DocumentDatabaseException(
+                DocumentErrorCode::Internal, "cannot open the document store " + _file.string() + ": " + detail);
+        }
+        _db = db;
+        sqlite3_busy_timeout(_db, BUSY_TIMEOUT_MS);
+        const int code = SetUpSchema();
+        if (code == SQLITE_OK) {
+            return;
+        }
+        const std::string step = _failedStep;
+        Close();
+        if (IsDamaged(code) && !movedAside) {
+            // Kept for inspection with its log, which must not be replayed into the fresh store.
+            std::filesystem::path aside;
+            try {
+                aside = DamagedFile::MoveAside(_file, {"-wal", "-shm", "-journal"});
+            } catch (const std::exception& e) {
+                throw DocumentDatabaseException(DocumentErrorCode::Internal,
+                    "the document store " + _file.string() + " is damaged (" + step + ") and cannot be moved aside: " +
+                        e.what());
+            }
+            Log::Error("The document store " + _file.string() + " is damaged (" + step + "); it was moved to " +
+                aside.string() + " and a fresh store was started");
+            movedAside = true;
+            continue;
+        }
+        // Some lock waits end at once instead of calling the busy handler (another
+        // process switching the journal, or setting up the same fresh file): try again
+        // for as long as a busy statement would have waited.
+        if (IsBusy(code) && std::chrono::steady_clock::now() < deadline) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+            continue;
+        }
         throw DocumentDatabaseException(
-            DocumentErrorCode::Internal, "cannot open the document store " + _file.string() + ": " + detail);
-    }
-    _db = db;
-    sqlite3_busy_timeout(_db, 2000);
-    try {
-        // WAL without a sync per commit: a crash of the program loses nothing, a power cut
-        // may lose the last writes, which a stand-in server can afford.
-        Exec("PRAGMA journal_mode=WAL");
-        Exec("PRAGMA synchronous=NORMAL");
-        Exec("CREATE TABLE IF NOT EXISTS documents ("
-             " parent TEXT NOT NULL, id TEXT NOT NULL, data TEXT NOT NULL, PRIMARY KEY (parent, id))");
-        // `value` has no declared type, so integers, reals and texts keep their own kind
-        // and compare as numbers or as UTF-8 bytes.
-        Exec("CREATE TABLE IF NOT EXISTS field_index ("
-             " parent TEXT NOT NULL, field TEXT NOT NULL, rank INTEGER NOT NULL, value, id TEXT NOT NULL)");
-        Exec("CREATE INDEX IF NOT EXISTS field_order ON field_index (parent, field, rank, value, id)");
-        Exec("CREATE INDEX IF NOT EXISTS field_document ON field_index (parent, id)");
-    } catch (...) {
-        sqlite3_close(_db);
-        _db = nullptr;
-        throw;
+            DocumentErrorCode::Internal, "cannot set up the document store " + _file.string() + ": " + step);
     }
 }
 
@@ -157,6 +243,24 @@ Timestamp EmbeddedDocumentBackend::ServerNow()
     return _serverClock ? _serverClock() : Timestamp::Now();
 }
 
+template <class F>
+void EmbeddedDocumentBackend::InWriteTransaction(F&& body)
+{
+    Open();
+    // Taken as a writer from the start, so that what the body reads cannot change
+    // before it writes, and a busy store is waited for rather than failed.
+    Exec("BEGIN IMMEDIATE");
+    try {
+        body();
+        Exec("COMMIT");
+    } catch (...) {
+        if (_db) {
+            sqlite3_exec(_db, "ROLLBACK", nullptr, nullptr, nullptr);
+        }
+        throw;
+    }
+}
+
 void EmbeddedDocumentBackend::Write(const std::string& parent, const std::string& id, const DataMap& data)
 {
     std::string encoded = Encode(data, "the document " + parent + "/" + id + " cannot be stored");
@@ -164,68 +268,64 @@ void EmbeddedDocumentBackend::Write(const std::string& parent, const std::string
     auto* clear = Prepare(_clearFields, "DELETE FROM field_index WHERE parent = ?1 AND id = ?2");
     auto* field = Prepare(
         _putField, "INSERT INTO field_index (parent, field, rank, value, id) VALUES (?1, ?2, ?3, ?4, ?5)");
-
-    Exec("BEGIN IMMEDIATE");
-    try {
-        {
-            Reset r{put};
-            BindText(put, 1, parent);
-            BindText(put, 2, id);
-            BindText(put, 3, encoded);
-            if (sqlite3_step(put) != SQLITE_DONE) {
-                Fail("cannot store the document " + parent + "/" + id);
-            }
+    {
+        Reset r{put};
+        BindText(put, 1, parent);
+        BindText(put, 2, id);
+        BindText(put, 3, encoded);
+        if (sqlite3_step(put) != SQLITE_DONE) {
+            Fail("cannot store the document " + parent + "/" + id);
         }
-        {
-            Reset r{clear};
-            BindText(clear, 1, parent);
-            BindText(clear, 2, id);
-            if (sqlite3_step(clear) != SQLITE_DONE) {
-                Fail("cannot re-index the document " + parent + "/" + id);
-            }
+    }
+    {
+        Reset r{clear};
+        BindText(clear, 1, parent);
+        BindText(clear, 2, id);
+        if (sqlite3_step(clear) != SQLITE_DONE) {
+            Fail("cannot re-index the document " + parent + "/" + id);
         }
-        for (const auto& [name, value] : data) {
-            Reset r{field};
-            BindText(field, 1, parent);
-            BindText(field, 2, name);
-            sqlite3_bind_int(field, 3, Rank(value.Type()));
-            switch (value.Type()) {
-            case DocumentValueType::Boolean: sqlite3_bind_int(field, 4, value.AsBoolean() ? 1 : 0); break;
-            case DocumentValueType::Integer: sqlite3_bind_int64(field, 4, value.AsInteger()); break;
-            case DocumentValueType::Double: sqlite3_bind_double(field, 4, value.AsDouble()); break;
-            case DocumentValueType::Timestamp:
-                sqlite3_bind_int64(field, 4, value.AsTimestamp().ToUnixMicroseconds());
-                break;
-            case DocumentValueType::String: BindText(field, 4, value.AsString()); break;
-            default: sqlite3_bind_null(field, 4); break;
-            }
-            BindText(field, 5, id);
-            if (sqlite3_step(field) != SQLITE_DONE) {
-                Fail("cannot index the field " + name + " of " + parent + "/" + id);
-            }
+    }
+    for (const auto& [name, value] : data) {
+        Reset r{field};
+        BindText(field, 1, parent);
+        BindText(field, 2, name);
+        sqlite3_bind_int(field, 3, Rank(value.Type()));
+        switch (value.Type()) {
+        case DocumentValueType::Boolean: sqlite3_bind_int(field, 4, value.AsBoolean() ? 1 : 0); break;
+        case DocumentValueType::Integer: sqlite3_bind_int64(field, 4, value.AsInteger()); break;
+        case DocumentValueType::Double: sqlite3_bind_double(field, 4, value.AsDouble()); break;
+        case DocumentValueType::Timestamp:
+            sqlite3_bind_int64(field, 4, value.AsTimestamp().ToUnixMicroseconds());
+            break;
+        case DocumentValueType::String: BindText(field, 4, value.AsString()); break;
+        default: sqlite3_bind_null(field, 4); break;
         }
-        Exec("COMMIT");
-    } catch (...) {
-        sqlite3_exec(_db, "ROLLBACK", nullptr, nullptr, nullptr);
-        throw;
+        BindText(field, 5, id);
+        if (sqlite3_step(field) != SQLITE_DONE) {
+            Fail("cannot index the field " + name + " of " + parent + "/" + id);
+        }
     }
 }
 
 void EmbeddedDocumentBackend::Set(const std::string& parent, const std::string& id, const DataMap& data)
 {
-    Write(parent, id, ResolveServerTimestamps(data, ServerNow()));
+    auto resolved = ResolveServerTimestamps(data, ServerNow());
+    InWriteTransaction([&] { Write(parent, id, resolved); });
 }
 
 void EmbeddedDocumentBackend::Update(const std::string& parent, const std::string& id, const DataMap& fields)
 {
-    auto current = Get(parent, id);
-    if (!current) {
-        throw DocumentDatabaseException(DocumentErrorCode::NotFound, "no document to update at " + parent + "/" + id);
-    }
-    for (const auto& [name, value] : ResolveServerTimestamps(fields, ServerNow())) {
-        (*current)[name] = value;
-    }
-    Write(parent, id, *current);
+    auto resolved = ResolveServerTimestamps(fields, ServerNow());
+    InWriteTransaction([&] {
+        auto current = Get(parent, id);
+        if (!current) {
+            throw DocumentDatabaseException(DocumentErrorCode::NotFound, "no document to update at " + parent + "/" + id);
+        }
+        for (const auto& [name, value] : resolved) {
+            (*current)[name] = value;
+        }
+        Write(parent, id, *current);
+    });
 }
 
 std::optional<DataMap> EmbeddedDocumentBackend::Get(const std::string& parent, const std::string& id)

@@ -17,7 +17,8 @@ struct sqlite3_stmt;
 // row of typed JSON; every top-level field also has a row in a field index, so that a
 // query ordered by one field walks an index instead of scanning the collection.
 // The file is opened at the first operation, so a bad location fails operations, not
-// the program's start.
+// the program's start. Several processes may share the file; a damaged file is kept
+// aside and a fresh store started in its place.
 class EmbeddedDocumentBackend : public IDocumentBackend {
 public:
     explicit EmbeddedDocumentBackend(std::filesystem::path file);
@@ -38,8 +39,16 @@ public:
 
     const std::filesystem::path& File() const { return _file; }
 
+    // How long an operation waits for another process's write before it fails.
+    static constexpr int BUSY_TIMEOUT_MS = 10000;
+
 private:
     void Open();
+    void Close();
+    // The schema and a quick check of the file; the SQLite result code.
+    int SetUpSchema();
+    template <class F>
+    void InWriteTransaction(F&& body);
     sqlite3_stmt* Prepare(sqlite3_stmt*& slot, const char* sql);
     void Exec(const char* sql);
     void Write(const std::string& collectionPath, const std::string& id, const DataMap& data);
@@ -53,6 +62,8 @@ private:
     sqlite3_stmt* _clearFields = nullptr;
     sqlite3_stmt* _putField = nullptr;
     sqlite3_stmt* _query = nullptr;
+    bool _reopen = false;
+    std::string _failedStep;
     std::mutex _clockMutex;
     std::function<Timestamp()> _serverClock;
 };

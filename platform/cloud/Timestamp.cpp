@@ -4,6 +4,8 @@
 #include <cstdio>
 #include <stdexcept>
 
+#include "platform/core/WallClock.h"
+
 namespace {
 
 std::int64_t FloorDiv(std::int64_t a, std::int64_t b)
@@ -23,16 +25,11 @@ Timestamp::Timestamp(std::int64_t seconds, std::int32_t nanoseconds) : _seconds(
 
 Timestamp Timestamp::Now()
 {
-    auto ns = std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::system_clock::now().time_since_epoch())
-                  .count();
-    std::int64_t s = FloorDiv(ns, 1000000000);
-    return Timestamp(s, static_cast<std::int32_t>(ns - s * 1000000000));
-}
-
-Timestamp Timestamp::FromUnixMicroseconds(std::int64_t us)
-{
-    std::int64_t s = FloorDiv(us, 1000000);
-    return Timestamp(s, static_cast<std::int32_t>((us - s * 1000000) * 1000));
+    // The embedded server shares the device's clock, so a set wall clock moves both.
+    long long seconds = 0;
+    long nanoseconds = 0;
+    WallClock::Now(seconds, nanoseconds);
+    return Timestamp(seconds, static_cast<std::int32_t>(nanoseconds));
 }
 
 Timestamp Timestamp::FromTicks(std::int64_t ticks)

@@ -16,7 +16,6 @@ public:
     Timestamp(std::int64_t seconds, std::int32_t nanoseconds);
 
     static Timestamp Now();
-    static Timestamp FromUnixMicroseconds(std::int64_t microseconds);
     // Ticks: 100-nanosecond units since 0001-01-01T00:00:00 UTC.
     static Timestamp FromTicks(std::int64_t ticks);
 

@@ -4,12 +4,16 @@
 #include <cmath>
 #include <cstdlib>
 #include <fstream>
+#include <iterator>
 #include <mutex>
 #include <optional>
+#include <sstream>
 #include <stdexcept>
 
 #include <nlohmann/json.hpp>
 
+#include "platform/core/AppInfo.h"
+#include "platform/core/JsonText.h"
 #include "platform/core/Paths.h"
 
 namespace {
@@ -27,13 +31,14 @@ ConfigState& State()
 
 nlohmann::json Load(const std::filesystem::path& path)
 {
-    std::ifstream in(path);
+    std::ifstream in(path, std::ios::binary);
     if (!in) {
         return nlohmann::json::object(); // no file: every value takes its default
     }
+    std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
     try {
-        return nlohmann::json::parse(in);
-    } catch (const nlohmann::json::exception& e) {
+        return JsonText::Parse(text);
+    } catch (const JsonText::Error& e) {
         throw std::runtime_error("the configuration file " + path.string() + " is not valid JSON: " + e.what());
     }
 }
@@ -82,7 +87,7 @@ std::runtime_error BadValue(const std::string& key, const std::string& expected)
 
 std::string AppConfig::EnvironmentName(const std::string& key)
 {
-    std::string name = "BRIMVALE_";
+    std::string name = AppInfo::EnvironmentVariable("");
     char previous = '.';
     for (char c : key) {
         auto u = static_cast<unsigned char>(c);
@@ -121,6 +126,27 @@ std::string AppConfig::GetString(const std::string& key, const std::string& defa
         throw BadValue(key, "text");
     }
     return value->get<std::string>();
+}
+
+namespace {
+
+std::string Number(double value)
+{
+    std::ostringstream out;
+    out << value;
+    return out.str();
+}
+
+} // namespace
+
+double AppConfig::GetDouble(const std::string& key, double defaultValue, double min, double max)
+{
+    const double value = GetDouble(key, defaultValue);
+    if (!(value >= min && value <= max)) {
+        throw std::runtime_error("the configuration value " + key + " (" + EnvironmentName(key) + ") is " +
+            Number(value) + ", outside " + Number(min) + " to " + Number(max));
+    }
+    return value;
 }
 
 double AppConfig::GetDouble(const std::string& key, double defaultValue)

@@ -3,8 +3,35 @@
 #include <algorithm>
 #include <cctype>
 #include <cstdlib>
+#include <optional>
+#include <stdexcept>
 
-std::string AppInfo::Version() { return BRIMVALE_VERSION; }
+namespace {
+
+std::optional<AppIdentity>& Handed()
+{
+    static std::optional<AppIdentity> identity;
+    return identity;
+}
+
+} // namespace
+
+void AppInfo::SetIdentity(AppIdentity identity) { Handed() = std::move(identity); }
+
+const AppIdentity& AppInfo::Identity()
+{
+    if (!Handed()) {
+        throw std::logic_error("the program has not handed its identity to the platform (AppInfo::SetIdentity)");
+    }
+    return *Handed();
+}
+
+std::string AppInfo::Version() { return Identity().version; }
+
+std::string AppInfo::EnvironmentVariable(std::string_view name)
+{
+    return Identity().environmentPrefix + std::string(name);
+}
 
 SystemLanguage AppInfo::GetSystemLanguage()
 {
@@ -31,8 +58,12 @@ SystemLanguage AppInfo::LanguageFromLocale(std::string_view locale)
     }
     auto lang = s.substr(0, s.find('_'));
     auto region = s.size() > lang.size() ? s.substr(lang.size() + 1) : std::string();
-    if (lang == "en") return SystemLanguage::English;
-    if (lang == "ja") return SystemLanguage::Japanese;
+    if (lang == "en") {
+        return SystemLanguage::English;
+    }
+    if (lang == "ja") {
+        return SystemLanguage::Japanese;
+    }
     if (lang == "zh") {
         // A desktop names the script only through the region or an explicit tag; the
         // mainland default is reported as plain Chinese, as phones long did.

@@ -86,6 +86,8 @@ void FrameLoop::OnNextFrame(std::function<void()> action) { S().nextFrame.push_b
 void FrameLoop::RunFrame()
 {
     auto& s = S();
+    // Every way of running frames waits here, so none lets the clock outrun a worker.
+    WaitForWorkers();
     s.clock->BeginFrame();
     EngineTime::BeginFrame(s.clock->Now());
     // What was asked for "next frame" during the last frame runs in this one.
@@ -118,7 +120,7 @@ void FrameLoop::RunFrames(int count)
 void FrameLoop::RunFor(double seconds)
 {
     const double end = EngineTime::Time() + seconds;
-    while (!S().quit && EngineTime::Time() + 1e-9 < end) {
+    while (!S().quit && EngineTime::Time() + EngineTime::EPSILON < end) {
         RunFrame();
     }
 }
@@ -132,7 +134,6 @@ bool FrameLoop::RunUntil(const std::function<bool()>& condition, int maxFrames)
         if (S().quit) {
             return false;
         }
-        WaitForWorkers();
         RunFrame();
     }
     return condition();
@@ -145,9 +146,8 @@ int FrameLoop::Run(double maxSeconds)
     const auto frame = std::chrono::microseconds(1000000 / 60);
     auto next = std::chrono::steady_clock::now();
     while (!s.quit) {
-        WaitForWorkers();
         RunFrame();
-        if (maxSeconds >= 0 && EngineTime::Time() + 1e-9 >= maxSeconds) {
+        if (maxSeconds >= 0 && EngineTime::Time() + EngineTime::EPSILON >= maxSeconds) {
             break;
         }
         if (paced) {
@@ -180,6 +180,9 @@ void FrameLoop::Reset()
         h.clear();
     }
     s.hookPhase.clear();
+    // Dropped at the end, when the loop is whole again: what they hold may reach it.
+    auto next = std::move(s.nextFrame);
+    auto current = std::move(s.thisFrame);
     s.nextFrame.clear();
     s.thisFrame.clear();
     s.quit = false;

@@ -20,14 +20,8 @@ LogState& State()
     return *state;
 }
 
-const char* Prefix(LogLevel level)
-{
-    switch (level) {
-    case LogLevel::Warning: return "warning: ";
-    case LogLevel::Error: return "error: ";
-    default: return "";
-    }
-}
+// Plain lines are the log's own; the others say what they are.
+std::string Prefix(LogLevel level) { return level == LogLevel::Info ? "" : EnumToName(level) + ": "; }
 
 } // namespace
 
@@ -41,12 +35,12 @@ void Log::Message(LogLevel level, std::string_view line)
     std::map<int, Sink> sinks;
     {
         std::lock_guard lock(s.mutex);
-        const char* prefix = Prefix(level);
+        const std::string prefix = Prefix(level);
         if (s.toStderr) {
-            std::fprintf(stderr, "%s%.*s\n", prefix, static_cast<int>(line.size()), line.data());
+            std::fprintf(stderr, "%s%.*s\n", prefix.c_str(), static_cast<int>(line.size()), line.data());
         }
         if (s.file) {
-            std::fprintf(s.file, "%s%.*s\n", prefix, static_cast<int>(line.size()), line.data());
+            std::fprintf(s.file, "%s%.*s\n", prefix.c_str(), static_cast<int>(line.size()), line.data());
             std::fflush(s.file);
         }
         sinks = s.sinks;

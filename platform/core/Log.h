@@ -4,10 +4,22 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <utility>
+
+#include "platform/core/EnumNames.h"
 
 // The engine's log: plain text lines to stderr, to a file in the data folder, and to
 // any sinks that tests attach.
 enum class LogLevel { Info, Warning, Error };
+
+template <>
+struct EnumNames<LogLevel> {
+    static constexpr std::pair<LogLevel, std::string_view> Members[] = {
+        {LogLevel::Info, "info"},
+        {LogLevel::Warning, "warning"},
+        {LogLevel::Error, "error"},
+    };
+};
 
 class Log {
 public:

@@ -5,6 +5,8 @@
 #include <optional>
 #include <unistd.h>
 
+#include "platform/core/AppInfo.h"
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -21,32 +23,34 @@ fs::path ExecutableDir()
 
 fs::path FindPackaged()
 {
-    if (const char* env = std::getenv("BRIMVALE_ASSETS_DIR"); env && *env) {
+    const auto& identity = AppInfo::Identity();
+    if (const char* env = std::getenv(AppInfo::EnvironmentVariable("ASSETS_DIR").c_str()); env && *env) {
         return env;
     }
     std::error_code ec;
     // An installed program finds its assets beside its own prefix.
-    auto installed = ExecutableDir() / ".." / "share" / "brimvale" / "assets";
+    auto installed = ExecutableDir() / ".." / "share" / identity.name / "assets";
     if (fs::is_directory(installed, ec)) {
         return fs::weakly_canonical(installed, ec);
     }
-    if (fs::is_directory(BRIMVALE_BUILD_ASSETS_DIR, ec)) {
-        return BRIMVALE_BUILD_ASSETS_DIR;
+    if (!identity.buildAssetsDir.empty() && fs::is_directory(identity.buildAssetsDir, ec)) {
+        return identity.buildAssetsDir;
     }
-    return BRIMVALE_INSTALL_ASSETS_DIR;
+    return identity.installAssetsDir;
 }
 
 } // namespace
 
 fs::path Paths::DefaultPersistentDataPath()
 {
+    const auto& folder = AppInfo::Identity().dataFolderName;
     if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) {
-        return fs::path(xdg) / "brimvale";
+        return fs::path(xdg) / folder;
     }
     if (const char* home = std::getenv("HOME"); home && *home) {
-        return fs::path(home) / ".local" / "share" / "brimvale";
+        return fs::path(home) / ".local" / "share" / folder;
     }
-    return fs::current_path() / "brimvale-data";
+    return fs::current_path() / (folder + "-data");
 }
 
 const fs::path& Paths::PersistentDataPath()

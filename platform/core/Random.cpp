@@ -5,7 +5,7 @@
 namespace {
 
 // 2^24 steps: every value k / 2^24 is exact in single precision, and 1 is one of them.
-constexpr std::uint32_t kSteps = 1u << 24;
+constexpr std::uint32_t STEPS = 1u << 24;
 
 std::mt19937& Generator()
 {
@@ -17,8 +17,8 @@ std::mt19937& Generator()
 
 float Random::Value()
 {
-    std::uniform_int_distribution<std::uint32_t> steps(0, kSteps);
-    return static_cast<float>(steps(Generator())) / static_cast<float>(kSteps);
+    std::uniform_int_distribution<std::uint32_t> steps(0, STEPS);
+    return static_cast<float>(steps(Generator())) / static_cast<float>(STEPS);
 }
 
 void Random::InitState(std::uint32_t seed) { Generator().seed(seed); }

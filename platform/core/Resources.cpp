@@ -37,6 +37,11 @@ std::optional<std::string> Resources::LoadText(std::string_view path)
 
 std::string Resources::ReadFile(const fs::path& path)
 {
+    std::error_code ec;
+    // A folder opens, and reads as empty.
+    if (fs::is_directory(path, ec)) {
+        throw std::runtime_error("cannot read " + path.string() + ": it is a folder");
+    }
     std::ifstream in(path, std::ios::binary);
     if (!in) {
         throw std::runtime_error("cannot read " + path.string());

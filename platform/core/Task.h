@@ -4,6 +4,7 @@
 #include <exception>
 #include <memory>
 #include <stdexcept>
+#include <utility>
 
 #include "platform/core/TaskState.h"
 
@@ -15,9 +16,32 @@ class Task;
 
 namespace task_detail {
 
+// Owns a coroutine suspended on a step: it is resumed when the step finishes, and
+// destroyed with its owner when the step is abandoned, so that nothing keeps it (and all
+// it holds) alive for ever.
+struct SuspendedFrame {
+    std::coroutine_handle<> handle;
+    explicit SuspendedFrame(std::coroutine_handle<> h) : handle(h) {}
+    SuspendedFrame(const SuspendedFrame&) = delete;
+    SuspendedFrame& operator=(const SuspendedFrame&) = delete;
+    ~SuspendedFrame()
+    {
+        if (handle) {
+            handle.destroy();
+        }
+    }
+    void Resume() { std::exchange(handle, {}).resume(); }
+};
+
 template <class T>
 struct PromiseBase {
     std::shared_ptr<TaskState<T>> state = std::make_shared<TaskState<T>>();
+
+    PromiseBase() = default;
+    PromiseBase(const PromiseBase&) = delete;
+    PromiseBase& operator=(const PromiseBase&) = delete;
+    // A coroutine destroyed before it returned can never finish its step.
+    ~PromiseBase() { state->Abandon(); }
 
     std::suspend_never initial_suspend() noexcept { return {}; }
     std::suspend_never final_suspend() noexcept { return {}; }
@@ -82,7 +106,11 @@ public:
             bool await_ready() const { return state->IsDone(); }
             void await_suspend(std::coroutine_handle<> handle) const
             {
-                state->OnDone([handle] { handle.resume(); });
+                // Held here: an abandoned step destroys this coroutine, and this
+                // awaiter with it, before OnDone returns.
+                auto keep = state;
+                auto frame = std::make_shared<task_detail::SuspendedFrame>(handle);
+                keep->OnDone([frame] { frame->Resume(); });
             }
             decltype(auto) await_resume() const
             {

@@ -3,6 +3,7 @@
 #include <exception>
 #include <memory>
 
+#include "platform/core/MainThreadQueue.h"
 #include "platform/core/OperationCanceledException.h"
 #include "platform/core/Task.h"
 
@@ -11,7 +12,7 @@
 template <class T = void>
 class TaskCompletionSource {
 public:
-    TaskCompletionSource() : _state(std::make_shared<TaskState<T>>()) {}
+    TaskCompletionSource() : _producer(std::make_shared<Producer>()), _state(_producer->state) {}
 
     Task<T> GetTask() const { return Task<T>(_state); }
     bool IsDone() const { return _state->IsDone(); }
@@ -50,5 +51,24 @@ public:
     }
 
 private:
+    // Shared by the copies of one source: when the last goes unfinished, nothing can
+    // finish the step any more, and it is abandoned.
+    struct Producer {
+        std::shared_ptr<TaskState<T>> state = std::make_shared<TaskState<T>>();
+        Producer() = default;
+        Producer(const Producer&) = delete;
+        Producer& operator=(const Producer&) = delete;
+        ~Producer()
+        {
+            // A step is touched on the main thread only; a worker may hold the last copy.
+            if (!MainThreadQueue::IsMainThread()) {
+                MainThreadQueue::Post([state = std::move(state)] { state->Abandon(); });
+                return;
+            }
+            auto keep = state;
+            keep->Abandon();
+        }
+    };
+    std::shared_ptr<Producer> _producer;
     std::shared_ptr<TaskState<T>> _state;
 };

@@ -24,7 +24,21 @@ void TaskStateBase::OnDone(std::function<void()> continuation)
         continuation();
         return;
     }
+    if (_abandoned) {
+        return; // dropped here, unrun
+    }
     _continuations.push_back(std::move(continuation));
+}
+
+void TaskStateBase::Abandon()
+{
+    if (_done || _abandoned) {
+        return;
+    }
+    _abandoned = true;
+    // Dropping them may free what holds this step; nothing of it is touched afterwards.
+    auto continuations = std::move(_continuations);
+    _continuations.clear();
 }
 
 void TaskStateBase::Fail(std::exception_ptr error)

@@ -20,8 +20,15 @@ public:
     bool IsCanceled() const { return _done && _canceled; }
     std::exception_ptr Error() const { return _error; }
 
+    // Runs the continuation when the step finishes (at once when it has). A step
+    // that can no longer finish drops it unrun instead.
     void OnDone(std::function<void()> continuation);
     void Fail(std::exception_ptr error);
+    // Nothing can finish the step any more (its producer is gone): the continuations
+    // are dropped unrun, so that what they hold (a suspended coroutine, which holds
+    // this step in turn) is freed instead of keeping each other alive for ever.
+    void Abandon();
+    bool IsAbandoned() const { return _abandoned; }
     void MarkObserved() { _observed = true; }
     // Throws the failure, if any, and marks it observed.
     void Rethrow();
@@ -34,6 +41,7 @@ private:
     bool _done = false;
     bool _canceled = false;
     bool _observed = false;
+    bool _abandoned = false;
     std::vector<std::function<void()>> _continuations;
 };
 

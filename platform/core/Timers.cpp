@@ -8,10 +8,8 @@
 
 namespace {
 
-// Frame times of a virtual clock are exact, but sums of intervals may not be.
-constexpr double kEpsilon = 1e-9;
 // How often one repeat may fire in a single frame while catching up.
-constexpr int kMaxCatchUp = 10000;
+constexpr int MAX_CATCH_UP = 10000;
 
 struct Timer {
     double interval; // 0 for one-shot, negative for once a frame
@@ -83,6 +81,8 @@ void Timers::Cancel(TimerId id)
     if (it == s.timers.end()) {
         return;
     }
+    // Released once the tables are whole again: what the action holds may reach the timers.
+    auto action = std::move(it->second.second.action);
     s.order.erase(it->second.first);
     s.timers.erase(it);
 }
@@ -98,10 +98,10 @@ void Timers::Advance()
     std::unordered_map<std::uint64_t, int> catchUp;
     for (;;) {
         auto it = s.order.begin();
-        while (it != s.order.end() && it->first.due <= now + kEpsilon && s.timers.at(it->second).second.madeAt >= seqLimit) {
+        while (it != s.order.end() && it->first.due <= now + EngineTime::EPSILON && s.timers.at(it->second).second.madeAt >= seqLimit) {
             ++it;
         }
-        if (it == s.order.end() || it->first.due > now + kEpsilon) {
+        if (it == s.order.end() || it->first.due > now + EngineTime::EPSILON) {
             break;
         }
         const auto id = it->second;
@@ -116,26 +116,17 @@ void Timers::Advance()
         // fine to ever catch up, or without a positive interval, goes on next frame.
         if (timer.interval != 0) {
             const double next = due + timer.interval;
-            const bool catchesUp = timer.interval > 0 && next > due && ++catchUp[id] < kMaxCatchUp;
+            const bool catchesUp = timer.interval > 0 && next > due && ++catchUp[id] < MAX_CATCH_UP;
             Insert(id, next > due ? next : now, timer, !catchesUp);
         }
         (*timer.action)();
     }
 }
 
-double Timers::NextDue()
-{
-    auto& s = S();
-    if (s.order.empty()) {
-        return -1;
-    }
-    double d = s.order.begin()->first.due - EngineTime::Time();
-    return d > 0 ? d : 0;
-}
-
 void Timers::Clear()
 {
     auto& s = S();
-    s.order.clear();
+    auto timers = std::move(s.timers);
     s.timers.clear();
+    s.order.clear();
 }

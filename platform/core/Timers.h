@@ -22,7 +22,5 @@ public:
     // Fires every timer due by EngineTime::Time(). Timers made while firing wait for
     // the next frame, so a zero delay never loops within one frame.
     static void Advance();
-    // Seconds until the next timer is due, or a negative number when none is.
-    static double NextDue();
     static void Clear();
 };

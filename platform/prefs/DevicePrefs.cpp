@@ -1,10 +1,15 @@
 #include "platform/prefs/DevicePrefs.h"
 
+#include <cmath>
+#include <cstdint>
+#include <limits>
 #include <mutex>
 #include <nlohmann/json.hpp>
 #include <optional>
 
 #include "platform/core/AtomicFile.h"
+#include "platform/core/DamagedFile.h"
+#include "platform/core/JsonText.h"
 #include "platform/core/Log.h"
 #include "platform/core/Paths.h"
 #include "platform/core/Resources.h"
@@ -34,7 +39,7 @@ json& Values()
         std::error_code ec;
         if (fs::exists(path, ec)) {
             try {
-                auto parsed = json::parse(Resources::ReadFile(path));
+                auto parsed = JsonText::Parse(Resources::ReadFile(path));
                 if (parsed.is_object()) {
                     s.values = std::move(parsed);
                 } else {
@@ -42,11 +47,14 @@ json& Values()
                 }
             } catch (const std::exception& e) {
                 // Keep the unreadable file for inspection rather than overwriting it.
-                auto aside = path;
-                aside += ".damaged";
-                fs::rename(path, aside, ec);
-                Log::Error("The preferences file " + path.string() + " could not be read (" + e.what() +
-                    "); it was moved to " + aside.string() + " and the preferences start empty");
+                std::string aside;
+                try {
+                    aside = "it was moved to " + DamagedFile::MoveAside(path).string();
+                } catch (const std::exception& moved) {
+                    aside = std::string("it could not be moved aside: ") + moved.what();
+                }
+                Log::Error("The preferences file " + path.string() + " could not be read (" + e.what() + "); " + aside +
+                    " and the preferences start empty");
             }
         }
     }
@@ -84,24 +92,36 @@ namespace {
 // A value stored under the key with the wanted kind, else the default: a key written
 // as another kind reads as absent.
 template <class T>
-T Read(const std::string& key, T defaultValue, bool (json::*isKind)() const noexcept)
+T Read(const std::string& key, T defaultValue, bool (json::*isKind)() const noexcept,
+    bool (*fits)(const json&) = nullptr)
 {
     std::lock_guard lock(S().mutex);
     auto& v = Values();
     auto it = v.find(key);
-    return it != v.end() && ((*it).*isKind)() ? it->get<T>() : defaultValue;
+    return it != v.end() && ((*it).*isKind)() && (!fits || fits(*it)) ? it->get<T>() : defaultValue;
 }
+
+// A number the type cannot hold (a hand-edited file) reads as absent too, instead of
+// wrapping round or overflowing in the conversion.
+bool FitsInt(const json& v)
+{
+    return v.is_number_unsigned()
+        ? v.get<std::uint64_t>() <= static_cast<std::uint64_t>(std::numeric_limits<int>::max())
+        : v.get<std::int64_t>() >= std::numeric_limits<int>::min() && v.get<std::int64_t>() <= std::numeric_limits<int>::max();
+}
+
+bool FitsFloat(const json& v) { return std::fabs(v.get<double>()) <= std::numeric_limits<float>::max(); }
 
 } // namespace
 
 int DevicePrefs::GetInt(const std::string& key, int defaultValue)
 {
-    return Read(key, defaultValue, &json::is_number_integer);
+    return Read(key, defaultValue, &json::is_number_integer, FitsInt);
 }
 
 float DevicePrefs::GetFloat(const std::string& key, float defaultValue)
 {
-    return Read(key, defaultValue, &json::is_number_float);
+    return Read(key, defaultValue, &json::is_number_float, FitsFloat);
 }
 
 std::string DevicePrefs::GetString(const std::string& key, const std::string& defaultValue)

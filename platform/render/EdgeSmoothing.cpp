@@ -53,9 +53,13 @@ void EdgeSmoothing::Apply(std::vector<Vertex>& vertices, std::vector<int>& indic
         const int* tri = &indices[t * 3];
         for (int k = 0; k < 3; ++k) {
             int a = same[tri[k]], b = same[tri[(k + 1) % 3]], c = same[tri[(k + 2) % 3]];
-            if (a == b) continue;
+            if (a == b) {
+                continue;
+            }
             EdgeUse& use = edges[EdgeKey(a, b)];
-            if (use.count++ == 0) use = {1, a, b, c};
+            if (use.count++ == 0) {
+                use = {1, a, b, c};
+            }
         }
     }
 
@@ -66,18 +70,26 @@ void EdgeSmoothing::Apply(std::vector<Vertex>& vertices, std::vector<int>& indic
     std::vector<Boundary> boundary;
     std::unordered_map<int, Vector2> vertexNormals;
     for (const auto& [key, use] : edges) {
-        if (use.count != 1) continue;
+        if (use.count != 1) {
+            continue;
+        }
         Vector2 a = vertices[use.from].position, b = vertices[use.to].position;
         Vector2 along = b - a;
         Vector2 normal = Normalised({along.y, -along.x});
-        if (normal == Vector2{}) continue;
+        if (normal == Vector2{}) {
+            continue;
+        }
         // Outward is away from the triangle's third corner.
-        if (Dot(normal, vertices[use.opposite].position - a) > 0) normal = normal * -1.0f;
+        if (Dot(normal, vertices[use.opposite].position - a) > 0) {
+            normal = normal * -1.0f;
+        }
         boundary.push_back({use.from, use.to, normal});
         vertexNormals[use.from] = vertexNormals[use.from] + normal;
         vertexNormals[use.to] = vertexNormals[use.to] + normal;
     }
-    if (boundary.empty()) return;
+    if (boundary.empty()) {
+        return;
+    }
 
     // One outer vertex per outline vertex, on the mitred normal, so neighbouring fringes meet.
     std::unordered_map<int, int> outer;

@@ -17,8 +17,9 @@ public:
     Font(const Font&) = delete;
     Font& operator=(const Font&) = delete;
 
-    // The file named by BRIMVALE_FONT, else the first of the known system locations that
-    // exists; throws std::runtime_error listing the places looked at when none does.
+    // The file named by the environment variable FONT after the program's prefix, else the
+    // first of the known system locations that exists; throws std::runtime_error listing
+    // the places looked at when none does.
     static std::filesystem::path DefaultPath();
     // The process-wide font, opened from DefaultPath() on first use.
     static Font& Default();
@@ -35,9 +36,8 @@ public:
     // (size, style, text). Empty text gives a null texture.
     Texture RenderRun(std::string_view text, int size, FontStyle style = FontStyle::Normal);
     std::size_t CachedRunCount() const;
-    void ClearRunCache();
 
 private:
     struct Impl;
-    std::unique_ptr<Impl> impl_;
+    std::unique_ptr<Impl> _impl;
 };

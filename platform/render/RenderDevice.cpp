@@ -61,8 +61,12 @@ void Copy(RenderDevice::Impl& impl, SDL_Texture* t, const Texture& texture, cons
     if (impl.RastersTextures() && scaled && impl.ClipCuts(dst.x, dst.y, dst.w, dst.h)) {
         float tw = static_cast<float>(texture.Width()), th = static_cast<float>(texture.Height());
         float u0 = src.x / tw, u1 = (src.x + src.w) / tw, v0 = src.y / th, v1 = (src.y + src.h) / th;
-        if (flip & SDL_FLIP_HORIZONTAL) std::swap(u0, u1);
-        if (flip & SDL_FLIP_VERTICAL) std::swap(v0, v1);
+        if (flip & SDL_FLIP_HORIZONTAL) {
+            std::swap(u0, u1);
+        }
+        if (flip & SDL_FLIP_VERTICAL) {
+            std::swap(v0, v1);
+        }
         Color32 c = tint.ToColor32();
         const Vertex v[4] = {{{dst.x, dst.y}, c, {u0, v0}}, {{dst.x + dst.w, dst.y}, c, {u1, v0}},
             {{dst.x + dst.w, dst.y + dst.h}, c, {u1, v1}}, {{dst.x, dst.y + dst.h}, c, {u0, v1}}};
@@ -88,15 +92,21 @@ RenderDevice::Impl::~Impl()
 {
     Texture::Impl::UnregisterDevice(serial);
     SDL_DestroyRenderer(renderer);
-    if (surface) SDL_FreeSurface(surface);
+    if (surface) {
+        SDL_FreeSurface(surface);
+    }
 }
 
 SDL_Texture* RenderDevice::Impl::Prepare(const Texture& texture, const Color& tint)
 {
     Texture::Impl* impl = texture.GetImpl();
-    if (!impl) return nullptr;
+    if (!impl) {
+        return nullptr;
+    }
     SDL_Texture* t = impl->UploadFor(renderer, serial);
-    if (!t) return nullptr;
+    if (!t) {
+        return nullptr;
+    }
     Color32 c = tint.ToColor32();
     SDL_SetTextureColorMod(t, c.r, c.g, c.b);
     SDL_SetTextureAlphaMod(t, c.a);
@@ -105,7 +115,9 @@ SDL_Texture* RenderDevice::Impl::Prepare(const Texture& texture, const Color& ti
 
 bool RenderDevice::Impl::ClippedAway() const
 {
-    if (clips.empty()) return false;
+    if (clips.empty()) {
+        return false;
+    }
     // A clip thinner than half a pixel covers no whole pixel, and the renderer cannot be given it.
     SDL_Rect c = ClipPixels();
     return c.w <= 0 || c.h <= 0;
@@ -121,7 +133,9 @@ SDL_Rect RenderDevice::Impl::ClipPixels() const
 
 bool RenderDevice::Impl::ClipCuts(float x, float y, float width, float height) const
 {
-    if (clips.empty()) return false;
+    if (clips.empty()) {
+        return false;
+    }
     SDL_Rect c = ClipPixels();
     return x < c.x || y < c.y || x + width > c.x + c.w || y + height > c.y + c.h;
 }
@@ -146,11 +160,15 @@ void RenderDevice::Impl::Raster(const Pixels& texture, std::span<const Vertex> v
         target.bottom = std::min(surface->h, c.y + c.h);
     }
     bool locked = SDL_MUSTLOCK(surface);
-    if (locked && SDL_LockSurface(surface) != 0) return;
+    if (locked && SDL_LockSurface(surface) != 0) {
+        return;
+    }
     target.pixels = static_cast<std::uint32_t*>(surface->pixels);
     target.pitch = surface->pitch / 4;
     SoftwareRaster::DrawTriangles(target, texture, vertices, indices);
-    if (locked) SDL_UnlockSurface(surface);
+    if (locked) {
+        SDL_UnlockSurface(surface);
+    }
 }
 
 void RenderDevice::Impl::ApplyClip()
@@ -160,21 +178,26 @@ void RenderDevice::Impl::ApplyClip()
         return;
     }
     SDL_Rect rect = ClipPixels();
-    if (rect.w <= 0 || rect.h <= 0) return; // nothing draws; see ClippedAway
+    if (rect.w <= 0 || rect.h <= 0) {
+        return; // nothing draws; see ClippedAway
+    }
     SDL_RenderSetClipRect(renderer, &rect);
 }
 
-RenderDevice::RenderDevice(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
+RenderDevice::RenderDevice(std::unique_ptr<Impl> impl) : _impl(std::move(impl)) {}
 
 RenderDevice::~RenderDevice() = default;
 
 std::unique_ptr<RenderDevice> RenderDevice::CreateHeadless(int width, int height)
 {
-    if (width <= 0 || height <= 0)
+    if (width <= 0 || height <= 0) {
         throw std::runtime_error("Could not make an off-screen device of " + std::to_string(width) + " x "
             + std::to_string(height));
+    }
     SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);
-    if (!surface) throw std::runtime_error(std::string("Could not make an off-screen picture: ") + SDL_GetError());
+    if (!surface) {
+        throw std::runtime_error(std::string("Could not make an off-screen picture: ") + SDL_GetError());
+    }
     SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(surface);
     if (!renderer) {
         SDL_FreeSurface(surface);
@@ -186,66 +209,76 @@ std::unique_ptr<RenderDevice> RenderDevice::CreateHeadless(int width, int height
 int RenderDevice::Width() const
 {
     int w = 0, h = 0;
-    SDL_GetRendererOutputSize(impl_->renderer, &w, &h);
+    SDL_GetRendererOutputSize(_impl->renderer, &w, &h);
     return w;
 }
 
 int RenderDevice::Height() const
 {
     int w = 0, h = 0;
-    SDL_GetRendererOutputSize(impl_->renderer, &w, &h);
+    SDL_GetRendererOutputSize(_impl->renderer, &w, &h);
     return h;
 }
 
 bool RenderDevice::IsHeadless() const
 {
-    return impl_->surface != nullptr;
+    return _impl->surface != nullptr;
 }
 
 void RenderDevice::BeginFrame(const Color& clear)
 {
-    impl_->shown = false;
-    impl_->clips.clear();
-    impl_->ApplyClip();
+    _impl->shown = false;
+    _impl->clips.clear();
+    _impl->ApplyClip();
     SDL_Color c = ToSdl(clear);
-    SDL_SetRenderDrawColor(impl_->renderer, c.r, c.g, c.b, c.a);
-    SDL_RenderClear(impl_->renderer);
+    SDL_SetRenderDrawColor(_impl->renderer, c.r, c.g, c.b, c.a);
+    SDL_RenderClear(_impl->renderer);
 }
 
 void RenderDevice::EndFrame()
 {
-    impl_->clips.clear();
-    impl_->ApplyClip();
-    if (impl_->surface) return;
-    if (impl_->keepFrames) impl_->kept = impl_->ReadTarget();
-    SDL_RenderPresent(impl_->renderer);
-    impl_->shown = true;
+    _impl->clips.clear();
+    _impl->ApplyClip();
+    if (_impl->surface) {
+        return;
+    }
+    if (_impl->keepFrames) {
+        _impl->kept = _impl->ReadTarget();
+    }
+    SDL_RenderPresent(_impl->renderer);
+    _impl->shown = true;
 }
 
 void RenderDevice::KeepFrames(bool keep)
 {
-    impl_->keepFrames = keep;
-    if (!keep) impl_->kept = Pixels();
+    _impl->keepFrames = keep;
+    if (!keep) {
+        _impl->kept = Pixels();
+    }
 }
 
 void RenderDevice::PushClip(const RectF& rect)
 {
-    RectF clip = impl_->clips.empty() ? rect : impl_->clips.back().Intersect(rect);
-    impl_->clips.push_back(clip);
-    impl_->ApplyClip();
+    RectF clip = _impl->clips.empty() ? rect : _impl->clips.back().Intersect(rect);
+    _impl->clips.push_back(clip);
+    _impl->ApplyClip();
 }
 
 void RenderDevice::PopClip()
 {
-    if (impl_->clips.empty()) return;
-    impl_->clips.pop_back();
-    impl_->ApplyClip();
+    if (_impl->clips.empty()) {
+        return;
+    }
+    _impl->clips.pop_back();
+    _impl->ApplyClip();
 }
 
 std::optional<RectF> RenderDevice::CurrentClip() const
 {
-    if (impl_->clips.empty()) return std::nullopt;
-    return impl_->clips.back();
+    if (_impl->clips.empty()) {
+        return std::nullopt;
+    }
+    return _impl->clips.back();
 }
 
 void RenderDevice::DrawRect(const RectF& rect, const Color& color, float rotation, Vector2 pivot)
@@ -256,24 +289,28 @@ void RenderDevice::DrawRect(const RectF& rect, const Color& color, float rotatio
 void RenderDevice::DrawTexture(const Texture& texture, const RectF& rect, const Color& tint, float rotation,
     Vector2 pivot, const RectF& uv)
 {
-    if (impl_->ClippedAway() || rect.IsEmpty() || tint.a <= 0) return;
-    SDL_Texture* t = impl_->Prepare(texture, tint);
+    if (_impl->ClippedAway() || rect.IsEmpty() || tint.a <= 0) {
+        return;
+    }
+    SDL_Texture* t = _impl->Prepare(texture, tint);
     if (!t) {
         if (rotation == 0) {
             SDL_Color c = ToSdl(tint);
-            SDL_SetRenderDrawColor(impl_->renderer, c.r, c.g, c.b, c.a);
+            SDL_SetRenderDrawColor(_impl->renderer, c.r, c.g, c.b, c.a);
             SDL_FRect r{rect.x, rect.y, rect.width, rect.height};
-            SDL_RenderFillRectF(impl_->renderer, &r);
+            SDL_RenderFillRectF(_impl->renderer, &r);
             return;
         }
         DrawQuad(Texture(), Corners(rect, rotation, pivot), tint);
         return;
     }
     SDL_Rect src = SourceRect(texture, uv);
-    if (src.w <= 0 || src.h <= 0) return;
+    if (src.w <= 0 || src.h <= 0) {
+        return;
+    }
     if (rotation == 0) {
         SDL_FRect dst{rect.x, rect.y, rect.width, rect.height};
-        Copy(*impl_, t, texture, src, dst, tint);
+        Copy(*_impl, t, texture, src, dst, tint);
         return;
     }
     DrawQuad(texture, Corners(rect, rotation, pivot), tint, uv);
@@ -281,7 +318,9 @@ void RenderDevice::DrawTexture(const Texture& texture, const RectF& rect, const 
 
 void RenderDevice::DrawQuad(const Texture& texture, const std::array<Vector2, 4>& c, const Color& tint, const RectF& uv)
 {
-    if (impl_->ClippedAway() || tint.a <= 0) return;
+    if (_impl->ClippedAway() || tint.a <= 0) {
+        return;
+    }
     // Upright rectangles, mirrored or not, take the picture path: it filters smoothly, and
     // the software renderer maps mirrored geometry off by a texel.
     bool axisAligned = c[0].y == c[1].y && c[1].x == c[2].x && c[2].y == c[3].y && c[3].x == c[0].x;
@@ -292,11 +331,13 @@ void RenderDevice::DrawQuad(const Texture& texture, const std::array<Vector2, 4>
             DrawTexture(texture, rect, tint, 0, {}, uv);
             return;
         }
-        SDL_Texture* t = impl_->Prepare(texture, tint);
+        SDL_Texture* t = _impl->Prepare(texture, tint);
         SDL_Rect src = SourceRect(texture, uv);
-        if (!t || src.w <= 0 || src.h <= 0) return;
+        if (!t || src.w <= 0 || src.h <= 0) {
+            return;
+        }
         SDL_FRect dst{rect.x, rect.y, rect.width, rect.height};
-        Copy(*impl_, t, texture, src, dst, tint, flip);
+        Copy(*_impl, t, texture, src, dst, tint, flip);
         return;
     }
     // Anything else goes through geometry, whose edges are smoothed like shapes.
@@ -311,10 +352,14 @@ void RenderDevice::DrawQuad(const Texture& texture, const std::array<Vector2, 4>
 void RenderDevice::DrawSliced(const Texture& texture, const RectF& rect, const SliceBorder& border, const Color& tint,
     float borderScale, bool fillCenter)
 {
-    if (impl_->ClippedAway() || rect.IsEmpty() || tint.a <= 0) return;
-    SDL_Texture* t = impl_->Prepare(texture, tint);
+    if (_impl->ClippedAway() || rect.IsEmpty() || tint.a <= 0) {
+        return;
+    }
+    SDL_Texture* t = _impl->Prepare(texture, tint);
     if (!t) {
-        if (fillCenter) DrawRect(rect, tint);
+        if (fillCenter) {
+            DrawRect(rect, tint);
+        }
         return;
     }
     float tw = static_cast<float>(texture.Width());
@@ -340,20 +385,26 @@ void RenderDevice::DrawSliced(const Texture& texture, const RectF& rect, const S
     const float dy[4] = {rect.y, rect.y + top, rect.Bottom() - bot, rect.Bottom()};
     for (int row = 0; row < 3; ++row) {
         for (int col = 0; col < 3; ++col) {
-            if (row == 1 && col == 1 && !fillCenter) continue;
+            if (row == 1 && col == 1 && !fillCenter) {
+                continue;
+            }
             SDL_Rect src{static_cast<int>(std::lround(sx[col])), static_cast<int>(std::lround(sy[row])), 0, 0};
             src.w = static_cast<int>(std::lround(sx[col + 1])) - src.x;
             src.h = static_cast<int>(std::lround(sy[row + 1])) - src.y;
             SDL_FRect dst{dx[col], dy[row], dx[col + 1] - dx[col], dy[row + 1] - dy[row]};
-            if (src.w <= 0 || src.h <= 0 || dst.w <= 0 || dst.h <= 0) continue;
-            Copy(*impl_, t, texture, src, dst, tint);
+            if (src.w <= 0 || src.h <= 0 || dst.w <= 0 || dst.h <= 0) {
+                continue;
+            }
+            Copy(*_impl, t, texture, src, dst, tint);
         }
     }
 }
 
 void RenderDevice::DrawRadial(const Texture& texture, const RectF& rect, float fillAmount, const Color& tint)
 {
-    if (impl_->ClippedAway() || rect.IsEmpty() || tint.a <= 0 || !(fillAmount > 0)) return;
+    if (_impl->ClippedAway() || rect.IsEmpty() || tint.a <= 0 || !(fillAmount > 0)) {
+        return;
+    }
     if (fillAmount >= 1) {
         DrawTexture(texture, rect, tint);
         return;
@@ -374,7 +425,9 @@ void RenderDevice::DrawRadial(const Texture& texture, const RectF& rect, float f
 
     std::vector<Vector2> outline{edge(0)};
     for (int i = 0; i < 4; ++i) {
-        if (cornerAngles[i] < end) outline.push_back(cornerPoints[i]);
+        if (cornerAngles[i] < end) {
+            outline.push_back(cornerPoints[i]);
+        }
     }
     outline.push_back(edge(end));
 
@@ -396,16 +449,19 @@ void RenderDevice::DrawRadial(const Texture& texture, const RectF& rect, float f
 void RenderDevice::DrawGeometry(const Texture& texture, std::span<const Vertex> vertices, std::span<const int> indices,
     bool smoothEdges)
 {
-    if (impl_->ClippedAway() || vertices.empty() || indices.size() < 3) return;
+    if (_impl->ClippedAway() || vertices.empty() || indices.size() < 3) {
+        return;
+    }
     // A stray index would read past the vertices inside SDL.
     std::size_t count = indices.size() / 3 * 3;
     int n = static_cast<int>(vertices.size());
     for (std::size_t i = 0; i < count; ++i) {
-        if (indices[i] < 0 || indices[i] >= n)
+        if (indices[i] < 0 || indices[i] >= n) {
             throw std::out_of_range("DrawGeometry: index " + std::to_string(indices[i]) + " is outside the "
                 + std::to_string(n) + " vertices");
+        }
     }
-    SDL_Texture* t = impl_->Prepare(texture, Color::White());
+    SDL_Texture* t = _impl->Prepare(texture, Color::White());
     std::vector<Vertex> mesh(vertices.begin(), vertices.end());
     // Triangles without area cover nothing, yet the software renderer may pair one with its
     // neighbour into a rectangle, and the edge smoothing would count their sides as edges.
@@ -413,16 +469,22 @@ void RenderDevice::DrawGeometry(const Texture& texture, std::span<const Vertex> 
     triangles.reserve(count);
     for (std::size_t i = 0; i < count; i += 3) {
         Vector2 a = vertices[indices[i]].position, b = vertices[indices[i + 1]].position, c = vertices[indices[i + 2]].position;
-        if ((b.x - a.x) * (c.y - a.y) - (c.x - a.x) * (b.y - a.y) == 0) continue;
+        if ((b.x - a.x) * (c.y - a.y) - (c.x - a.x) * (b.y - a.y) == 0) {
+            continue;
+        }
         triangles.insert(triangles.end(), {indices[i], indices[i + 1], indices[i + 2]});
     }
-    if (triangles.empty()) return;
-    if (smoothEdges) EdgeSmoothing::Apply(mesh, triangles);
+    if (triangles.empty()) {
+        return;
+    }
+    if (smoothEdges) {
+        EdgeSmoothing::Apply(mesh, triangles);
+    }
     // The software renderer takes two textured triangles that form an upright rectangle for a
     // picture copy between the uvs of two opposite corners, and so draws a turned picture
     // upright; its other triangles stretch the first texels of a small picture.
-    if (t && impl_->RastersTextures()) {
-        impl_->Raster(texture.GetPixels(), mesh, triangles);
+    if (t && _impl->RastersTextures()) {
+        _impl->Raster(texture.GetPixels(), mesh, triangles);
         return;
     }
     std::vector<SDL_Vertex> sdl(mesh.size());
@@ -430,18 +492,24 @@ void RenderDevice::DrawGeometry(const Texture& texture, std::span<const Vertex> 
         const Vertex& v = mesh[i];
         sdl[i] = {{v.position.x, v.position.y}, {v.color.r, v.color.g, v.color.b, v.color.a}, {v.uv.x, v.uv.y}};
     }
-    SDL_RenderGeometry(impl_->renderer, t, sdl.data(), static_cast<int>(sdl.size()), triangles.data(),
+    SDL_RenderGeometry(_impl->renderer, t, sdl.data(), static_cast<int>(sdl.size()), triangles.data(),
         static_cast<int>(triangles.size()));
 }
 
 void RenderDevice::DrawText(const TextLayout& layout, Vector2 origin, const Color& tint)
 {
-    if (impl_->ClippedAway() || tint.a <= 0) return;
+    if (_impl->ClippedAway() || tint.a <= 0) {
+        return;
+    }
     Font* font = layout.GetFont();
-    if (!font) return;
+    if (!font) {
+        return;
+    }
     for (const TextRun& run : layout.Runs()) {
         Texture t = font->RenderRun(run.text, run.fontSize, run.style);
-        if (!t) continue;
+        if (!t) {
+            continue;
+        }
         // Whole pixels keep the glyphs as sharp as they were rasterised.
         RectF rect{std::round(origin.x + run.x), std::round(origin.y + run.y), static_cast<float>(t.Width()),
             static_cast<float>(t.Height())};
@@ -454,19 +522,27 @@ Pixels RenderDevice::Impl::ReadTarget()
     int w = 0, h = 0;
     SDL_GetRendererOutputSize(renderer, &w, &h);
     Pixels pixels(w, h);
-    if (pixels.IsEmpty()) return pixels;
+    if (pixels.IsEmpty()) {
+        return pixels;
+    }
     // Reading covers the whole target only without a clip.
     SDL_RenderSetClipRect(renderer, nullptr);
     int result = SDL_RenderReadPixels(renderer, nullptr, SDL_PIXELFORMAT_RGBA32, pixels.Data(), pixels.Width() * 4);
     ApplyClip();
-    if (result != 0) throw std::runtime_error(std::string("Could not read the frame: ") + SDL_GetError());
+    if (result != 0) {
+        throw std::runtime_error(std::string("Could not read the frame: ") + SDL_GetError());
+    }
     return pixels;
 }
 
 Pixels RenderDevice::ReadPixels() const
 {
-    if (!impl_->shown) return impl_->ReadTarget();
-    if (impl_->keepFrames && !impl_->kept.IsEmpty()) return impl_->kept;
+    if (!_impl->shown) {
+        return _impl->ReadTarget();
+    }
+    if (_impl->keepFrames && !_impl->kept.IsEmpty()) {
+        return _impl->kept;
+    }
     throw std::logic_error("The frame was shown already: read it before EndFrame, or keep frames");
 }
 

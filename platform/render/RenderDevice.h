@@ -6,12 +6,12 @@
 #include <optional>
 #include <span>
 
-#include "platform/render/Color.h"
+#include "platform/core/Color.h"
 #include "platform/render/Pixels.h"
-#include "platform/render/RectF.h"
+#include "platform/core/RectF.h"
 #include "platform/render/SliceBorder.h"
 #include "platform/render/Texture.h"
-#include "platform/render/Vector2.h"
+#include "platform/core/Vector2.h"
 #include "platform/render/Vertex.h"
 
 class TextLayout;
@@ -81,8 +81,8 @@ public:
     // For the window that owns a device; opaque to everyone else.
     struct Impl;
     explicit RenderDevice(std::unique_ptr<Impl> impl);
-    Impl& GetImpl() const { return *impl_; }
+    Impl& GetImpl() const { return *_impl; }
 
 private:
-    std::unique_ptr<Impl> impl_;
+    std::unique_ptr<Impl> _impl;
 };

@@ -14,7 +14,9 @@ struct OpenTag {
 
 std::string_view Unquote(std::string_view v)
 {
-    if (v.size() >= 2 && (v.front() == '"' || v.front() == '\'') && v.back() == v.front()) return v.substr(1, v.size() - 2);
+    if (v.size() >= 2 && (v.front() == '"' || v.front() == '\'') && v.back() == v.front()) {
+        return v.substr(1, v.size() - 2);
+    }
     return v;
 }
 
@@ -32,12 +34,16 @@ bool ApplyOpening(std::string_view body, TextSpan& look, TagKind& kind)
         return true;
     }
     std::size_t eq = body.find('=');
-    if (eq == std::string_view::npos) return false;
+    if (eq == std::string_view::npos) {
+        return false;
+    }
     std::string_view name = body.substr(0, eq);
     std::string_view value = Unquote(body.substr(eq + 1));
     if (name == "color") {
         auto color = Color::Parse(value);
-        if (!color) return false;
+        if (!color) {
+            return false;
+        }
         kind = TagKind::Color;
         look.color = *color;
         return true;
@@ -45,7 +51,9 @@ bool ApplyOpening(std::string_view body, TextSpan& look, TagKind& kind)
     if (name == "size") {
         int size = 0;
         auto [end, error] = std::from_chars(value.data(), value.data() + value.size(), size);
-        if (error != std::errc() || end != value.data() + value.size() || size <= 0) return false;
+        if (error != std::errc() || end != value.data() + value.size() || size <= 0) {
+            return false;
+        }
         kind = TagKind::Size;
         look.fontSize = size;
         return true;
@@ -75,7 +83,9 @@ std::vector<TextSpan> RichText::Parse(std::string_view text, const TextSpan& bas
     std::string pending;
 
     auto flush = [&] {
-        if (pending.empty()) return;
+        if (pending.empty()) {
+            return;
+        }
         if (!spans.empty() && spans.back().style == look.style && spans.back().color == look.color
             && spans.back().fontSize == look.fontSize) {
             spans.back().text += pending;

@@ -11,9 +11,12 @@ namespace {
 
 void InitSubSystem(Uint32 flag, const char* what)
 {
-    if (SDL_WasInit(flag) == flag) return;
-    if (SDL_InitSubSystem(flag) != 0)
+    if (SDL_WasInit(flag) == flag) {
+        return;
+    }
+    if (SDL_InitSubSystem(flag) != 0) {
         throw std::runtime_error(std::string("Could not start SDL ") + what + ": " + SDL_GetError());
+    }
 }
 
 } // namespace
@@ -26,15 +29,22 @@ void SdlRuntime::EnsureVideo()
 void SdlRuntime::EnsureImage()
 {
     static bool started = false;
-    if (started) return;
+    if (started) {
+        return;
+    }
     int wanted = IMG_INIT_PNG;
-    if ((IMG_Init(wanted) & wanted) != wanted)
+    if ((IMG_Init(wanted) & wanted) != wanted) {
         throw std::runtime_error(std::string("Could not start SDL_image: ") + IMG_GetError());
+    }
     started = true;
 }
 
 void SdlRuntime::EnsureFonts()
 {
-    if (TTF_WasInit() > 0) return;
-    if (TTF_Init() != 0) throw std::runtime_error(std::string("Could not start SDL_ttf: ") + TTF_GetError());
+    if (TTF_WasInit() > 0) {
+        return;
+    }
+    if (TTF_Init() != 0) {
+        throw std::runtime_error(std::string("Could not start SDL_ttf: ") + TTF_GetError());
+    }
 }

@@ -78,7 +78,9 @@ void Blend(std::uint32_t& pixel, const Rgba& src)
 {
     // src channels are 0..255; alpha over what is there.
     float a = src.a / 255.0f;
-    if (a <= 0) return;
+    if (a <= 0) {
+        return;
+    }
     float keep = 1 - a;
     float dr = static_cast<float>((pixel >> 16) & 0xFF), dg = static_cast<float>((pixel >> 8) & 0xFF);
     float db = static_cast<float>(pixel & 0xFF), da = static_cast<float>(pixel >> 24);
@@ -92,7 +94,9 @@ void Blend(std::uint32_t& pixel, const Rgba& src)
 void SoftwareRaster::DrawTriangles(const Target& target, const Pixels& texture, std::span<const Vertex> vertices,
     std::span<const int> indices)
 {
-    if (texture.IsEmpty() || target.right <= target.left || target.bottom <= target.top) return;
+    if (texture.IsEmpty() || target.right <= target.left || target.bottom <= target.top) {
+        return;
+    }
     for (std::size_t t = 0; t + 2 < indices.size(); t += 3) {
         const Vertex* v[3] = {&vertices[indices[t]], &vertices[indices[t + 1]], &vertices[indices[t + 2]]};
         // Far beyond any screen the fixed-point products would overflow.
@@ -100,11 +104,17 @@ void SoftwareRaster::DrawTriangles(const Target& target, const Pixels& texture, 
         for (const Vertex* corner : v) {
             usable = usable && std::abs(corner->position.x) < MAX_COORDINATE && std::abs(corner->position.y) < MAX_COORDINATE;
         }
-        if (!usable) continue;
+        if (!usable) {
+            continue;
+        }
         Point p[3];
-        for (int k = 0; k < 3; ++k) p[k] = {Fixed(v[k]->position.x), Fixed(v[k]->position.y)};
+        for (int k = 0; k < 3; ++k) {
+            p[k] = {Fixed(v[k]->position.x), Fixed(v[k]->position.y)};
+        }
         std::int64_t area = EdgeValue(p[0], p[1], p[2]);
-        if (area == 0) continue;
+        if (area == 0) {
+            continue;
+        }
         if (area < 0) {
             std::swap(p[1], p[2]);
             std::swap(v[1], v[2]);
@@ -139,9 +149,13 @@ void SoftwareRaster::DrawTriangles(const Target& target, const Pixels& texture, 
                     last = -1;
                 }
             }
-            if (first > last) continue;
+            if (first > last) {
+                continue;
+            }
             std::uint32_t* row = target.pixels + static_cast<std::ptrdiff_t>(y) * target.pitch + left;
-            for (int k = 0; k < 3; ++k) e[k] += step[k] * first;
+            for (int k = 0; k < 3; ++k) {
+                e[k] += step[k] * first;
+            }
             for (std::int64_t x = first; x <= last; ++x) {
                 // The weight of each corner is the area opposite it.
                 const float w[3] = {static_cast<float>(e[0] * inverse), static_cast<float>(e[1] * inverse),
@@ -157,7 +171,9 @@ void SoftwareRaster::DrawTriangles(const Target& target, const Pixels& texture, 
                 }
                 Rgba texel = Sample(texture, u, vv);
                 Blend(row[x], {texel.r * r / 255, texel.g * g / 255, texel.b * b / 255, texel.a * a / 255});
-                for (int k = 0; k < 3; ++k) e[k] += step[k];
+                for (int k = 0; k < 3; ++k) {
+                    e[k] += step[k];
+                }
             }
         }
     }

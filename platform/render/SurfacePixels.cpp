@@ -6,10 +6,14 @@
 
 bool SurfacePixels::Take(SDL_Surface* surface, Pixels& out)
 {
-    if (!surface) return false;
+    if (!surface) {
+        return false;
+    }
     SDL_Surface* rgba = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_RGBA32, 0);
     SDL_FreeSurface(surface);
-    if (!rgba) return false;
+    if (!rgba) {
+        return false;
+    }
     Pixels pixels(rgba->w, rgba->h);
     for (int y = 0; y < rgba->h; ++y) {
         std::memcpy(pixels.Data() + static_cast<std::size_t>(y) * rgba->w * 4,

@@ -6,7 +6,7 @@
 #include "platform/render/TextLine.h"
 #include "platform/render/TextRun.h"
 #include "platform/render/TextSettings.h"
-#include "platform/render/Vector2.h"
+#include "platform/core/Vector2.h"
 
 class Font;
 
@@ -27,22 +27,22 @@ public:
     static Vector2 Measure(std::string_view text, const TextSettings& settings,
         float maxWidth = 0, Font* font = nullptr);
 
-    const std::vector<TextRun>& Runs() const { return runs_; }
-    const std::vector<TextLine>& Lines() const { return lines_; }
+    const std::vector<TextRun>& Runs() const { return _runs; }
+    const std::vector<TextLine>& Lines() const { return _lines; }
     // The size used, after a best fit.
-    int FontSize() const { return fontSize_; }
+    int FontSize() const { return _fontSize; }
     // The width of the widest line and the height of all lines kept.
-    Vector2 ContentSize() const { return contentSize_; }
-    Vector2 BoxSize() const { return boxSize_; }
-    Font* GetFont() const { return font_; }
+    Vector2 ContentSize() const { return _contentSize; }
+    Vector2 BoxSize() const { return _boxSize; }
+    Font* GetFont() const { return _font; }
 
 private:
-    std::vector<TextRun> runs_;
-    std::vector<TextLine> lines_;
-    int fontSize_ = 0;
-    Vector2 contentSize_;
-    Vector2 boxSize_;
-    Font* font_ = nullptr;
+    std::vector<TextRun> _runs;
+    std::vector<TextLine> _lines;
+    int _fontSize = 0;
+    Vector2 _contentSize;
+    Vector2 _boxSize;
+    Font* _font = nullptr;
 
     friend class TextLayoutBuilder;
 };

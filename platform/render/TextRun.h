@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "platform/render/Color.h"
+#include "platform/core/Color.h"
 #include "platform/render/FontStyle.h"
 
 // A piece of one line drawn in one go, placed relative to the layout box's top-left.

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/render/Color.h"
+#include "platform/core/Color.h"
 #include "platform/render/FontStyle.h"
 #include "platform/render/HorizontalAlignment.h"
 #include "platform/render/VerticalAlignment.h"

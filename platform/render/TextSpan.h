@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "platform/render/Color.h"
+#include "platform/core/Color.h"
 #include "platform/render/FontStyle.h"
 
 // A piece of text with one look, as rich-text tags leave it.

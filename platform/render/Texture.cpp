@@ -40,25 +40,37 @@ Texture::Impl::~Impl()
 {
     // A destroyed renderer has freed its textures already.
     for (auto& [serial, upload] : uploads) {
-        if (upload.texture && LiveDevices().count(serial)) SDL_DestroyTexture(upload.texture);
+        if (upload.texture && LiveDevices().count(serial)) {
+            SDL_DestroyTexture(upload.texture);
+        }
     }
 }
 
 SDL_Texture* Texture::Impl::UploadFor(SDL_Renderer* renderer, std::uint64_t deviceSerial)
 {
-    if (pixels.IsEmpty()) return nullptr;
+    if (pixels.IsEmpty()) {
+        return nullptr;
+    }
     Upload& upload = uploads[deviceSerial];
-    if (upload.texture && upload.version == version) return upload.texture;
-    if (upload.texture) SDL_DestroyTexture(upload.texture);
+    if (upload.texture && upload.version == version) {
+        return upload.texture;
+    }
+    if (upload.texture) {
+        SDL_DestroyTexture(upload.texture);
+    }
     upload.texture = nullptr;
 
     SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(pixels.Data(), pixels.Width(), pixels.Height(), 32,
         pixels.Width() * 4, SDL_PIXELFORMAT_RGBA32);
-    if (!surface) throw std::runtime_error(std::string("Could not upload a texture: ") + SDL_GetError());
+    if (!surface) {
+        throw std::runtime_error(std::string("Could not upload a texture: ") + SDL_GetError());
+    }
     // The renderer picks its own format, so the software renderer blits without converting.
     SDL_Texture* texture = SDL_CreateTextureFromSurface(renderer, surface);
     SDL_FreeSurface(surface);
-    if (!texture) throw std::runtime_error(std::string("Could not upload a texture: ") + SDL_GetError());
+    if (!texture) {
+        throw std::runtime_error(std::string("Could not upload a texture: ") + SDL_GetError());
+    }
     SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
     SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);
     upload.texture = texture;
@@ -69,8 +81,8 @@ SDL_Texture* Texture::Impl::UploadFor(SDL_Renderer* renderer, std::uint64_t devi
 Texture Texture::FromPixels(Pixels pixels)
 {
     Texture t;
-    t.impl_ = std::make_shared<Impl>();
-    t.impl_->pixels = std::move(pixels);
+    t._impl = std::make_shared<Impl>();
+    t._impl->pixels = std::move(pixels);
     return t;
 }
 
@@ -87,31 +99,33 @@ const Texture& Texture::White()
 
 int Texture::Width() const
 {
-    return impl_ ? impl_->pixels.Width() : 0;
+    return _impl ? _impl->pixels.Width() : 0;
 }
 
 int Texture::Height() const
 {
-    return impl_ ? impl_->pixels.Height() : 0;
+    return _impl ? _impl->pixels.Height() : 0;
 }
 
 const Pixels& Texture::GetPixels() const
 {
-    return impl_ ? impl_->pixels : EmptyPixels();
+    return _impl ? _impl->pixels : EmptyPixels();
 }
 
 void Texture::SetPixels(Pixels pixels)
 {
-    if (!impl_) {
+    if (!_impl) {
         *this = FromPixels(std::move(pixels));
         return;
     }
-    impl_->pixels = std::move(pixels);
-    ++impl_->version;
+    _impl->pixels = std::move(pixels);
+    ++_impl->version;
 }
 
 void Texture::SavePng(const std::filesystem::path& path) const
 {
-    if (!impl_) throw std::runtime_error("Could not save image " + path.string() + ": the texture is null");
-    impl_->pixels.SavePng(path);
+    if (!_impl) {
+        throw std::runtime_error("Could not save image " + path.string() + ": the texture is null");
+    }
+    _impl->pixels.SavePng(path);
 }

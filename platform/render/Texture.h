@@ -15,13 +15,13 @@ public:
     Texture() = default;
 
     static Texture FromPixels(Pixels pixels);
-    // PNG, SVG and whatever else the image library reads; an SVG is rasterised at the
-    // given size (0 keeps the file's own size). Throws std::runtime_error naming the file.
+    // A .png or a .svg, by the file's name; an SVG is rasterised at the given size (0
+    // keeps the file's own size). Throws std::runtime_error naming the file.
     static Texture Load(const std::filesystem::path& path, int width = 0, int height = 0);
     // One opaque white pixel, shared: the picture of plain coloured shapes.
     static const Texture& White();
 
-    bool IsValid() const { return impl_ != nullptr; }
+    bool IsValid() const { return _impl != nullptr; }
     explicit operator bool() const { return IsValid(); }
     int Width() const;
     int Height() const;
@@ -31,11 +31,11 @@ public:
     void SetPixels(Pixels pixels);
     void SavePng(const std::filesystem::path& path) const;
 
-    bool operator==(const Texture& o) const { return impl_ == o.impl_; }
+    bool operator==(const Texture& o) const { return _impl == o._impl; }
 
     struct Impl;
-    Impl* GetImpl() const { return impl_.get(); }
+    Impl* GetImpl() const { return _impl.get(); }
 
 private:
-    std::shared_ptr<Impl> impl_;
+    std::shared_ptr<Impl> _impl;
 };

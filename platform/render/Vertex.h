@@ -1,7 +1,7 @@
 #pragma once
 
-#include "platform/render/Color32.h"
-#include "platform/render/Vector2.h"
+#include "platform/core/Color32.h"
+#include "platform/core/Vector2.h"
 
 // One vertex of drawn geometry: position in device pixels (y down), colour, and texture
 // coordinate with (0, 0) at the texture's top-left corner.

@@ -41,22 +41,32 @@ struct Window::Impl {
     ~Impl()
     {
         device.reset();
-        if (window) SDL_DestroyWindow(window);
+        if (window) {
+            SDL_DestroyWindow(window);
+        }
     }
 
     int PointerIdOf(SDL_FingerID finger, bool landing)
     {
         auto it = fingers.find(finger);
-        if (it != fingers.end()) return it->second;
-        if (!landing) return -1;
+        if (it != fingers.end()) {
+            return it->second;
+        }
+        if (!landing) {
+            return -1;
+        }
         int id = 1;
         auto taken = [&](int candidate) {
             for (const auto& [f, used] : fingers) {
-                if (used == candidate) return true;
+                if (used == candidate) {
+                    return true;
+                }
             }
             return false;
         };
-        while (taken(id)) ++id;
+        while (taken(id)) {
+            ++id;
+        }
         fingers[finger] = id;
         return id;
     }
@@ -100,17 +110,23 @@ struct Window::Impl {
         case SDL_MOUSEBUTTONDOWN:
         case SDL_MOUSEBUTTONUP:
             // Touches arrive on their own too; their mouse copies would count twice.
-            if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) return;
+            if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) {
+                return;
+            }
             ev.type = e.type == SDL_MOUSEBUTTONDOWN ? InputEventType::PointerDown : InputEventType::PointerUp;
             ev.position = ToPixels(static_cast<float>(e.button.x), static_cast<float>(e.button.y));
             break;
         case SDL_MOUSEMOTION:
-            if (e.motion.which == SDL_TOUCH_MOUSEID) return;
+            if (e.motion.which == SDL_TOUCH_MOUSEID) {
+                return;
+            }
             ev.type = InputEventType::PointerMove;
             ev.position = ToPixels(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y));
             break;
         case SDL_MOUSEWHEEL: {
-            if (e.wheel.which == SDL_TOUCH_MOUSEID) return;
+            if (e.wheel.which == SDL_TOUCH_MOUSEID) {
+                return;
+            }
             ev.type = InputEventType::Wheel;
             float flip = e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -1.0f : 1.0f;
             ev.wheel = {e.wheel.preciseX * flip, e.wheel.preciseY * flip};
@@ -123,29 +139,39 @@ struct Window::Impl {
         case SDL_FINGERUP:
         case SDL_FINGERMOTION: {
             int id = PointerIdOf(e.tfinger.fingerId, e.type == SDL_FINGERDOWN);
-            if (id < 0) return;
+            if (id < 0) {
+                return;
+            }
             ev.type = e.type == SDL_FINGERDOWN ? InputEventType::PointerDown
                 : e.type == SDL_FINGERUP       ? InputEventType::PointerUp
                                                : InputEventType::PointerMove;
             ev.pointerId = id;
             ev.position = {e.tfinger.x * device->Width(), e.tfinger.y * device->Height()};
-            if (e.type == SDL_FINGERUP) fingers.erase(e.tfinger.fingerId);
+            if (e.type == SDL_FINGERUP) {
+                fingers.erase(e.tfinger.fingerId);
+            }
             break;
         }
         case SDL_TEXTINPUT:
-            if (!textInput) return;
+            if (!textInput) {
+                return;
+            }
             ev.type = InputEventType::TextInput;
             ev.text = e.text.text;
             break;
         case SDL_TEXTEDITING:
-            if (!textInput) return;
+            if (!textInput) {
+                return;
+            }
             ev.type = InputEventType::TextEditing;
             ev.text = e.edit.text;
             ev.editStart = e.edit.start;
             ev.editLength = e.edit.length;
             break;
         case SDL_TEXTEDITING_EXT:
-            if (!textInput) return;
+            if (!textInput) {
+                return;
+            }
             ev.type = InputEventType::TextEditing;
             ev.text = e.editExt.text ? e.editExt.text : "";
             ev.editStart = e.editExt.start;
@@ -155,9 +181,13 @@ struct Window::Impl {
         case SDL_KEYDOWN:
             ev.type = InputEventType::KeyDown;
             ev.key = KeyOf(e.key.keysym.sym);
-            if (ev.key == Key::None) return;
+            if (ev.key == Key::None) {
+                return;
+            }
             // Holding back must not close one screen after another.
-            if (ev.key == Key::Back && e.key.repeat) return;
+            if (ev.key == Key::Back && e.key.repeat) {
+                return;
+            }
             break;
         default:
             return;
@@ -166,7 +196,7 @@ struct Window::Impl {
     }
 };
 
-Window::Window(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
+Window::Window(std::unique_ptr<Impl> impl) : _impl(std::move(impl)) {}
 
 Window::~Window() = default;
 
@@ -178,10 +208,16 @@ std::unique_ptr<Window> Window::Open(const std::string& title, int width, int he
     auto impl = std::make_unique<Impl>();
     impl->window = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
         SDL_WINDOW_RESIZABLE | SDL_WINDOW_SHOWN);
-    if (!impl->window) throw std::runtime_error(std::string("Could not open the window: ") + SDL_GetError());
+    if (!impl->window) {
+        throw std::runtime_error(std::string("Could not open the window: ") + SDL_GetError());
+    }
     SDL_Renderer* renderer = SDL_CreateRenderer(impl->window, -1, SDL_RENDERER_ACCELERATED);
-    if (!renderer) renderer = SDL_CreateRenderer(impl->window, -1, SDL_RENDERER_SOFTWARE);
-    if (!renderer) throw std::runtime_error(std::string("Could not make a renderer for the window: ") + SDL_GetError());
+    if (!renderer) {
+        renderer = SDL_CreateRenderer(impl->window, -1, SDL_RENDERER_SOFTWARE);
+    }
+    if (!renderer) {
+        throw std::runtime_error(std::string("Could not make a renderer for the window: ") + SDL_GetError());
+    }
     impl->device = std::make_unique<RenderDevice>(std::make_unique<RenderDevice::Impl>(renderer, nullptr));
     // SDL starts text input by itself on desktops; fields ask for it when they are edited.
     SDL_StopTextInput();
@@ -192,45 +228,41 @@ std::vector<InputEvent> Window::PollEvents()
 {
     std::vector<InputEvent> events;
     SDL_Event e;
-    while (SDL_PollEvent(&e)) impl_->Translate(e, events);
+    while (SDL_PollEvent(&e)) {
+        _impl->Translate(e, events);
+    }
     return events;
 }
 
 int Window::Width() const
 {
-    return impl_->device->Width();
+    return _impl->device->Width();
 }
 
 int Window::Height() const
 {
-    return impl_->device->Height();
+    return _impl->device->Height();
 }
 
 RenderDevice& Window::Device()
 {
-    return *impl_->device;
+    return *_impl->device;
 }
 
 void Window::StartTextInput()
 {
-    impl_->textInput = true;
+    _impl->textInput = true;
     SDL_StartTextInput();
 }
 
 void Window::StopTextInput()
 {
-    impl_->textInput = false;
+    _impl->textInput = false;
     SDL_StopTextInput();
 }
 
 bool Window::IsTextInputActive() const
 {
-    return impl_->textInput;
+    return _impl->textInput;
 }
 
-void Window::SetTextInputArea(const RectF& rect)
-{
-    SDL_Rect r{static_cast<int>(std::lround(rect.x)), static_cast<int>(std::lround(rect.y)),
-        static_cast<int>(std::lround(rect.width)), static_cast<int>(std::lround(rect.height))};
-    SDL_SetTextInputRect(&r);
-}

@@ -4,8 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/render/InputEvent.h"
-#include "platform/render/RectF.h"
+#include "platform/core/InputEvent.h"
 #include "platform/render/RenderDevice.h"
 
 // The program's window: portrait and resizable, with a render device of its own
@@ -34,11 +33,9 @@ public:
     void StartTextInput();
     void StopTextInput();
     bool IsTextInputActive() const;
-    // Where the edited text is, so the input method can place its candidates near it.
-    void SetTextInputArea(const RectF& rect);
 
 private:
     struct Impl;
     explicit Window(std::unique_ptr<Impl> impl);
-    std::unique_ptr<Impl> impl_;
+    std::unique_ptr<Impl> _impl;
 };

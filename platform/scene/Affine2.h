@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "platform/render/Vector2.h"
+#include "platform/core/Vector2.h"
 
 // A 2D affine map: (x, y) -> (a x + c y + tx, b x + d y + ty).
 struct Affine2 {

@@ -1,5 +1,6 @@
 #include "platform/scene/FieldReader.h"
 
+#include <cmath>
 #include <cstdint>
 #include <limits>
 
@@ -27,6 +28,13 @@ const json* FieldReader::Take(const std::string& key)
     }
     auto it = _fields.find(key);
     return it == _fields.end() ? nullptr : &*it;
+}
+
+// A number a float can hold: a wider one would turn into infinity, or worse.
+static bool FitsFloat(const json& v)
+{
+    const double d = v.get<double>();
+    return std::isfinite(d) && std::fabs(d) <= std::numeric_limits<float>::max();
 }
 
 const json* FieldReader::Raw(const std::string& key) { return Take(key); }
@@ -97,6 +105,9 @@ float FieldReader::Float(const std::string& key, float fallback)
     if (!v->is_number()) {
         Fail(key, "expected a number, got " + Describe(*v));
     }
+    if (!FitsFloat(*v)) {
+        Fail(key, "expected a number in range, got " + Describe(*v));
+    }
     return v->get<float>();
 }
 
@@ -118,7 +129,7 @@ static bool ReadNumbers(const json& v, std::size_t minCount, std::size_t maxCoun
         return false;
     }
     for (std::size_t i = 0; i < v.size(); ++i) {
-        if (!v[i].is_number()) {
+        if (!v[i].is_number() || !FitsFloat(v[i])) {
             return false;
         }
         out[i] = v[i].get<float>();
@@ -220,8 +231,8 @@ std::vector<float> FieldReader::Floats(const std::string& key)
         Fail(key, "expected a list of numbers, got " + Describe(*v));
     }
     for (auto& item : *v) {
-        if (!item.is_number()) {
-            Fail(key, "expected a list of numbers, got " + Describe(item) + " in it");
+        if (!item.is_number() || !FitsFloat(item)) {
+            Fail(key, "expected a list of numbers in range, got " + Describe(item) + " in it");
         }
         out.push_back(item.get<float>());
     }

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <functional>
-#include <initializer_list>
 #include <memory>
 #include <set>
 #include <string>
@@ -10,9 +9,10 @@
 
 #include <nlohmann/json.hpp>
 
-#include "platform/render/Color.h"
+#include "platform/core/Color.h"
+#include "platform/core/EnumNames.h"
 #include "platform/render/SliceBorder.h"
-#include "platform/render/Vector2.h"
+#include "platform/core/Vector2.h"
 #include "platform/scene/AssetLoader.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scene/Handle.h"
@@ -46,9 +46,9 @@ public:
     std::vector<std::string> Strings(const std::string& key);
     std::vector<float> Floats(const std::string& key);
     std::vector<::Color> Colors(const std::string& key);
-    // One of the names, as the enumeration value paired with it.
-    template <typename E>
-    E Enum(const std::string& key, std::initializer_list<std::pair<const char*, E>> names, E fallback);
+    // One of the enumeration's names (its EnumNames table), as its member.
+    template <NamedEnum E>
+    E Enum(const std::string& key, E fallback);
 
     // A packaged picture by path ("Sprites/Box"), or {"path": ..., "border": [l, t, r, b]}.
     std::shared_ptr<Sprite> SpriteAt(const std::string& key);
@@ -88,22 +88,20 @@ private:
     std::set<std::string> _read;
 };
 
-template <typename E>
-E FieldReader::Enum(const std::string& key, std::initializer_list<std::pair<const char*, E>> names, E fallback)
+template <NamedEnum E>
+E FieldReader::Enum(const std::string& key, E fallback)
 {
     const auto* v = Take(key);
     if (!v) {
         return fallback;
     }
     if (v->is_string()) {
-        for (auto& [name, value] : names) {
-            if (v->get<std::string>() == name) {
-                return value;
-            }
+        if (auto value = EnumFromName<E>(v->get<std::string>())) {
+            return *value;
         }
     }
     std::string allowed;
-    for (auto& [name, value] : names) {
+    for (auto& [value, name] : EnumNames<E>::Members) {
         allowed += (allowed.empty() ? "" : ", ") + std::string(name);
     }
     Fail(key, "expected one of " + allowed + ", got " + Describe(*v));

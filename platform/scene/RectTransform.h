@@ -2,7 +2,7 @@
 
 #include <array>
 
-#include "platform/render/Vector2.h"
+#include "platform/core/Vector2.h"
 #include "platform/scene/Affine2.h"
 #include "platform/scene/Component.h"
 #include "platform/scene/Vector3.h"

@@ -7,6 +7,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/core/JsonText.h"
 #include "platform/core/Resources.h"
 #include "platform/scene/ComponentRegistry.h"
 #include "platform/scene/FieldReader.h"
@@ -137,6 +138,15 @@ private:
 
 std::string FileName(std::string_view path) { return "assets/" + std::string(path) + ".json"; }
 
+json ParseText(const std::string& text, const std::string& file)
+{
+    try {
+        return JsonText::Parse(text);
+    } catch (const JsonText::Error& e) {
+        throw TemplateError(file + ": not valid JSON: " + e.what());
+    }
+}
+
 const json& Parsed(std::string_view path)
 {
     // Parsed once; each instantiation builds fresh objects from it.
@@ -148,12 +158,7 @@ const json& Parsed(std::string_view path)
     if (!file) {
         throw TemplateError(FileName(path) + ": no such template");
     }
-    json parsed;
-    try {
-        parsed = json::parse(Resources::ReadFile(*file));
-    } catch (const json::parse_error& e) {
-        throw TemplateError(FileName(path) + ": not valid JSON: " + e.what());
-    }
+    json parsed = ParseText(Resources::ReadFile(*file), FileName(path));
     return cache.emplace(std::string(path), std::move(parsed)).first->second;
 }
 
@@ -166,13 +171,7 @@ std::unique_ptr<GameObject> Templates::Build(std::string_view path)
 
 std::unique_ptr<GameObject> Templates::BuildFromText(const std::string& text, const std::string& file)
 {
-    json parsed;
-    try {
-        parsed = json::parse(text);
-    } catch (const json::parse_error& e) {
-        throw TemplateError(file + ": not valid JSON: " + e.what());
-    }
-    return Builder(file).Build(parsed);
+    return Builder(file).Build(ParseText(text, file));
 }
 
 GameObject* Templates::Instantiate(std::string_view path, GameObject* parent)

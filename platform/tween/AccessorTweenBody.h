@@ -10,28 +10,28 @@ template <typename V>
 class AccessorTweenBody : public TweenBody {
 public:
     AccessorTweenBody(std::function<V()> getter, std::function<void(V)> setter, double duration)
-        : getter_(std::move(getter)), setter_(std::move(setter))
+        : _getter(std::move(getter)), _setter(std::move(setter))
     {
-        duration_ = duration > 0 ? duration : 0;
+        _duration = duration > 0 ? duration : 0;
     }
 
     void Release() override
     {
         TweenBody::Release();
-        getter_ = nullptr;
-        setter_ = nullptr;
+        _getter = nullptr;
+        _setter = nullptr;
     }
 
 protected:
-    V Get() const { return getter_ ? getter_() : V{}; }
+    V Get() const { return _getter ? _getter() : V{}; }
     void Set(const V& value) const
     {
-        if (setter_) {
-            setter_(value);
+        if (_setter) {
+            _setter(value);
         }
     }
 
 private:
-    std::function<V()> getter_;
-    std::function<void(V)> setter_;
+    std::function<V()> _getter;
+    std::function<void(V)> _setter;
 };

@@ -14,37 +14,37 @@ class JumpTweenBody : public AccessorTweenBody<V> {
 public:
     JumpTweenBody(std::function<V()> getter, std::function<void(V)> setter, V end, double jumpPower, int jumpCount,
                   double duration)
-        : AccessorTweenBody<V>(std::move(getter), std::move(setter), duration), start_(end), end_(end),
-          power_(jumpPower), count_(jumpCount < 1 ? 1 : jumpCount)
+        : AccessorTweenBody<V>(std::move(getter), std::move(setter), duration), _start(end), _end(end),
+          _power(jumpPower), _count(jumpCount < 1 ? 1 : jumpCount)
     {
     }
 
 protected:
-    void Startup() override { start_ = this->Get(); }
+    void Startup() override { _start = this->Get(); }
 
     void Apply(double eased) override
     {
         if (eased == 0.0) {
-            this->Set(start_);
+            this->Set(_start);
             return;
         }
         if (eased == 1.0) {
-            this->Set(end_);
+            this->Set(_end);
             return;
         }
-        const double hop = eased * count_;
+        const double hop = eased * _count;
         const double within = hop - std::floor(hop);
-        const double lift = power_ * 4 * within * (1 - within);
-        V value = start_;
-        value.x = static_cast<decltype(value.x)>(start_.x + (end_.x - start_.x) * eased);
-        value.y = static_cast<decltype(value.y)>(start_.y + (end_.y - start_.y) * eased + lift);
-        value.z = static_cast<decltype(value.z)>(start_.z + (end_.z - start_.z) * eased);
+        const double lift = _power * 4 * within * (1 - within);
+        V value = _start;
+        value.x = static_cast<decltype(value.x)>(_start.x + (_end.x - _start.x) * eased);
+        value.y = static_cast<decltype(value.y)>(_start.y + (_end.y - _start.y) * eased + lift);
+        value.z = static_cast<decltype(value.z)>(_start.z + (_end.z - _start.z) * eased);
         this->Set(value);
     }
 
 private:
-    V start_;
-    V end_;
-    double power_;
-    int count_;
+    V _start;
+    V _end;
+    double _power;
+    int _count;
 };

@@ -31,38 +31,38 @@ void SequenceBody::Add(double at, std::shared_ptr<TweenBody> child)
     item.start = std::max(0.0, at);
     item.span = child->Span();
     item.tween = std::move(child);
-    end_ = std::max(end_, item.start + item.span);
-    items_.push_back(std::move(item));
+    _end = std::max(_end, item.start + item.span);
+    _items.push_back(std::move(item));
 }
 
 void SequenceBody::Append(std::shared_ptr<TweenBody> child)
 {
-    lastStart_ = end_;
-    Add(end_, std::move(child));
+    _lastStart = _end;
+    Add(_end, std::move(child));
 }
 
-void SequenceBody::Join(std::shared_ptr<TweenBody> child) { Add(lastStart_, std::move(child)); }
+void SequenceBody::Join(std::shared_ptr<TweenBody> child) { Add(_lastStart, std::move(child)); }
 
 void SequenceBody::Insert(double at, std::shared_ptr<TweenBody> child)
 {
-    lastStart_ = std::max(0.0, at);
+    _lastStart = std::max(0.0, at);
     Add(at, std::move(child));
 }
 
 void SequenceBody::AppendInterval(double seconds)
 {
     CheckOpen();
-    end_ += std::max(0.0, seconds);
+    _end += std::max(0.0, seconds);
 }
 
 void SequenceBody::AppendCallback(std::function<void()> callback)
 {
     CheckOpen();
     Item item;
-    item.start = end_;
+    item.start = _end;
     item.callback = std::move(callback);
-    lastStart_ = end_;
-    items_.push_back(std::move(item));
+    _lastStart = _end;
+    _items.push_back(std::move(item));
 }
 
 void SequenceBody::Lock()
@@ -71,9 +71,9 @@ void SequenceBody::Lock()
         return;
     }
     TweenBody::Lock();
-    duration_ = end_;
+    _duration = _end;
     // Time order; equal times keep the order they were added in.
-    std::stable_sort(items_.begin(), items_.end(), [](const Item& a, const Item& b) { return a.start < b.start; });
+    std::stable_sort(_items.begin(), _items.end(), [](const Item& a, const Item& b) { return a.start < b.start; });
 }
 
 void SequenceBody::BeginForwardPass(int loop)
@@ -81,44 +81,44 @@ void SequenceBody::BeginForwardPass(int loop)
     if (loop > 0 && GetLoopType() == LoopType::Restart) {
         MoveTo(0, false);
     }
-    for (auto& item : items_) {
+    for (auto& item : _items) {
         item.fired = false;
     }
-    head_ = -1;
+    _head = -1;
 }
 
 void SequenceBody::RenderAt(int loop, double local, bool backward, bool fire)
 {
-    while (loop_ < loop) {
-        if (loop_ >= 0) {
-            MoveTo(loopBackward_ ? 0 : duration_, fire && !loopBackward_);
+    while (_loop < loop) {
+        if (_loop >= 0) {
+            MoveTo(_loopBackward ? 0 : _duration, fire && !_loopBackward);
             if (IsDead()) {
                 return;
             }
         }
-        ++loop_;
-        loopBackward_ = GetLoopType() == LoopType::Yoyo && loop_ % 2 == 1;
-        if (!loopBackward_) {
-            BeginForwardPass(loop_);
+        ++_loop;
+        _loopBackward = GetLoopType() == LoopType::Yoyo && _loop % 2 == 1;
+        if (!_loopBackward) {
+            BeginForwardPass(_loop);
         }
     }
-    if (loop < loop_) {
+    if (loop < _loop) {
         // Played backwards across its own loops by a parent: only the values matter.
-        loop_ = loop;
-        loopBackward_ = backward;
+        _loop = loop;
+        _loopBackward = backward;
     }
-    MoveTo(backward ? duration_ - local : local, fire && !backward);
+    MoveTo(backward ? _duration - local : local, fire && !backward);
 }
 
 void SequenceBody::MoveTo(double to, bool fire)
 {
-    const double from = head_;
+    const double from = _head;
     if (to == from) {
         return;
     }
     const bool forward = to > from;
     std::vector<double> stops;
-    for (const auto& item : items_) {
+    for (const auto& item : _items) {
         for (double at : {item.start, item.start + item.span}) {
             if (forward ? (at > from && at < to) : (at < from && at > to)) {
                 stops.push_back(at);
@@ -132,7 +132,7 @@ void SequenceBody::MoveTo(double to, bool fire)
     stops.erase(std::unique(stops.begin(), stops.end()), stops.end());
     stops.push_back(to);
     for (double at : stops) {
-        head_ = at;
+        _head = at;
         ApplyAt(at, forward, fire);
         if (IsDead()) {
             return;
@@ -143,9 +143,9 @@ void SequenceBody::MoveTo(double to, bool fire)
 void SequenceBody::ApplyAt(double at, bool forward, bool fire)
 {
     if (forward) {
-        for (std::size_t i = 0; i < items_.size(); ++i) {
+        for (std::size_t i = 0; i < _items.size(); ++i) {
             // Copied: a callback may end the sequence and release its items.
-            auto item = &items_[i];
+            auto item = &_items[i];
             if (item->start > at + EPSILON) {
                 break;
             }
@@ -166,8 +166,8 @@ void SequenceBody::ApplyAt(double at, bool forward, bool fire)
         return;
     }
     // Backwards the later children go first, so the earliest one's values win.
-    for (std::size_t i = items_.size(); i-- > 0;) {
-        auto& item = items_[i];
+    for (std::size_t i = _items.size(); i-- > 0;) {
+        auto& item = _items[i];
         if (item.tween) {
             if (item.tween->IsStarted()) {
                 item.tween->Goto(std::clamp(at - item.start, 0.0, item.span), false);
@@ -187,7 +187,7 @@ int SequenceBody::KillTarget(const void* target, bool complete)
         return TweenBody::KillTarget(target, complete);
     }
     int count = 0;
-    for (auto& item : items_) {
+    for (auto& item : _items) {
         if (item.tween) {
             count += item.tween->KillTarget(target, complete);
         }
@@ -197,7 +197,7 @@ int SequenceBody::KillTarget(const void* target, bool complete)
 
 void SequenceBody::OnDeath()
 {
-    for (auto& item : items_) {
+    for (auto& item : _items) {
         if (item.tween) {
             item.tween->Kill();
         }
@@ -207,7 +207,7 @@ void SequenceBody::OnDeath()
 void SequenceBody::Release()
 {
     TweenBody::Release();
-    for (auto& item : items_) {
+    for (auto& item : _items) {
         if (item.tween) {
             item.tween->Release();
         }

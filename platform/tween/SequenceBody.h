@@ -45,10 +45,10 @@ private:
     void MoveTo(double to, bool fire);
     void ApplyAt(double at, bool forward, bool fire);
 
-    std::vector<Item> items_;
-    double end_ = 0;
-    double lastStart_ = 0;
-    int loop_ = -1;
-    bool loopBackward_ = false;
-    double head_ = -1; // before the start
+    std::vector<Item> _items;
+    double _end = 0;
+    double _lastStart = 0;
+    int _loop = -1;
+    bool _loopBackward = false;
+    double _head = -1; // before the start
 };

@@ -45,7 +45,7 @@ ShakeMotion::ShakeMotion(Offset strength, double duration, int vibrato, double r
         moving += strength[i] != 0 ? 1 : 0;
     }
 
-    points_.push_back({0, 0, 0});
+    _points.push_back({0, 0, 0});
     if (moving > 0) {
         std::uniform_real_distribution<double> turn(-maxTurn, maxTurn);
         Offset direction = RandomDirection(mask, random);
@@ -76,7 +76,7 @@ ShakeMotion::ShakeMotion(Offset strength, double duration, int vibrato, double r
             for (int c = 0; c < 3; ++c) {
                 point[c] = direction[c] * strength[c] * fade;
             }
-            points_.push_back(point);
+            _points.push_back(point);
             // A shortened one-axis swing keeps its sign for the next turn.
             if (moving == 1) {
                 for (auto& c : direction) {
@@ -85,19 +85,19 @@ ShakeMotion::ShakeMotion(Offset strength, double duration, int vibrato, double r
             }
         }
     }
-    points_.push_back({0, 0, 0});
+    _points.push_back({0, 0, 0});
 }
 
 ShakeMotion::Offset ShakeMotion::At(double progress) const
 {
-    const int segments = static_cast<int>(points_.size()) - 1;
+    const int segments = static_cast<int>(_points.size()) - 1;
     if (progress <= 0 || progress >= 1 || segments <= 0) {
         return {0, 0, 0};
     }
     const double position = progress * segments;
     const int index = std::min(static_cast<int>(position), segments - 1);
     const double f = position - index;
-    const Offset& a = points_[index];
-    const Offset& b = points_[index + 1];
+    const Offset& a = _points[index];
+    const Offset& b = _points[index + 1];
     return {a[0] + (b[0] - a[0]) * f, a[1] + (b[1] - a[1]) * f, a[2] + (b[2] - a[2]) * f};
 }

@@ -18,8 +18,8 @@ public:
 
     // The offset at this progress through the shake (0 to 1).
     Offset At(double progress) const;
-    const std::vector<Offset>& Points() const { return points_; }
+    const std::vector<Offset>& Points() const { return _points; }
 
 private:
-    std::vector<Offset> points_;
+    std::vector<Offset> _points;
 };

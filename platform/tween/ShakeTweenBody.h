@@ -15,37 +15,37 @@ class ShakeTweenBody : public AccessorTweenBody<V> {
 public:
     ShakeTweenBody(std::function<V()> getter, std::function<void(V)> setter, double duration,
                    ShakeMotion::Offset strength, int vibrato, double randomness, bool fadeOut)
-        : AccessorTweenBody<V>(std::move(getter), std::move(setter), duration), strength_(strength),
-          vibrato_(vibrato), randomness_(randomness), fadeOut_(fadeOut)
+        : AccessorTweenBody<V>(std::move(getter), std::move(setter), duration), _strength(strength),
+          _vibrato(vibrato), _randomness(randomness), _fadeOut(fadeOut)
     {
     }
 
 protected:
     void Startup() override
     {
-        origin_ = this->Get();
-        motion_.emplace(strength_, this->Duration(), vibrato_, randomness_, fadeOut_, TweenManager::Random());
+        _origin = this->Get();
+        _motion.emplace(_strength, this->Duration(), _vibrato, _randomness, _fadeOut, TweenManager::Random());
     }
 
     void Apply(double eased) override
     {
         if (eased <= 0.0 || eased >= 1.0) {
-            this->Set(origin_);
+            this->Set(_origin);
             return;
         }
-        const auto offset = motion_->At(eased);
-        V value = origin_;
-        value.x = static_cast<decltype(value.x)>(origin_.x + offset[0]);
-        value.y = static_cast<decltype(value.y)>(origin_.y + offset[1]);
-        value.z = static_cast<decltype(value.z)>(origin_.z + offset[2]);
+        const auto offset = _motion->At(eased);
+        V value = _origin;
+        value.x = static_cast<decltype(value.x)>(_origin.x + offset[0]);
+        value.y = static_cast<decltype(value.y)>(_origin.y + offset[1]);
+        value.z = static_cast<decltype(value.z)>(_origin.z + offset[2]);
         this->Set(value);
     }
 
 private:
-    ShakeMotion::Offset strength_;
-    int vibrato_;
-    double randomness_;
-    bool fadeOut_;
-    V origin_{};
-    std::optional<ShakeMotion> motion_;
+    ShakeMotion::Offset _strength;
+    int _vibrato;
+    double _randomness;
+    bool _fadeOut;
+    V _origin{};
+    std::optional<ShakeMotion> _motion;
 };

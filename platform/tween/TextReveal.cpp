@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "platform/render/Color.h"
+#include "platform/core/Color.h"
 
 namespace {
 

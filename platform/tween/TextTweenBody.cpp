@@ -7,31 +7,31 @@
 
 TextTweenBody::TextTweenBody(std::function<void(const std::string&)> setter, std::string text, double duration,
                              bool styleTags)
-    : setter_(std::move(setter)), text_(std::move(text)), styleTags_(styleTags)
+    : _setter(std::move(setter)), _text(std::move(text)), _styleTags(styleTags)
 {
-    duration_ = duration > 0 ? duration : 0;
-    length_ = TextReveal::VisibleLength(text_, styleTags_);
+    _duration = duration > 0 ? duration : 0;
+    _length = TextReveal::VisibleLength(_text, _styleTags);
 }
 
 void TextTweenBody::Release()
 {
     TweenBody::Release();
-    setter_ = nullptr;
+    _setter = nullptr;
 }
 
-void TextTweenBody::Startup() { written_ = false; }
+void TextTweenBody::Startup() { _written = false; }
 
 void TextTweenBody::Apply(double eased)
 {
-    const double exact = std::clamp(eased, 0.0, 1.0) * static_cast<double>(length_);
-    const auto shown = eased >= 1.0 ? length_ : static_cast<std::size_t>(std::floor(exact + 1e-9));
+    const double exact = std::clamp(eased, 0.0, 1.0) * static_cast<double>(_length);
+    const auto shown = eased >= 1.0 ? _length : static_cast<std::size_t>(std::floor(exact + 1e-9));
     // A text is laid out again on every write, so write only when it changes.
-    if (written_ && shown == shown_) {
+    if (_written && shown == _shown) {
         return;
     }
-    shown_ = shown;
-    written_ = true;
-    if (setter_) {
-        setter_(shown == length_ ? text_ : TextReveal::Prefix(text_, shown, styleTags_));
+    _shown = shown;
+    _written = true;
+    if (_setter) {
+        _setter(shown == _length ? _text : TextReveal::Prefix(_text, shown, _styleTags));
     }
 }

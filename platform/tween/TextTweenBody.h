@@ -20,10 +20,10 @@ protected:
     void Apply(double eased) override;
 
 private:
-    std::function<void(const std::string&)> setter_;
-    std::string text_;
-    bool styleTags_;
-    std::size_t length_ = 0;
-    std::size_t shown_ = 0;
-    bool written_ = false;
+    std::function<void(const std::string&)> _setter;
+    std::string _text;
+    bool _styleTags;
+    std::size_t _length = 0;
+    std::size_t _shown = 0;
+    bool _written = false;
 };

@@ -2,116 +2,116 @@
 
 #include "platform/tween/TweenBody.h"
 
-Tween::Tween(std::shared_ptr<TweenBody> body) : body_(std::move(body)) {}
+Tween::Tween(std::shared_ptr<TweenBody> body) : _body(std::move(body)) {}
 
 Tween& Tween::SetDelay(double seconds)
 {
-    if (body_) {
-        body_->SetDelay(seconds);
+    if (_body) {
+        _body->SetDelay(seconds);
     }
     return *this;
 }
 
 Tween& Tween::SetEase(Ease ease)
 {
-    if (body_) {
-        body_->SetEase(ease);
+    if (_body) {
+        _body->SetEase(ease);
     }
     return *this;
 }
 
 Tween& Tween::SetLoops(int count, LoopType type)
 {
-    if (body_) {
-        body_->SetLoops(count, type);
+    if (_body) {
+        _body->SetLoops(count, type);
     }
     return *this;
 }
 
 Tween& Tween::SetTarget(const void* target)
 {
-    if (body_) {
-        body_->SetTarget(target);
+    if (_body) {
+        _body->SetTarget(target);
     }
     return *this;
 }
 
 Tween& Tween::SetLink(std::weak_ptr<const void> lifetime)
 {
-    if (body_) {
-        body_->SetLink(std::move(lifetime));
+    if (_body) {
+        _body->SetLink(std::move(lifetime));
     }
     return *this;
 }
 
 Tween& Tween::OnStart(std::function<void()> action)
 {
-    if (body_) {
-        body_->onStart = std::move(action);
+    if (_body) {
+        _body->onStart = std::move(action);
     }
     return *this;
 }
 
 Tween& Tween::OnUpdate(std::function<void()> action)
 {
-    if (body_) {
-        body_->onUpdate = std::move(action);
+    if (_body) {
+        _body->onUpdate = std::move(action);
     }
     return *this;
 }
 
 Tween& Tween::OnComplete(std::function<void()> action)
 {
-    if (body_) {
-        body_->onComplete = std::move(action);
+    if (_body) {
+        _body->onComplete = std::move(action);
     }
     return *this;
 }
 
 Tween& Tween::OnKill(std::function<void()> action)
 {
-    if (body_) {
-        body_->onKill = std::move(action);
+    if (_body) {
+        _body->onKill = std::move(action);
     }
     return *this;
 }
 
 Tween& Tween::Play()
 {
-    if (body_ && !body_->IsInSequence()) {
-        body_->SetPlaying(true);
+    if (_body && !_body->IsInSequence()) {
+        _body->SetPlaying(true);
     }
     return *this;
 }
 
 Tween& Tween::Pause()
 {
-    if (body_ && !body_->IsInSequence()) {
-        body_->SetPlaying(false);
+    if (_body && !_body->IsInSequence()) {
+        _body->SetPlaying(false);
     }
     return *this;
 }
 
 void Tween::Complete()
 {
-    if (body_ && !body_->IsInSequence()) {
-        body_->Finish();
+    if (_body && !_body->IsInSequence()) {
+        _body->Finish();
     }
 }
 
 void Tween::Kill(bool complete)
 {
-    if (!body_) {
+    if (!_body) {
         return;
     }
-    if (complete && !body_->IsInSequence()) {
-        body_->Finish();
+    if (complete && !_body->IsInSequence()) {
+        _body->Finish();
     } else {
-        body_->Kill();
+        _body->Kill();
     }
 }
 
-bool Tween::IsActive() const { return body_ && !body_->IsDead(); }
-bool Tween::IsPlaying() const { return body_ && body_->IsPlaying(); }
-bool Tween::IsComplete() const { return body_ && body_->IsComplete(); }
-const void* Tween::Target() const { return body_ ? body_->Target() : nullptr; }
+bool Tween::IsActive() const { return _body && !_body->IsDead(); }
+bool Tween::IsPlaying() const { return _body && _body->IsPlaying(); }
+bool Tween::IsComplete() const { return _body && _body->IsComplete(); }
+const void* Tween::Target() const { return _body ? _body->Target() : nullptr; }

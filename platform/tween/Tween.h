@@ -47,10 +47,10 @@ public:
     bool IsPlaying() const;
     bool IsComplete() const;
     const void* Target() const;
-    explicit operator bool() const { return body_ != nullptr; }
+    explicit operator bool() const { return _body != nullptr; }
 
-    const std::shared_ptr<TweenBody>& Body() const { return body_; }
+    const std::shared_ptr<TweenBody>& Body() const { return _body; }
 
 private:
-    std::shared_ptr<TweenBody> body_;
+    std::shared_ptr<TweenBody> _body;
 };

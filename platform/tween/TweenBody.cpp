@@ -7,50 +7,50 @@
 
 void TweenBody::SetDelay(double seconds)
 {
-    if (locked_) {
+    if (_locked) {
         throw std::logic_error("a tween's delay cannot change once it has started or joined a sequence");
     }
-    delay_ = std::max(0.0, seconds);
+    _delay = std::max(0.0, seconds);
 }
 
 void TweenBody::SetLoops(int count, LoopType type)
 {
-    if (locked_) {
+    if (_locked) {
         throw std::logic_error("a tween's loops cannot change once it has started or joined a sequence");
     }
-    loops_ = count < 0 ? -1 : std::max(1, count);
-    loopType_ = type;
+    _loops = count < 0 ? -1 : std::max(1, count);
+    _loopType = type;
 }
 
 void TweenBody::SetLink(std::weak_ptr<const void> lifetime)
 {
-    link_ = std::move(lifetime);
-    hasLink_ = true;
+    _link = std::move(lifetime);
+    _hasLink = true;
 }
 
-bool TweenBody::LinkExpired() const { return hasLink_ && link_.expired(); }
+bool TweenBody::LinkExpired() const { return _hasLink && _link.expired(); }
 
 double TweenBody::Span()
 {
     Lock();
-    if (loops_ < 0) {
+    if (_loops < 0) {
         return std::numeric_limits<double>::infinity();
     }
-    return delay_ + duration_ * loops_;
+    return _delay + _duration * _loops;
 }
 
 void TweenBody::Advance(double deltaTime)
 {
-    elapsed_ += deltaTime;
-    Goto(elapsed_, true);
-    if (completed_ && !dead_) {
+    _elapsed += deltaTime;
+    Goto(_elapsed, true);
+    if (_completed && !_dead) {
         Kill();
     }
 }
 
 void TweenBody::Goto(double position, bool fire)
 {
-    if (dead_) {
+    if (_dead) {
         return;
     }
     // The object this tween belongs to is gone: end without touching it.
@@ -58,63 +58,63 @@ void TweenBody::Goto(double position, bool fire)
         Kill();
         return;
     }
-    if (position == lastPosition_) {
+    if (position == _lastPosition) {
         return;
     }
-    lastPosition_ = position;
+    _lastPosition = position;
     Lock();
 
-    if (position < delay_ - EPSILON) {
+    if (position < _delay - EPSILON) {
         // Only a parent playing backwards brings a started tween back into its delay.
-        if (started_) {
-            completed_ = false;
+        if (_started) {
+            _completed = false;
             RenderAt(0, 0, false, false);
         }
         return;
     }
-    if (!started_) {
-        started_ = true;
+    if (!_started) {
+        _started = true;
         Startup();
         if (fire && onStart) {
             onStart();
         }
-        if (dead_) {
+        if (_dead) {
             return;
         }
     }
 
-    const double t = position - delay_;
+    const double t = position - _delay;
     bool finished = false;
     int loop = 0;
     double local = 0;
-    if (duration_ <= EPSILON) {
+    if (_duration <= EPSILON) {
         finished = true;
-        loop = std::max(loops_, 1) - 1;
-        local = duration_;
-    } else if (loops_ >= 0 && t >= duration_ * loops_ - EPSILON) {
+        loop = std::max(_loops, 1) - 1;
+        local = _duration;
+    } else if (_loops >= 0 && t >= _duration * _loops - EPSILON) {
         finished = true;
-        loop = loops_ - 1;
-        local = duration_;
+        loop = _loops - 1;
+        local = _duration;
     } else {
-        loop = static_cast<int>(std::floor((t + EPSILON) / duration_));
-        local = std::clamp(t - loop * duration_, 0.0, duration_);
+        loop = static_cast<int>(std::floor((t + EPSILON) / _duration));
+        local = std::clamp(t - loop * _duration, 0.0, _duration);
     }
-    lastLoop_ = loop;
-    const bool backward = loopType_ == LoopType::Yoyo && loop % 2 == 1;
+    _lastLoop = loop;
+    const bool backward = _loopType == LoopType::Yoyo && loop % 2 == 1;
     RenderAt(loop, local, backward, fire);
-    if (dead_) {
+    if (_dead) {
         return;
     }
     if (fire && onUpdate) {
         onUpdate();
-        if (dead_) {
+        if (_dead) {
             return;
         }
     }
     if (!finished) {
-        completed_ = false;
-    } else if (!completed_) {
-        completed_ = true;
+        _completed = false;
+    } else if (!_completed) {
+        _completed = true;
         if (fire && onComplete) {
             onComplete();
         }
@@ -123,21 +123,21 @@ void TweenBody::Goto(double position, bool fire)
 
 void TweenBody::RenderAt(int, double local, bool backward, bool)
 {
-    double progress = duration_ <= EPSILON ? 1.0 : local / duration_;
+    double progress = _duration <= EPSILON ? 1.0 : local / _duration;
     if (backward) {
         progress = 1.0 - progress;
     }
-    Apply(EaseCurves::Evaluate(ease_, progress));
+    Apply(EaseCurves::Evaluate(_ease, progress));
 }
 
 void TweenBody::Finish()
 {
-    if (dead_) {
+    if (_dead) {
         return;
     }
     Lock();
-    if (loops_ < 0) {
-        loops_ = started_ ? lastLoop_ + 1 : 1;
+    if (_loops < 0) {
+        _loops = _started ? _lastLoop + 1 : 1;
     }
     try {
         Goto(Span(), true);
@@ -151,11 +151,11 @@ void TweenBody::Finish()
 
 void TweenBody::Kill()
 {
-    if (dead_) {
+    if (_dead) {
         return;
     }
-    dead_ = true;
-    playing_ = false;
+    _dead = true;
+    _playing = false;
     OnDeath();
     if (onKill) {
         onKill();
@@ -164,7 +164,7 @@ void TweenBody::Kill()
 
 int TweenBody::KillTarget(const void* target, bool complete)
 {
-    if (dead_ || target_ != target) {
+    if (_dead || _target != target) {
         return 0;
     }
     if (complete) {

@@ -24,28 +24,28 @@ public:
     // Settings. Timing is frozen once the tween has started or joined a sequence.
     void SetDelay(double seconds);
     void SetLoops(int count, LoopType type);
-    void SetEase(Ease ease) { ease_ = ease; }
-    void SetTarget(const void* target) { target_ = target; }
+    void SetEase(Ease ease) { _ease = ease; }
+    void SetTarget(const void* target) { _target = target; }
     void SetLink(std::weak_ptr<const void> lifetime);
-    void SetPlaying(bool playing) { playing_ = playing; }
+    void SetPlaying(bool playing) { _playing = playing; }
 
     std::function<void()> onStart;
     std::function<void()> onUpdate;
     std::function<void()> onComplete;
     std::function<void()> onKill;
 
-    double Delay() const { return delay_; }
-    double Duration() const { return duration_; }
-    int Loops() const { return loops_; }
-    Ease GetEase() const { return ease_; }
-    LoopType GetLoopType() const { return loopType_; }
-    const void* Target() const { return target_; }
-    bool IsPlaying() const { return playing_ && !dead_; }
-    bool IsStarted() const { return started_; }
-    bool IsComplete() const { return completed_; }
-    bool IsDead() const { return dead_; }
-    bool IsLocked() const { return locked_; }
-    bool IsInSequence() const { return inSequence_; }
+    double Delay() const { return _delay; }
+    double Duration() const { return _duration; }
+    int Loops() const { return _loops; }
+    Ease GetEase() const { return _ease; }
+    LoopType GetLoopType() const { return _loopType; }
+    const void* Target() const { return _target; }
+    bool IsPlaying() const { return _playing && !_dead; }
+    bool IsStarted() const { return _started; }
+    bool IsComplete() const { return _completed; }
+    bool IsDead() const { return _dead; }
+    bool IsLocked() const { return _locked; }
+    bool IsInSequence() const { return _inSequence; }
     // Delay plus every loop; infinite for an endless tween.
     double Span();
 
@@ -67,8 +67,8 @@ public:
     virtual void Release();
 
     // Freezes the timing; a sequence also lays out its children here.
-    virtual void Lock() { locked_ = true; }
-    void MarkInSequence() { inSequence_ = true; }
+    virtual void Lock() { _locked = true; }
+    void MarkInSequence() { _inSequence = true; }
 
     std::int64_t createdFrame = 0;
 
@@ -82,26 +82,26 @@ protected:
     // Ends the children of a sequence with it.
     virtual void OnDeath() {}
 
-    double duration_ = 0;
+    double _duration = 0;
 
 private:
     bool LinkExpired() const;
 
-    double delay_ = 0;
-    int loops_ = 1;
-    LoopType loopType_ = LoopType::Restart;
-    Ease ease_ = EaseCurves::DEFAULT_EASE;
-    const void* target_ = nullptr;
-    std::weak_ptr<const void> link_;
-    bool hasLink_ = false;
+    double _delay = 0;
+    int _loops = 1;
+    LoopType _loopType = LoopType::Restart;
+    Ease _ease = EaseCurves::DEFAULT_EASE;
+    const void* _target = nullptr;
+    std::weak_ptr<const void> _link;
+    bool _hasLink = false;
 
-    bool playing_ = true;
-    bool started_ = false;
-    bool completed_ = false;
-    bool dead_ = false;
-    bool locked_ = false;
-    bool inSequence_ = false;
-    double elapsed_ = 0;
-    double lastPosition_ = -1;
-    int lastLoop_ = 0;
+    bool _playing = true;
+    bool _started = false;
+    bool _completed = false;
+    bool _dead = false;
+    bool _locked = false;
+    bool _inSequence = false;
+    double _elapsed = 0;
+    double _lastPosition = -1;
+    int _lastLoop = 0;
 };

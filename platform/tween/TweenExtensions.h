@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "platform/render/Color.h"
-#include "platform/render/Vector2.h"
+#include "platform/core/Color.h"
+#include "platform/core/Vector2.h"
 #include "platform/scene/Vector3.h"
 #include "platform/tween/Tween.h"
 

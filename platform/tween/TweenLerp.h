@@ -3,7 +3,7 @@
 #include <cmath>
 #include <type_traits>
 
-#include "platform/render/Color.h"
+#include "platform/core/Color.h"
 #include "platform/scene/Vector3.h"
 
 // How a value of type T lies between two others. Numbers and types with + - and a

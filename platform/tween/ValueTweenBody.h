@@ -11,26 +11,26 @@ template <typename T>
 class ValueTweenBody : public AccessorTweenBody<T> {
 public:
     ValueTweenBody(std::function<T()> getter, std::function<void(T)> setter, T end, double duration)
-        : AccessorTweenBody<T>(std::move(getter), std::move(setter), duration), start_(end), end_(std::move(end))
+        : AccessorTweenBody<T>(std::move(getter), std::move(setter), duration), _start(end), _end(std::move(end))
     {
     }
 
 protected:
-    void Startup() override { start_ = this->Get(); }
+    void Startup() override { _start = this->Get(); }
 
     void Apply(double eased) override
     {
         // The ends are written exactly, never as a sum that drifts.
         if (eased == 0.0) {
-            this->Set(start_);
+            this->Set(_start);
         } else if (eased == 1.0) {
-            this->Set(end_);
+            this->Set(_end);
         } else {
-            this->Set(TweenLerp<T>::Lerp(start_, end_, eased));
+            this->Set(TweenLerp<T>::Lerp(_start, _end, eased));
         }
     }
 
 private:
-    T start_;
-    T end_;
+    T _start;
+    T _end;
 };

@@ -253,6 +253,9 @@ void EventSystem::ProcessEvent(const InputEvent& e)
         ToSelected([&](ITextInputHandler& h) { h.OnTextEditing(e.text, e.editStart, e.editLength); });
         break;
     case InputEventType::KeyDown:
+        if (Input::OfferToOwner(e.key)) {
+            break;
+        }
         Input::RecordKeyDown(e.key);
         if (e.key != Key::Back) {
             ToSelected([&](ITextInputHandler& h) { h.OnKey(e.key); });

@@ -3,8 +3,8 @@
 #include <functional>
 #include <vector>
 
-#include "platform/render/InputEvent.h"
-#include "platform/render/Vector2.h"
+#include "platform/core/InputEvent.h"
+#include "platform/core/Vector2.h"
 
 class GameObject;
 

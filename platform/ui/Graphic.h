@@ -1,8 +1,8 @@
 #pragma once
 
-#include "platform/render/Color.h"
-#include "platform/render/RectF.h"
-#include "platform/render/Vector2.h"
+#include "platform/core/Color.h"
+#include "platform/core/RectF.h"
+#include "platform/core/Vector2.h"
 #include "platform/scene/Component.h"
 
 class RenderDevice;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/render/Vector2.h"
+#include "platform/core/Vector2.h"
 #include "platform/ui/PointerEventData.h"
 
 // A mouse wheel over the object; scroll views take it on a desktop.

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "platform/render/Key.h"
+#include "platform/core/Key.h"
 
 // The focused input field: committed text, text still being composed in an input
 // method, and the editing keys. Focus comes with EventSystem::SetSelected.

@@ -1,7 +1,10 @@
 #pragma once
 
 #include <memory>
+#include <string_view>
+#include <utility>
 
+#include "platform/core/EnumNames.h"
 #include "platform/ui/Graphic.h"
 
 class Sprite;
@@ -46,4 +49,30 @@ private:
     float _fillAmount = 1;
     bool _preserveAspect = false;
     float _pixelsPerUnit = 1;
+};
+
+template <>
+struct EnumNames<Image::Type> {
+    static constexpr std::pair<Image::Type, std::string_view> Members[] = {
+        {Image::Type::Simple, "Simple"},
+        {Image::Type::Sliced, "Sliced"},
+        {Image::Type::Filled, "Filled"},
+    };
+};
+
+template <>
+struct EnumNames<Image::FillMethod> {
+    static constexpr std::pair<Image::FillMethod, std::string_view> Members[] = {
+        {Image::FillMethod::Horizontal, "Horizontal"},
+        {Image::FillMethod::Vertical, "Vertical"},
+        {Image::FillMethod::Radial360, "Radial360"},
+    };
+};
+
+template <>
+struct EnumNames<Image::FillOrigin> {
+    static constexpr std::pair<Image::FillOrigin, std::string_view> Members[] = {
+        {Image::FillOrigin::Start, "Start"},
+        {Image::FillOrigin::End, "End"},
+    };
 };

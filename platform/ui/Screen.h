@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/render/RectF.h"
+#include "platform/core/RectF.h"
 
 // The drawing area in pixels and its safe area. The safe area is measured from the
 // lower-left corner, as phones report it; on a desktop it is the whole window.

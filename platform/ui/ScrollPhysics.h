@@ -1,5 +1,10 @@
 #pragma once
 
+#include <string_view>
+#include <utility>
+
+#include "platform/core/EnumNames.h"
+
 // The motion of a scroll view's content along one axis. The position is how far the
 // content has been scrolled from its start (0 shows the first part, MaxPosition the
 // last); pointer coordinates grow in the direction that scrolls forward. Time comes in
@@ -63,4 +68,13 @@ private:
     bool _dragging = false;
     float _dragStartPointer = 0;
     float _dragStartPosition = 0;
+};
+
+template <>
+struct EnumNames<ScrollPhysics::MovementType> {
+    static constexpr std::pair<ScrollPhysics::MovementType, std::string_view> Members[] = {
+        {ScrollPhysics::MovementType::Unrestricted, "Unrestricted"},
+        {ScrollPhysics::MovementType::Elastic, "Elastic"},
+        {ScrollPhysics::MovementType::Clamped, "Clamped"},
+    };
 };

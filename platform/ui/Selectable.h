@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/render/Color.h"
+#include "platform/core/Color.h"
 #include "platform/scene/Component.h"
 #include "platform/scene/Handle.h"
 #include "platform/ui/Graphic.h"

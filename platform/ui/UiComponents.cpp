@@ -27,17 +27,8 @@ void UiComponents::ReadText(Text& t, FieldReader& f)
     ReadGraphic(t, f);
     t.SetText(f.String("text", t.GetText()));
     t.SetFontSize(f.Int("fontSize", t.FontSize()));
-    t.SetFontStyle(f.Enum("fontStyle",
-        {{"Normal", FontStyle::Normal}, {"Bold", FontStyle::Bold}, {"Italic", FontStyle::Italic},
-            {"BoldAndItalic", FontStyle::BoldAndItalic}},
-        t.GetFontStyle()));
-    t.SetAlignment(f.Enum("alignment",
-        {{"UpperLeft", TextAnchor::UpperLeft}, {"UpperCenter", TextAnchor::UpperCenter},
-            {"UpperRight", TextAnchor::UpperRight}, {"MiddleLeft", TextAnchor::MiddleLeft},
-            {"MiddleCenter", TextAnchor::MiddleCenter}, {"MiddleRight", TextAnchor::MiddleRight},
-            {"LowerLeft", TextAnchor::LowerLeft}, {"LowerCenter", TextAnchor::LowerCenter},
-            {"LowerRight", TextAnchor::LowerRight}},
-        t.Alignment()));
+    t.SetFontStyle(f.Enum("fontStyle", t.GetFontStyle()));
+    t.SetAlignment(f.Enum("alignment", t.Alignment()));
     t.SetLineSpacing(f.Float("lineSpacing", t.LineSpacing()));
     t.SetRichText(f.Bool("richText", t.RichText()));
     t.SetBestFit(f.Bool("bestFit", t.BestFit()));
@@ -59,15 +50,9 @@ void UiComponents::Register()
     ComponentRegistry::Register<Image>("Image", [](Image& i, FieldReader& f) {
         ReadGraphic(i, f);
         i.SetSprite(f.SpriteAt("sprite"));
-        i.SetType(f.Enum("imageType",
-            {{"Simple", Image::Type::Simple}, {"Sliced", Image::Type::Sliced}, {"Filled", Image::Type::Filled}},
-            i.ImageType()));
-        i.SetFillMethod(f.Enum("fillMethod",
-            {{"Horizontal", Image::FillMethod::Horizontal}, {"Vertical", Image::FillMethod::Vertical},
-                {"Radial360", Image::FillMethod::Radial360}},
-            i.GetFillMethod()));
-        i.SetFillOrigin(
-            f.Enum("fillOrigin", {{"Start", Image::FillOrigin::Start}, {"End", Image::FillOrigin::End}}, i.GetFillOrigin()));
+        i.SetType(f.Enum("imageType", i.ImageType()));
+        i.SetFillMethod(f.Enum("fillMethod", i.GetFillMethod()));
+        i.SetFillOrigin(f.Enum("fillOrigin", i.GetFillOrigin()));
         i.SetFillAmount(f.Float("fillAmount", i.FillAmount()));
         i.SetPreserveAspect(f.Bool("preserveAspect", i.PreserveAspect()));
         i.SetPixelsPerUnitMultiplier(f.Float("pixelsPerUnitMultiplier", i.PixelsPerUnitMultiplier()));

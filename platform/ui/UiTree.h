@@ -2,7 +2,7 @@
 
 #include <optional>
 
-#include "platform/render/RectF.h"
+#include "platform/core/RectF.h"
 
 class Canvas;
 class GameObject;

@@ -39,10 +39,7 @@ void WidgetComponents::Register()
         ScrollPhysics& p = s.Physics();
         f.Ref("content", s.content);
         f.Ref("viewport", s.viewport);
-        p.movementType = f.Enum("movementType",
-            {{"Unrestricted", ScrollPhysics::MovementType::Unrestricted},
-                {"Elastic", ScrollPhysics::MovementType::Elastic}, {"Clamped", ScrollPhysics::MovementType::Clamped}},
-            p.movementType);
+        p.movementType = f.Enum("movementType", p.movementType);
         p.elasticity = f.Float("elasticity", p.elasticity);
         p.inertia = f.Bool("inertia", p.inertia);
         p.decelerationRate = f.Float("decelerationRate", p.decelerationRate);

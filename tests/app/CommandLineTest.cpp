@@ -7,12 +7,14 @@
 TEST(CommandLine, ReadsEveryFlag)
 {
     auto c = CommandLine::Parse({"--headless", "--data-dir", "/tmp/d", "--run-for", "1.5", "--script", "s.txt",
-        "--screenshot", "shot.png", "--seed", "seed.json"});
+        "--screenshot", "shot.png", "--from-notification", "5", "--seed", "seed.json"});
     EXPECT_TRUE(c.headless);
     EXPECT_EQ(c.dataDir, std::filesystem::path("/tmp/d"));
     EXPECT_DOUBLE_EQ(*c.runFor, 1.5);
     EXPECT_EQ(c.script, std::filesystem::path("s.txt"));
     EXPECT_EQ(c.screenshot, std::filesystem::path("shot.png"));
+    EXPECT_EQ(c.fromNotification, 5);
+    EXPECT_FALSE(CommandLine::Parse({}).fromNotification);
     EXPECT_EQ(c.seed, std::filesystem::path("seed.json"));
 }
 
@@ -20,7 +22,8 @@ TEST(CommandLine, RejectsBadArgumentsWithAReason)
 {
     const std::vector<std::vector<std::string>> bad = {
         {"--run-for"}, {"--run-for", "soon"}, {"--run-for", "-1"}, {"--run-for", "1s"}, {"--run-for", "nan"},
-        {"--data-dir"}, {"--seed"}, {"--frobnicate"},
+        {"--data-dir"}, {"--data-dir", ""}, {"--script", ""}, {"--script", "/"}, {"--seed"}, {"--frobnicate"},
+        {"--from-notification"}, {"--from-notification", "one"}, {"--from-notification", "1x"},
     };
     for (const auto& args : bad) {
         EXPECT_THROW(CommandLine::Parse(args), std::invalid_argument) << args[0];

@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <array>
 #include <cstdio>
 #include <fstream>
@@ -15,7 +16,7 @@ class ProgramRun : public testing::Test {
 protected:
     static std::filesystem::path Program()
     {
-        return std::filesystem::read_symlink("/proc/self/exe").parent_path().parent_path() / "brimvale";
+        return BRIMVALE_PROGRAM;
     }
 
     // Runs the program with a script; returns its exit code and what it wrote to stderr.
@@ -68,6 +69,19 @@ TEST_F(ProgramRun, AFailedLineExitsNonZeroNamingIt)
         auto [code, err] = Run(c.script, "--run-for 2");
         EXPECT_NE(code, 0) << c.script;
         EXPECT_NE(err.find(c.says), std::string::npos) << err;
+    }
+}
+
+TEST_F(ProgramRun, AFolderForAScriptOrAnEmptyDataFolderIsABadArgument)
+{
+    for (const std::string& args : {"--script " + dir.Path().string(), std::string("--data-dir ''")}) {
+        const std::string command =
+            Program().string() + " --headless --run-for 1 " + args + " 2>" + (dir / "err.txt").string();
+        const int status = std::system(command.c_str());
+        std::ifstream in(dir / "err.txt");
+        std::string err((std::istreambuf_iterator<char>(in)), {});
+        EXPECT_EQ(WEXITSTATUS(status), 2) << args << ": " << err;
+        EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
     }
 }
 

@@ -4,6 +4,8 @@
 #include <ctime>
 
 #include "data/DateTime.h"
+#include "platform/core/FrameLoop.h"
+#include "platform/core/WallClock.h"
 
 namespace {
 
@@ -116,4 +118,16 @@ TEST(DateTime, NowIsLocalTimeAndUtcNowUniversal)
     EXPECT_EQ(DateTime::UtcNow(), DateTime(2024, 1, 10, 6, 0, 0));
     DateTime::SetNowForTests(std::nullopt);
     EXPECT_GE(DateTime::Now(), local);
+}
+
+TEST(DateTime, NowFollowsASetWallClockAsItAdvances)
+{
+    UseTimeZone("Asia/Tokyo");
+    FrameLoop::UseVirtualClock();
+    WallClock::Set(WallClock::TimePoint(std::chrono::seconds(DateTime(2026, 3, 2, 6, 59, 0).ToUnixTimeLocal())));
+    EXPECT_EQ(DateTime::Now(), DateTime(2026, 3, 2, 6, 59, 0));
+    FrameLoop::RunFor(61);
+    EXPECT_EQ(DateTime::Now(), DateTime(2026, 3, 2, 7, 0, 1));
+    EXPECT_EQ(DateTime::UtcNow(), DateTime(2026, 3, 1, 22, 0, 1));
+    WallClock::Set(std::nullopt);
 }

@@ -415,3 +415,17 @@ TEST_F(SQLiteDefaultTest, AStartKilledMidwayIsDoneInFullAtTheNextStart)
         SQLiteDefault::CloseForTests();
     }
 }
+
+TEST_F(SQLiteDefaultTest, AnInitializeFlagEditedToFalseStartsWithoutDoublingTheDefaults)
+{
+    SQLiteDefault::Initialize();
+    TableSetting::Update("nlevel", "5");
+    SQLiteDefault::db()->Execute("delete from SettingTable where Name='show_help'");
+    SQLiteDefault::db()->Execute("update SettingTable set Value='False' where Name='initialize'");
+    Restart();
+    ASSERT_NO_THROW(SQLiteDefault::Initialize());
+    EXPECT_EQ(Setting("initialize"), "True");
+    EXPECT_EQ(Setting("nlevel"), "5");
+    EXPECT_EQ(Setting("show_help"), "False");
+    EXPECT_EQ(Count("UserTable"), 1);
+}

@@ -94,7 +94,7 @@ protected:
     {
         FrameLoop::AddHook(FramePhase::Update, [this, delay, pressed = std::make_shared<std::size_t>(0)] {
             const std::size_t k = view.quests.size();
-            if (k == *pressed || EngineTime::Time() + 1e-9 < view.questTimes.back() + delay) {
+            if (k == *pressed || EngineTime::Time() + EngineTime::EPSILON < view.questTimes.back() + delay) {
                 return;
             }
             *pressed = k;
@@ -124,7 +124,7 @@ protected:
     std::unique_ptr<NBackExam> exam;
 };
 
-const auto kAlways = [] { return 0.0f; };
+const auto ALWAYS = [] { return 0.0f; };
 
 } // namespace
 
@@ -160,7 +160,7 @@ TEST_F(ExamSession, APerfectPlayerScoresEveryMatchOfTheDefaultSession)
 
 TEST_F(ExamSession, UnansweredMatchesAreReportedBeforeTheNextTrialButNotAfterTheLast)
 {
-    UseUniform(kAlways); // every trial from the third repeats on both channels
+    UseUniform(ALWAYS); // every trial from the third repeats on both channels
     exam->Start();
     RunTo(40);
 
@@ -188,7 +188,7 @@ TEST_F(ExamSession, UnansweredMatchesAreReportedBeforeTheNextTrialButNotAfterThe
 
 TEST_F(ExamSession, PressesAreJudgedOncePerChannelAndTrial)
 {
-    UseUniform(kAlways);
+    UseUniform(ALWAYS);
     exam->Start();
     RunTo(3.0); // trial 1: nothing N back
     exam->OnAnswer(EnumQuestType::Sound);
@@ -213,7 +213,7 @@ TEST_F(ExamSession, PressesAreJudgedOncePerChannelAndTrial)
 
 TEST_F(ExamSession, PressesOnTheLastTrialCountUntilTheScoring)
 {
-    UseUniform(kAlways);
+    UseUniform(ALWAYS);
     exam->Start();
     RunTo(33.0); // in the finish's wait
     exam->OnAnswer(EnumQuestType::Sound);
@@ -238,7 +238,7 @@ TEST_F(ExamSession, PressesOutsideARunAreIgnored)
 
 TEST_F(ExamSession, APauseAndContinueRestartsFromTheFirstTrialWithZeroTallies)
 {
-    UseUniform(kAlways);
+    UseUniform(ALWAYS);
     exam->Start();
     RunTo(7.0);
     exam->OnAnswer(EnumQuestType::Sound); // trial 3, a hit for the abandoned run

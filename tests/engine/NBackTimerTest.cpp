@@ -200,7 +200,7 @@ TEST_F(NBackTimerTest, FramesLongerThanAnIntervalStillPlayEveryTrialAndFinishOnc
         FrameLoop::UseVirtualClock(1.0 / frame);
         FrameLoop::RunFrame();
         // The first frame at or after a moment.
-        const auto frameAt = [frame](double t) { return std::ceil(t / frame - 1e-9) * frame; };
+        const auto frameAt = [frame](double t) { return std::ceil(t / frame - EngineTime::EPSILON) * frame; };
 
         Start(30, 2.0);
         RunTo(5 * 34.0);

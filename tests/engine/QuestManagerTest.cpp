@@ -13,8 +13,8 @@
 
 namespace {
 
-constexpr std::uint32_t kSoundSeed = 1234;
-constexpr std::uint32_t kPositionSeed = 2027;
+constexpr std::uint32_t SOUND_SEED = 1234;
+constexpr std::uint32_t POSITION_SEED = 2027;
 
 // Scripted shared values: the first of each trial decides the sound, the second the position.
 struct Uniform {
@@ -26,7 +26,7 @@ struct Uniform {
 
 QuestManager MakeManager(Uniform& uniform)
 {
-    return QuestManager(kSoundSeed, kPositionSeed, [&uniform] { return uniform(); });
+    return QuestManager(SOUND_SEED, POSITION_SEED, [&uniform] { return uniform(); });
 }
 
 struct StepCase {
@@ -66,8 +66,8 @@ TEST(QuestManager, ForcedRepeatsFollowTheSteppedTablesPerChannel)
         const int n = std::stoi(c.n);
         Uniform uniform{c.soundValue, c.positionValue};
         QuestManager manager = MakeManager(uniform);
-        SeededRandom sounds(kSoundSeed);
-        SeededRandom positions(kPositionSeed);
+        SeededRandom sounds(SOUND_SEED);
+        SeededRandom positions(POSITION_SEED);
 
         std::vector<QuestPtr> trials;
         int forcedAwayFromCandidate = 0;
@@ -122,7 +122,7 @@ TEST(QuestManager, ANewSessionForgetsTheTrialsButContinuesTheSteps)
 
     // So the certain step comes back at trial 5 of the new session, not trial 4.
     std::vector<QuestPtr> trials{first};
-    SeededRandom sounds(kSoundSeed);
+    SeededRandom sounds(SOUND_SEED);
     for (int k = 0; k < 4; ++k) {
         sounds.Next(0, 9);
     }

@@ -2,7 +2,7 @@
 
 #include "frame/SwipeController.h"
 #include "platform/core/FrameLoop.h"
-#include "platform/render/InputEvent.h"
+#include "platform/core/InputEvent.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scene/SceneManager.h"
 #include "platform/ui/EventSystem.h"

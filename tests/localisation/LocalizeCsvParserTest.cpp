@@ -128,6 +128,7 @@ TEST_F(LocalizeCsvParserTest, AMalformedTableFailsNamingTheLineAndTheFault)
         {"two numbers", HEADER + "\n1 2\tB\tb\n", {"line 2", "\"1 2\""}},
         {"two signs", HEADER + "\n+-3\tB\tb\n", {"line 2", "\"+-3\""}},
         {"beyond 32 bits", HEADER + "\n4294967297\tB\tb\n", {"line 2", "\"4294967297\""}},
+        {"terminal controls in the id", HEADER + "\n\x1b[2J7\x07\xff\tB\tb\n", {"line 2", "\"\\x1b[2J7\\x07\\xff\""}},
         {"too few fields", HEADER + "\n1\tA\n", {"line 2", "2 fields", "column 2"}},
         {"duplicate id", HEADER + "\n5\tA\ta\n6\tB\tb\n+5\tC\tc\n", {"line 4", "id 5", "first on line 2"}},
     };
@@ -139,6 +140,10 @@ TEST_F(LocalizeCsvParserTest, AMalformedTableFailsNamingTheLineAndTheFault)
         } catch (const std::runtime_error& e) {
             for (const auto& part : c.message) {
                 EXPECT_THAT(e.what(), HasSubstr(part)) << c.name;
+            }
+            // Shown on a terminal: no byte of it may act as a control.
+            for (unsigned char ch : std::string(e.what())) {
+                EXPECT_TRUE(ch >= 0x20 && ch < 0x7f) << c.name << ": byte " << int(ch);
             }
         }
     }

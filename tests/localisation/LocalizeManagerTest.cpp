@@ -28,7 +28,9 @@ public:
     {
         ++calls;
         seen.push_back(LocalizeManager::GetText(EnumLocalizeName::LABEL_NO_INTERNET));
-        if (onUpdate) onUpdate();
+        if (onUpdate) {
+            onUpdate();
+        }
     }
     int calls = 0;
     std::vector<std::string> seen;

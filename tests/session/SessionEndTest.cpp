@@ -166,7 +166,7 @@ TEST_F(SessionEndTest, ASlowUploadHoldsTheResultFiveSecondsAtMost)
     EXPECT_EQ(ScoreRows().size(), 1u);
 
     // The upload itself was not stopped.
-    FrameLoop::RunUntil([&] { return DailyDocuments() == 1u; }, 60 * 8);
+    FrameLoop::RunFor(6);
     EXPECT_EQ(DailyDocuments(), 1u);
 }
 
@@ -189,8 +189,9 @@ TEST_F(SessionEndTest, AResultThatArrivesAfterTheScreenHasGoneIsDropped)
         auto sub = model->ExamResult().Subscribe([&](const auto&) { published = true; });
         model->OnReceiveExamResult(Passed());
     }
-    FrameLoop::RunUntil([&] { return DailyDocuments() == 1u; }, 600);
+    FrameLoop::RunFor(3);
     EXPECT_FALSE(published);
+    EXPECT_EQ(DailyDocuments(), 1u);
     EXPECT_EQ(ScoreRows().size(), 1u);
 }
 

@@ -8,7 +8,9 @@
 std::string ImageComparison::Describe() const
 {
     std::ostringstream out;
-    if (!sameSize) return "the sizes differ";
+    if (!sameSize) {
+        return "the sizes differ";
+    }
     out << differingShare * 100 << "% of pixels differ, by up to " << largestDifference;
     return out.str();
 }
@@ -17,16 +19,22 @@ ImageComparison ImageCompare::Compare(const Pixels& actual, const Pixels& expect
 {
     ImageComparison result;
     result.sameSize = actual.Width() == expected.Width() && actual.Height() == expected.Height();
-    if (!result.sameSize) return result;
+    if (!result.sameSize) {
+        return result;
+    }
     std::size_t differing = 0;
     const std::uint8_t* a = actual.Data();
     const std::uint8_t* e = expected.Data();
     std::size_t count = static_cast<std::size_t>(actual.Width()) * actual.Height();
     for (std::size_t i = 0; i < count; ++i) {
         int worst = 0;
-        for (int c = 0; c < 4; ++c) worst = std::max(worst, std::abs(int(a[i * 4 + c]) - int(e[i * 4 + c])));
+        for (int c = 0; c < 4; ++c) {
+            worst = std::max(worst, std::abs(int(a[i * 4 + c]) - int(e[i * 4 + c])));
+        }
         result.largestDifference = std::max(result.largestDifference, worst);
-        if (worst > channelTolerance) ++differing;
+        if (worst > channelTolerance) {
+            ++differing;
+        }
     }
     result.differingShare = count ? static_cast<double>(differing) / count : 0;
     return result;
@@ -52,7 +60,9 @@ ImageComparison ImageCompare::Compare(const Pixels& actual, const Pixels& expect
         return ::testing::AssertionFailure() << "no reference " << reference << "; the picture is in " << written;
     }
     ImageComparison result = Compare(actual, Pixels::Load(reference), channelTolerance);
-    if (result.sameSize && result.differingShare <= allowedShare) return ::testing::AssertionSuccess();
+    if (result.sameSize && result.differingShare <= allowedShare) {
+        return ::testing::AssertionSuccess();
+    }
     actual.SavePng(written);
     return ::testing::AssertionFailure() << referenceName << ": " << result.Describe() << "; the picture is in "
                                          << written;

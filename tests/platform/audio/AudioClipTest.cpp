@@ -23,18 +23,18 @@ class AudioClipFiles : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        fs::create_directories(dir_ / "Audios");
-        Paths::SetPackagedDataPath(dir_.Path());
+        fs::create_directories(_dir / "Audios");
+        Paths::SetPackagedDataPath(_dir.Path());
     }
 
     fs::path Write(const std::string& name, const std::string& bytes)
     {
-        auto path = dir_.Path() / "Audios" / name;
+        auto path = _dir.Path() / "Audios" / name;
         std::ofstream(path, std::ios::binary) << bytes;
         return path;
     }
 
-    TempDir dir_;
+    TempDir _dir;
 };
 
 } // namespace
@@ -139,7 +139,7 @@ TEST_F(AudioClipFiles, BrokenFilesFailNamingTheFileAndTheFault)
 
 TEST_F(AudioClipFiles, MissingFileFailsNamingIt)
 {
-    const auto path = dir_.Path() / "Audios" / "Nowhere.wav";
+    const auto path = _dir.Path() / "Audios" / "Nowhere.wav";
     try {
         AudioClip::LoadWav(path);
         ADD_FAILURE() << "loaded";

@@ -1,5 +1,6 @@
 #include "tests/platform/cloud/DocumentDatabaseConformance.h"
 
+#include <cmath>
 #include <cstdint>
 #include <limits>
 #include <set>
@@ -268,4 +269,74 @@ TEST_P(DocumentDatabaseConformance, AFieldOfTheWrongTypeFailsTheConversionOnly)
         EXPECT_TRUE(snapshot.Exists());
         EXPECT_THROW(snapshot.ConvertTo<Entry>(), DocumentConversionException);
     }
+}
+
+TEST_P(DocumentDatabaseConformance, AValueOrNameTheServerCannotStoreFailsAsInvalidArgument)
+{
+    auto things = database->Collection("Things");
+    const std::string broken = "\xC3\x28";
+    EXPECT_EQ(Env::FailureCode(things.Document("a").SetAsync({{"x", broken}})), DocumentErrorCode::InvalidArgument);
+    EXPECT_EQ(Env::FailureCode(things.Document("a").SetAsync({{broken, 1}})), DocumentErrorCode::InvalidArgument);
+    EXPECT_FALSE(Env::Await(things.Document("a").GetSnapshotAsync()).Exists());
+    Env::Await(things.Document("a").SetAsync({{"x", "fine"}}));
+    EXPECT_EQ(Env::FailureCode(things.Document("a").UpdateAsync({{"x", broken}})), DocumentErrorCode::InvalidArgument);
+    EXPECT_EQ(Env::Await(things.Document("a").GetSnapshotAsync()).ToDictionary(), (DataMap{{"x", "fine"}}));
+}
+
+TEST_P(DocumentDatabaseConformance, InjectedFaultsActAlikeOnEveryBackend)
+{
+    auto doc = database->Collection("Things").Document("one");
+    Env::Await(doc.SetAsync({{"a", 1}}));
+
+    CloudFaults failing;
+    failing.failing = CloudFaults::ParseOperations("set,query");
+    database->SetFaults(failing);
+    EXPECT_EQ(Env::FailureCode(doc.SetAsync({{"a", 2}})), DocumentErrorCode::Internal);
+    EXPECT_EQ(Env::FailureCode(database->Collection("Things").OrderByDescending("a").Limit(5).GetSnapshotAsync()),
+        DocumentErrorCode::Internal);
+    EXPECT_EQ(Env::Await(doc.GetSnapshotAsync()).ToDictionary(), (DataMap{{"a", 1}}));
+
+    CloudFaults offline;
+    offline.unreachable = true;
+    offline.unreachableTimeoutSeconds = 4;
+    database->SetFaults(offline);
+    auto get = doc.GetSnapshotAsync();
+    FrameLoop::RunFor(3.9);
+    EXPECT_FALSE(get.IsCompleted());
+    EXPECT_EQ(Env::FailureCode(get), DocumentErrorCode::Unavailable);
+
+    CloudFaults slow;
+    slow.latencySeconds = 3;
+    database->SetFaults(slow);
+    auto late = doc.GetSnapshotAsync();
+    database->WaitIdle();
+    FrameLoop::RunFor(2.9);
+    EXPECT_FALSE(late.IsCompleted());
+    EXPECT_EQ(Env::Await(late).ToDictionary(), (DataMap{{"a", 1}}));
+}
+
+TEST_P(DocumentDatabaseConformance, DoublesAtTheEdgesOfTheirRangeComeBackBitForBit)
+{
+    const std::vector<double> values = {std::numeric_limits<double>::max(), -std::numeric_limits<double>::max(),
+        std::numeric_limits<double>::min(), std::numeric_limits<double>::denorm_min(), 0.1 + 0.2, 1e300, -1e-300,
+        std::numeric_limits<double>::infinity(), -std::numeric_limits<double>::infinity(), 30.0};
+    DataMap fields;
+    DataMap nested;
+    for (std::size_t i = 0; i < values.size(); ++i) {
+        fields["v" + std::to_string(i)] = values[i];
+        nested["v" + std::to_string(i)] = values[i];
+    }
+    fields["nan"] = std::numeric_limits<double>::quiet_NaN();
+    fields["nested"] = nested;
+    auto doc = database->Collection("Things").Document("edges");
+    Env::Await(doc.SetAsync(fields));
+    auto back = Env::Await(doc.GetSnapshotAsync());
+    for (std::size_t i = 0; i < values.size(); ++i) {
+        SCOPED_TRACE(values[i]);
+        auto top = back.GetValue("v" + std::to_string(i));
+        ASSERT_EQ(top.Type(), DocumentValueType::Double);
+        EXPECT_EQ(top.AsDouble(), values[i]);
+        EXPECT_EQ(back.GetValue("nested").AsMap().at("v" + std::to_string(i)).AsDouble(), values[i]);
+    }
+    EXPECT_TRUE(std::isnan(back.GetValue("nan").AsDouble()));
 }

@@ -12,6 +12,8 @@
 #include "platform/cloud/EmbeddedDocumentBackend.h"
 #include "platform/cloud/QuerySnapshot.h"
 #include "platform/core/AppConfig.h"
+#include "platform/core/Async.h"
+#include "platform/core/TimeoutException.h"
 #include "platform/core/EngineTime.h"
 #include "tests/support/cloud/CloudTestEnvironment.h"
 
@@ -61,7 +63,7 @@ TEST_F(DocumentDatabaseFaults, LatencyDelaysEachResultByEngineTime)
     FrameLoop::RunFor(2.9);
     EXPECT_FALSE(read.IsCompleted()) << "a result came before its latency";
     Env::Finish(read);
-    EXPECT_GE(EngineTime::Time() - start, 3.0 - 1e-9);
+    EXPECT_GE(EngineTime::Time() - start, 3.0 - EngineTime::EPSILON);
     EXPECT_LT(EngineTime::Time() - start, 3.2);
     EXPECT_EQ(read.Result().ToDictionary(), (DataMap{{"a", 1}}));
 }
@@ -174,5 +176,32 @@ TEST(CloudReferences, NamesThatCannotFormAPathAreRefused)
         EXPECT_THROW(database->Collection(bad), std::invalid_argument);
         EXPECT_THROW(database->Collection("ok").Document(bad), std::invalid_argument);
         EXPECT_THROW(database->Collection("ok").Document("id").Collection(bad), std::invalid_argument);
+    }
+}
+
+TEST(CloudLifetime, OperationsThatNeverAnswerDoNotKeepTheClientAlive)
+{
+    for (auto faults : {CloudFaults{HUGE_VAL, 0, false, 10}, CloudFaults{0, 0, true, -1}}) {
+        Env env;
+        auto database = std::make_shared<DocumentDatabase>(
+            std::make_unique<EmbeddedDocumentBackend>(env.folder / "cloud" / "documents.db"), faults);
+        std::weak_ptr<DocumentDatabase> watch = database;
+        {
+            auto things = database->Collection("Things");
+            auto get = things.Document("one").GetSnapshotAsync();
+            auto set = things.Document("one").SetAsync({{"a", 1}});
+            auto added = things.AddAsync({{"a", 2}});
+            auto query = things.OrderByDescending("a").Limit(3).GetSnapshotAsync();
+            auto timed = Async::Timeout(things.Document("two").GetSnapshotAsync(), 5);
+            database->WaitIdle();
+            FrameLoop::RunFor(6);
+            EXPECT_FALSE(get.IsCompleted());
+            EXPECT_FALSE(added.IsCompleted());
+            ASSERT_TRUE(timed.IsCompleted());
+            EXPECT_THROW(timed.Result(), TimeoutException);
+        }
+        database.reset();
+        FrameLoop::RunFrames(2);
+        EXPECT_TRUE(watch.expired()) << "the client is still held";
     }
 }

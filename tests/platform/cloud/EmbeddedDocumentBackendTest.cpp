@@ -7,8 +7,16 @@
 #include "platform/cloud/DocumentSnapshot.h"
 #include "platform/cloud/EmbeddedDocumentBackend.h"
 #include "platform/cloud/QuerySnapshot.h"
+#include "platform/core/Resources.h"
+#include "tests/support/LogCapture.h"
 
+#include <algorithm>
 #include <fstream>
+#include <functional>
+#include <vector>
+
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <sqlite3.h>
 
@@ -96,4 +104,107 @@ TEST(EmbeddedDocumentBackend, ValuesItCannotStoreAndRowsItCannotReadFailAsDataba
     EXPECT_EQ(code(read), DocumentErrorCode::Internal);
     EXPECT_EQ(code(query), DocumentErrorCode::Internal);
     EXPECT_EQ(CloudTestEnvironment::Await(things.Document("good").GetSnapshotAsync()).ToDictionary(), (DataMap{{"x", 1}}));
+}
+
+namespace {
+
+// Runs `work` in `count` child processes released at one moment; the exit codes come back.
+std::vector<int> InProcesses(int count, const std::function<int(int)>& work)
+{
+    int gate[2];
+    if (pipe(gate) != 0) {
+        ADD_FAILURE() << "no pipe";
+        return {};
+    }
+    std::vector<pid_t> children;
+    for (int i = 0; i < count; ++i) {
+        pid_t pid = fork();
+        if (pid == 0) {
+            close(gate[1]);
+            char c;
+            (void)!read(gate[0], &c, 1); // returns when the parent closes its end
+            int code = 99;
+            try {
+                code = work(i);
+            } catch (...) {
+            }
+            _exit(code);
+        }
+        children.push_back(pid);
+    }
+    close(gate[0]);
+    close(gate[1]);
+    std::vector<int> codes;
+    for (pid_t pid : children) {
+        int status = 0;
+        waitpid(pid, &status, 0);
+        codes.push_back(WIFEXITED(status) ? WEXITSTATUS(status) : 98);
+    }
+    return codes;
+}
+
+} // namespace
+
+TEST(EmbeddedDocumentBackend, TwoProcessesOnOneStoreLoseNoUpdateAndNeverFailAsBusy)
+{
+    CloudTestEnvironment env;
+    const auto file = env.folder / "documents.db";
+    EmbeddedDocumentBackend(file).Set("Shared", "doc", {});
+    const int updates = 400;
+    auto codes = InProcesses(2, [&](int writer) {
+        EmbeddedDocumentBackend backend(file);
+        int failures = 0;
+        for (int i = 0; i < updates; ++i) {
+            try {
+                backend.Update("Shared", "doc", {{"w" + std::to_string(writer) + "_" + std::to_string(i), i}});
+            } catch (const std::exception&) {
+                ++failures;
+            }
+        }
+        return std::min(failures, 90);
+    });
+    EXPECT_EQ(codes, (std::vector<int>{0, 0})) << "updates failed";
+    auto doc = EmbeddedDocumentBackend(file).Get("Shared", "doc");
+    ASSERT_TRUE(doc);
+    EXPECT_EQ(doc->size(), static_cast<std::size_t>(2 * updates)) << "updates were lost";
+}
+
+TEST(EmbeddedDocumentBackend, ProcessesCreatingTheStoreAtOnceAllSucceed)
+{
+    CloudTestEnvironment env;
+    for (int round = 0; round < 10; ++round) {
+        const auto file = env.folder / ("documents" + std::to_string(round) + ".db");
+        auto codes = InProcesses(4, [&](int writer) {
+            EmbeddedDocumentBackend backend(file);
+            backend.Set("Start", std::to_string(writer), {{"x", writer}});
+            return 0;
+        });
+        EXPECT_EQ(codes, (std::vector<int>{0, 0, 0, 0})) << "round " << round;
+        EXPECT_EQ(EmbeddedDocumentBackend(file).QueryDescending("Start", "x", 10).size(), 4u) << "round " << round;
+    }
+}
+
+TEST(EmbeddedDocumentBackend, ADamagedStoreIsKeptAsideAndAFreshOneStarts)
+{
+    for (const auto& damage : {std::string(5000, 'x'), std::string("SQLite format 3") + std::string(1, '\0') +
+                                                           std::string(8000, '\x5a')}) {
+        CloudTestEnvironment env;
+        const auto file = env.folder / "cloud" / "documents.db";
+        std::filesystem::create_directories(file.parent_path());
+        std::ofstream(file, std::ios::binary) << damage;
+        LogCapture log;
+        EmbeddedDocumentBackend backend(file);
+        backend.Set("A", "b", {{"x", 1}});
+        EXPECT_EQ(backend.Get("A", "b"), (DataMap{{"x", 1}}));
+        ASSERT_EQ(log.Errors().size(), 1u);
+        EXPECT_NE(log.Errors()[0].find(file.string()), std::string::npos) << log.Errors()[0];
+        int aside = 0;
+        for (const auto& entry : std::filesystem::directory_iterator(file.parent_path())) {
+            if (entry.path().filename().string().starts_with("documents.db.damaged-")) {
+                ++aside;
+                EXPECT_EQ(Resources::ReadFile(entry.path()), damage);
+            }
+        }
+        EXPECT_EQ(aside, 1);
+    }
 }

@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <fstream>
 
+#include "platform/cloud/CloudFaults.h"
 #include "platform/core/AppConfig.h"
 #include "platform/core/Paths.h"
 
@@ -71,4 +73,34 @@ TEST_F(AppConfigTest, AMalformedFileOrValueIsAnErrorThatNamesIt)
     EXPECT_THROW(AppConfig::GetString("cloud.backend"), std::runtime_error);
     setenv("BRIMVALE_CLOUD_UNREACHABLE", "maybe", 1);
     EXPECT_THROW(AppConfig::GetBool("cloud.unreachable", false), std::runtime_error);
+}
+
+TEST_F(AppConfigTest, AValueOutsideItsRangeIsRefusedNamingTheKey)
+{
+    Write(R"({"cloud": {"latencySeconds": -1}})");
+    try {
+        CloudFaults::FromConfig();
+        FAIL() << "a negative latency was accepted";
+    } catch (const std::runtime_error& e) {
+        EXPECT_NE(std::string(e.what()).find("cloud.latencySeconds"), std::string::npos) << e.what();
+    }
+    setenv("BRIMVALE_CLOUD_LATENCY_SECONDS", "-0.5", 1);
+    EXPECT_THROW(CloudFaults::FromConfig(), std::runtime_error);
+    // Infinity stays: a server that never answers.
+    setenv("BRIMVALE_CLOUD_LATENCY_SECONDS", "inf", 1);
+    EXPECT_TRUE(std::isinf(CloudFaults::FromConfig().latencySeconds));
+    unsetenv("BRIMVALE_CLOUD_LATENCY_SECONDS");
+    EXPECT_DOUBLE_EQ(AppConfig::GetDouble("cloud.missing", 2, 0, 5), 2);
+}
+
+TEST_F(AppConfigTest, NestingBeyondAnyRealFileIsRefusedNamingTheFile)
+{
+    Write(R"({"cloud": {"backend": )" + std::string(200000, '[') + std::string(200000, ']') + "}}");
+    try {
+        AppConfig::GetString("cloud.backend");
+        FAIL() << "no error";
+    } catch (const std::runtime_error& e) {
+        EXPECT_NE(std::string(e.what()).find("app.json"), std::string::npos) << e.what();
+        EXPECT_NE(std::string(e.what()).find("nested deeper"), std::string::npos) << e.what();
+    }
 }

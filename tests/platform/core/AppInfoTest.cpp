@@ -2,7 +2,9 @@
 
 #include <cstdlib>
 
+#include "platform/core/AppConfig.h"
 #include "platform/core/AppInfo.h"
+#include "platform/core/Paths.h"
 
 TEST(AppInfo, LocaleNamesMapToSystemLanguages)
 {
@@ -42,4 +44,18 @@ TEST(AppInfo, EnvironmentIsReadInItsPrecedence)
     ::unsetenv("LC_ALL");
     ::unsetenv("LC_MESSAGES");
     EXPECT_EQ(AppInfo::GetSystemLanguage(), SystemLanguage::English);
+}
+
+TEST(AppInfo, ThePlatformNamesOnlyWhatTheProgramHandsIn)
+{
+    AppIdentity other = AppInfo::Identity();
+    other.dataFolderName = "otherapp";
+    other.environmentPrefix = "OTHER_";
+    AppInfo::SetIdentity(other);
+    ::setenv("XDG_DATA_HOME", "/tmp/xdg", 1);
+    ::setenv("OTHER_ASSETS_DIR", "/tmp/other-assets", 1);
+
+    EXPECT_EQ(AppConfig::EnvironmentName("cloud.backend"), "OTHER_CLOUD_BACKEND");
+    EXPECT_EQ(Paths::DefaultPersistentDataPath(), std::filesystem::path("/tmp/xdg/otherapp"));
+    EXPECT_EQ(Paths::PackagedDataPath(), std::filesystem::path("/tmp/other-assets"));
 }

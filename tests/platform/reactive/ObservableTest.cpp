@@ -47,7 +47,7 @@ TEST_F(ObservableTest, IntervalCountsOnExactMultiplesOfThePeriod)
         EXPECT_EQ(ticks[i].first, static_cast<std::int64_t>(i));
         // The first frame at or after the multiple, never drifting by a frame per tick.
         EXPECT_NEAR(ticks[i].second, 2.2 * static_cast<double>(i + 1), 1.0 / 60);
-        EXPECT_GE(ticks[i].second + 1e-9, 2.2 * static_cast<double>(i + 1));
+        EXPECT_GE(ticks[i].second + EngineTime::EPSILON, 2.2 * static_cast<double>(i + 1));
     }
 }
 

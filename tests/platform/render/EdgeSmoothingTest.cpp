@@ -47,7 +47,9 @@ TEST(EdgeSmoothingTest, ARingClosedWithCopiedVerticesHasNoFringeAcrossItsSeam)
     v.push_back(v[0]);
     v.push_back(v[1]);
     std::vector<int> indices;
-    for (int i = 0; i + 3 < static_cast<int>(v.size()); i += 2) indices.insert(indices.end(), {i, i + 1, i + 3, i, i + 3, i + 2});
+    for (int i = 0; i + 3 < static_cast<int>(v.size()); i += 2) {
+        indices.insert(indices.end(), {i, i + 1, i + 3, i, i + 3, i + 2});
+    }
     std::size_t before = indices.size();
     EdgeSmoothing::Apply(v, indices);
 

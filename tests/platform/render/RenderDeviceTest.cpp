@@ -235,7 +235,9 @@ TEST_F(RenderDeviceTest, RadialFillShowsThePictureUnmovedInsideItsSweep)
     // The right, bottom and left of the ring lie well inside the sweep.
     for (int y = 10; y < 90; ++y) {
         for (int x = 10; x < 90; ++x) {
-            if (y < 50 && x > 40 && x < 60) continue;
+            if (y < 50 && x > 40 && x < 60) {
+                continue;
+            }
             Color32 a = whole.At(x, y), b = swept.At(x, y);
             worst = std::max({worst, std::abs(a.r - b.r), std::abs(a.g - b.g), std::abs(a.b - b.b)});
         }
@@ -298,9 +300,10 @@ TEST_F(RenderDeviceTest, TexturedGeometryMapsTheUvs)
 ::testing::AssertionResult Near(Color32 actual, Color32 expected)
 {
     auto close = [](int a, int b) { return std::abs(a - b) <= 8; };
-    if (close(actual.r, expected.r) && close(actual.g, expected.g) && close(actual.b, expected.b)
-        && close(actual.a, expected.a))
+    if (close(actual.r, expected.r) && close(actual.g, expected.g) && close(actual.b, expected.b) &&
+        close(actual.a, expected.a)) {
         return ::testing::AssertionSuccess();
+    }
     return ::testing::AssertionFailure() << "got " << int(actual.r) << "," << int(actual.g) << "," << int(actual.b) << ","
                                          << int(actual.a) << " for " << int(expected.r) << "," << int(expected.g) << ","
                                          << int(expected.b) << "," << int(expected.a);
@@ -343,7 +346,9 @@ TEST_F(RenderDeviceTest, TexturedQuadsFollowTheirUvsWhateverTheirShape)
             device->BeginFrame(Color::White());
             const Vector2 corners[4] = {{0, 0}, {100, 0}, {100, 100}, {0, 100}};
             std::vector<Vertex> v;
-            for (int i = 0; i < 4; ++i) v.push_back({corners[i], WHITE, c.uv[i]});
+            for (int i = 0; i < 4; ++i) {
+                v.push_back({corners[i], WHITE, c.uv[i]});
+            }
             const int indices[6] = {0, 1, 2, 0, 2, 3};
             device->DrawGeometry(texture, v, indices, smooth);
             Pixels p = device->ReadPixels();

@@ -45,9 +45,11 @@ Texture Disc(int size)
 Texture Checker(int cells)
 {
     Pixels p(cells, cells);
-    for (int y = 0; y < cells; ++y)
-        for (int x = 0; x < cells; ++x)
+    for (int y = 0; y < cells; ++y) {
+        for (int x = 0; x < cells; ++x) {
             p.Set(x, y, (x + y) % 2 ? Color32{40, 60, 90, 255} : Color32{230, 235, 240, 255});
+        }
+    }
     return Texture::FromPixels(std::move(p));
 }
 
@@ -67,8 +69,9 @@ void RoundedRing(const RectF& r, float radius, float width, int segments, Color3
     }
     v.push_back(v[0]);
     v.push_back(v[1]);
-    for (int i = 0; i + 3 < static_cast<int>(v.size()); i += 2)
+    for (int i = 0; i + 3 < static_cast<int>(v.size()); i += 2) {
         indices.insert(indices.end(), {i, i + 1, i + 3, i, i + 3, i + 2});
+    }
 }
 
 Pixels DrawScene()

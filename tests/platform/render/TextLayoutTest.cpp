@@ -13,7 +13,9 @@ namespace {
 std::vector<std::string> LineTexts(const TextLayout& layout)
 {
     std::vector<std::string> lines(layout.Lines().size());
-    for (const TextRun& run : layout.Runs()) lines[run.line] += run.text;
+    for (const TextRun& run : layout.Runs()) {
+        lines[run.line] += run.text;
+    }
     return lines;
 }
 
@@ -60,7 +62,9 @@ TEST(TextLayoutTest, LinesBreakAtNewlinesAndWrapBetweenWordsAndCjkCharacters)
     for (const Case& c : cases) {
         TextLayout layout = TextLayout::Build(c.text, Settings(), c.width, 1000);
         EXPECT_EQ(LineTexts(layout), c.lines) << c.name;
-        for (const TextLine& line : layout.Lines()) EXPECT_LE(line.width, c.width) << c.name;
+        for (const TextLine& line : layout.Lines()) {
+            EXPECT_LE(line.width, c.width) << c.name;
+        }
     }
 }
 
@@ -119,7 +123,9 @@ TEST(TextLayoutTest, RunsOfDifferentSizesShareTheBaseline)
     ASSERT_EQ(layout.Runs().size(), 3u);
     Font& font = Font::Default();
     float baseline = layout.Lines()[0].baseline;
-    for (const TextRun& run : layout.Runs()) EXPECT_FLOAT_EQ(run.y + font.Ascent(run.fontSize, run.style), baseline);
+    for (const TextRun& run : layout.Runs()) {
+        EXPECT_FLOAT_EQ(run.y + font.Ascent(run.fontSize, run.style), baseline);
+    }
     EXPECT_EQ(layout.Runs()[1].fontSize, 40);
     EXPECT_FLOAT_EQ(layout.Runs()[1].x, Width("a"));
     EXPECT_FLOAT_EQ(layout.Lines()[0].height, static_cast<float>(font.LineHeight(40)));

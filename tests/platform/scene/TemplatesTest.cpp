@@ -155,6 +155,40 @@ TEST_F(TemplatesTest, AssetsComeFromTheirModulesLoader)
     }
 }
 
+// A tree of objects, each the only child of the one before.
+std::string Chain(int depth)
+{
+    std::string text;
+    for (int i = 0; i < depth; ++i) {
+        text += R"({"name": "N)" + std::to_string(i) + R"(", "children": [)";
+    }
+    text += "{}";
+    for (int i = 0; i < depth; ++i) {
+        text += "]}";
+    }
+    return text;
+}
+
+TEST_F(TemplatesTest, NestingBeyondAnyRealFileIsRefusedNamingTheFile)
+{
+    const int depth = 200000;
+    const std::string value = R"({"name": "R", "components": [{"type": "Wiring", "speed": )" + std::string(depth, '[') +
+        std::string(depth, ']') + "}]}";
+    for (const auto& [name, text] : {std::pair{"children", Chain(depth)}, std::pair{"a field value", value}}) {
+        try {
+            Templates::BuildFromText(text, "assets/Prefabs/Deep.json");
+            ADD_FAILURE() << name << ": no error";
+        } catch (const TemplateError& e) {
+            EXPECT_NE(std::string(e.what()).find("assets/Prefabs/Deep.json"), std::string::npos) << e.what();
+            EXPECT_NE(std::string(e.what()).find("nested deeper"), std::string::npos) << e.what();
+        }
+    }
+
+    // A deep but plausible tree still builds.
+    auto root = Templates::BuildFromText(Chain(100), "plausible");
+    EXPECT_NE(root->Find("N1/N2/N3/N4/N5"), nullptr);
+}
+
 struct BadTemplate {
     const char* name;
     const char* json; // null: no file at all
@@ -211,6 +245,12 @@ INSTANTIATE_TEST_SUITE_P(Cases, BadTemplates,
             {"R/C.rect", "expected an object"}},
         BadTemplate{"WholeNumberOutOfRange",
             R"({"name": "R", "components": [{"type": "Text", "fontSize": 10000000000}]})", {"Text.fontSize"}},
+        BadTemplate{"NumberBeyondJson", R"({"name": "R", "components": [{"type": "Wiring", "speed": 1e400}]})",
+            {"not valid JSON", "1e400"}},
+        BadTemplate{"NumberBeyondAFloat", R"({"name": "R", "components": [{"type": "Wiring", "speed": -1e300}]})",
+            {"Wiring.speed", "in range"}},
+        BadTemplate{"VectorBeyondAFloat", R"({"name": "R", "children": [{"name": "C", "rect": {"pivot": [0, 1e39]}}]})",
+            {"R/C.rect.pivot"}},
         BadTemplate{"UnreadablePicture",
             R"({"name": "R", "components": [{"type": "RawImage", "texture": "Sprites/Broken"}]})",
             {"R: RawImage", "Broken"}}),

@@ -7,7 +7,7 @@
 
 #include "platform/core/FrameLoop.h"
 #include "platform/core/Paths.h"
-#include "platform/render/InputEvent.h"
+#include "platform/core/InputEvent.h"
 #include "platform/render/RenderDevice.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scene/Templates.h"

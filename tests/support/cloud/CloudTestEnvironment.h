@@ -4,6 +4,7 @@
 
 #include <filesystem>
 
+#include "platform/cloud/DocumentDatabaseException.h"
 #include "platform/core/FrameLoop.h"
 #include "platform/core/MainThreadQueue.h"
 #include "platform/core/Paths.h"
@@ -41,6 +42,24 @@ public:
         } else {
             return task.Result();
         }
+    }
+
+    // The code the step failed with, after running frames until it has finished; fails
+    // the test when it succeeded or failed outside the database's errors.
+    template <class T>
+    static DocumentErrorCode FailureCode(const Task<T>& task)
+    {
+        Finish(task);
+        try {
+            task.Result();
+        } catch (const DocumentDatabaseException& e) {
+            return e.Code();
+        } catch (const std::exception& e) {
+            ADD_FAILURE() << "failed outside the database's errors: " << e.what();
+            return DocumentErrorCode::Internal;
+        }
+        ADD_FAILURE() << "the operation did not fail";
+        return DocumentErrorCode::Internal;
     }
 
 private:

@@ -1,0 +1,9 @@
+#include "ads/AdsComponents.h"
+
+#include "ads/AdMobManager.h"
+#include "platform/scene/ComponentRegistry.h"
+
+void AdsComponents::Register()
+{
+    ComponentRegistry::Register<AdMobManager>("AdMobManager");
+}

@@ -1,0 +1,66 @@
+#include "platform/ads/MobileAds.h"
+
+#include <atomic>
+#include <mutex>
+
+#include "platform/ads/AdsFaults.h"
+#include "platform/ads/KitLog.h"
+#include "platform/ads/KitThread.h"
+
+namespace {
+
+std::atomic<bool> g_initialized{false};
+
+std::mutex& ConfigMutex()
+{
+    static std::mutex m;
+    return m;
+}
+
+RequestConfiguration& Config()
+{
+    static RequestConfiguration c;
+    return c;
+}
+
+} // namespace
+
+void MobileAds::Initialize(std::function<void(InitializationStatus)> onInitialized)
+{
+    KitLog::Call("ads", "Initialize");
+    const auto faults = AdsFaults::FromConfig();
+    KitThread::Post(faults.latencySeconds, [fails = faults.initFails, onInitialized = std::move(onInitialized)] {
+        InitializationStatus status;
+        status.ready = !fails;
+        status.message = fails ? "the ads kit could not start" : "";
+        if (status.ready) {
+            g_initialized = true;
+        }
+        KitLog::Callback("ads", "Initialized", {{"ready", status.ready}, {"message", status.message}});
+        if (onInitialized) {
+            onInitialized(status);
+        }
+    });
+}
+
+void MobileAds::SetRequestConfiguration(const RequestConfiguration& configuration)
+{
+    KitLog::Call("ads", "SetRequestConfiguration",
+        {{"tagForChildDirectedTreatment", configuration.tagForChildDirectedTreatment},
+            {"tagForUnderAgeOfConsent", configuration.tagForUnderAgeOfConsent}});
+    std::lock_guard lock(ConfigMutex());
+    Config() = configuration;
+}
+
+void MobileAds::SetiOSAppPauseOnBackground(bool pause)
+{
+    KitLog::Call("ads", "SetiOSAppPauseOnBackground", {{"pause", pause}});
+}
+
+bool MobileAds::IsInitialized() { return g_initialized; }
+
+RequestConfiguration MobileAds::GetRequestConfiguration()
+{
+    std::lock_guard lock(ConfigMutex());
+    return Config();
+}

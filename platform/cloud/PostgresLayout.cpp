@@ -1,0 +1,304 @@
+#include "platform/cloud/PostgresLayout.h"
+
+#include "platform/cloud/DocumentDatabaseException.h"
+
+namespace {
+
+// Every document is one row: its collection path, its id and its fields as typed JSON
+// (each value carries its type, as in the embedded store). Only the functions below may
+// touch the tables; they run as the layout's owner, and every other role may call the
+// four operations and nothing else.
+const char* STEP_1 = R"SQL(
+CREATE SCHEMA brimvale;
+REVOKE ALL ON SCHEMA brimvale FROM PUBLIC;
+GRANT USAGE ON SCHEMA brimvale TO PUBLIC;
+
+CREATE TABLE brimvale.layout (
+    step integer PRIMARY KEY,
+    applied_at timestamptz NOT NULL DEFAULT clock_timestamp());
+GRANT SELECT ON brimvale.layout TO PUBLIC;
+
+CREATE TABLE brimvale.documents (
+    parent text COLLATE "C" NOT NULL,
+    id text COLLATE "C" NOT NULL,
+    data jsonb NOT NULL,
+    -- The hash of the key of the player who created it; none for a document that holds
+    -- nothing but the server's clock, which anyone may renew.
+    owner bytea,
+    updated_at timestamptz NOT NULL,
+    PRIMARY KEY (parent, id));
+
+-- A player's document id is the same in every collection under one top-level collection
+-- (every period of the leaderboard) and visible to all who read the boards, so the id
+-- itself belongs to the player who first wrote content under it: nobody else can take
+-- that id in a period its owner has not reached yet.
+CREATE TABLE brimvale.claims (
+    root text COLLATE "C" NOT NULL,
+    id text COLLATE "C" NOT NULL,
+    owner bytea NOT NULL,
+    PRIMARY KEY (root, id));
+
+CREATE TABLE brimvale.ordered_fields (name text COLLATE "C" PRIMARY KEY);
+GRANT SELECT ON brimvale.ordered_fields TO PUBLIC;
+
+-- The order of a query: null, booleans, NaN, numbers, timestamps, texts, maps; within a
+-- kind by value. Integers and doubles compare as numbers, exactly.
+CREATE FUNCTION brimvale.order_rank(v jsonb) RETURNS smallint
+LANGUAGE sql IMMUTABLE PARALLEL SAFE AS $$
+    SELECT (CASE v->>0
+        WHEN 'n' THEN 0 WHEN 'b' THEN 1
+        WHEN 'i' THEN 3 WHEN 'd' THEN (CASE WHEN v->>1 = 'NaN' THEN 2 ELSE 3 END)
+        WHEN 't' THEN 4 WHEN 's' THEN 5 ELSE 9 END)::smallint
+$$;
+CREATE FUNCTION brimvale.order_number(v jsonb) RETURNS numeric
+LANGUAGE sql IMMUTABLE PARALLEL SAFE AS $$
+    SELECT CASE v->>0
+        WHEN 'b' THEN (CASE WHEN (v->1)::boolean THEN 1 ELSE 0 END)::numeric
+        WHEN 'i' THEN (v->>1)::numeric
+        WHEN 'd' THEN (CASE WHEN v->>1 = 'NaN' THEN NULL ELSE (v->>1)::numeric END)
+        WHEN 't' THEN (v->>1)::numeric + (v->>2)::numeric / 1000000000 END
+$$;
+CREATE FUNCTION brimvale.order_text(v jsonb) RETURNS text
+LANGUAGE sql IMMUTABLE PARALLEL SAFE AS $$
+    SELECT CASE WHEN v->>0 = 's' THEN v->>1 END
+$$;
+
+-- An index for queries ordered by one field, made by the owner.
+CREATE FUNCTION brimvale.index_ordered_field(p_field text) RETURNS void
+LANGUAGE plpgsql SET search_path = brimvale, pg_temp AS $$
+BEGIN
+    IF EXISTS (SELECT 1 FROM brimvale.ordered_fields WHERE name = p_field) THEN
+        RETURN;
+    END IF;
+    EXECUTE format('CREATE INDEX %1$I ON brimvale.documents (parent, brimvale.order_rank(data->%2$L), '
+        'brimvale.order_number(data->%2$L), brimvale.order_text(data->%2$L) COLLATE "C", id) WHERE data ? %2$L',
+        'documents_by_' || md5(p_field), p_field);
+    INSERT INTO brimvale.ordered_fields (name) VALUES (p_field);
+END
+$$;
+
+-- Server timestamps arrive as null placeholders with the field paths that hold them; the
+-- database's own clock goes in.
+CREATE FUNCTION brimvale.stamped(p_data jsonb, p_stamps jsonb, p_now timestamptz) RETURNS jsonb
+LANGUAGE plpgsql IMMUTABLE AS $$
+DECLARE
+    epoch numeric := extract(epoch FROM p_now);
+    stamp jsonb := jsonb_build_array('t', floor(epoch)::bigint, ((epoch - floor(epoch)) * 1000000000)::integer);
+    result jsonb := p_data;
+    fields jsonb;
+    path text[];
+    field text;
+BEGIN
+    FOR fields IN SELECT value FROM jsonb_array_elements(p_stamps) LOOP
+        path := ARRAY[]::text[];
+        -- A map's fields sit in the second element of its typed value.
+        FOR field IN SELECT value FROM jsonb_array_elements_text(fields) WITH ORDINALITY AS e(value, n) ORDER BY n LOOP
+            IF cardinality(path) > 0 THEN
+                path := path || '1'::text;
+            END IF;
+            path := path || field;
+        END LOOP;
+        result := jsonb_set(result, path, stamp);
+    END LOOP;
+    RETURN result;
+END
+$$;
+
+-- True when every field of the write is a server timestamp of its own.
+CREATE FUNCTION brimvale.stamp_only(p_data jsonb, p_stamps jsonb) RETURNS boolean
+LANGUAGE sql IMMUTABLE AS $$
+    SELECT p_data <> '{}'::jsonb AND NOT EXISTS (
+        SELECT 1 FROM jsonb_object_keys(p_data) AS k(name)
+        WHERE NOT EXISTS (SELECT 1 FROM jsonb_array_elements(p_stamps) AS s(path) WHERE s.path = jsonb_build_array(k.name)))
+$$;
+
+CREATE FUNCTION brimvale.writer(p_key text) RETURNS bytea
+LANGUAGE plpgsql AS $$
+BEGIN
+    IF p_key IS NULL OR length(p_key) < 32 THEN
+        RAISE EXCEPTION 'a write needs the player''s key' USING ERRCODE = 'insufficient_privilege';
+    END IF;
+    RETURN sha256(convert_to(p_key, 'UTF8'));
+END
+$$;
+
+-- Who holds the id; `p_take` makes the writer its holder when nobody does yet.
+CREATE FUNCTION brimvale.claim(p_parent text, p_id text, p_writer bytea, p_take boolean) RETURNS bytea
+LANGUAGE plpgsql AS $$
+DECLARE
+    claimed bytea;
+BEGIN
+    IF p_take THEN
+        INSERT INTO brimvale.claims (root, id, owner) VALUES (split_part(p_parent, '/', 1), p_id, p_writer)
+        ON CONFLICT (root, id) DO NOTHING;
+    END IF;
+    SELECT c.owner INTO claimed FROM brimvale.claims c WHERE c.root = split_part(p_parent, '/', 1) AND c.id = p_id;
+    RETURN claimed;
+END
+$$;
+
+-- A document is changed only by the player who created it; one that holds only the
+-- server's clock takes new server timestamps from anyone, and content only from the
+-- holder of its id.
+CREATE FUNCTION brimvale.check_writer(p_owner bytea, p_claim bytea, p_writer bytea, p_stamp_only boolean,
+    p_parent text, p_id text)
+RETURNS void LANGUAGE plpgsql AS $$
+BEGIN
+    IF (p_claim IS NULL OR p_claim = p_writer) AND
+        (p_owner = p_writer OR (p_owner IS NULL AND (p_stamp_only OR p_claim = p_writer))) THEN
+        RETURN;
+    END IF;
+    RAISE EXCEPTION 'the document %/% belongs to another player', p_parent, p_id USING ERRCODE = 'insufficient_privilege';
+END
+$$;
+
+CREATE FUNCTION brimvale.set_document(p_parent text, p_id text, p_data jsonb, p_stamps jsonb, p_key text)
+RETURNS void LANGUAGE plpgsql SECURITY DEFINER SET search_path = brimvale, pg_temp AS $$
+DECLARE
+    writer bytea := brimvale.writer(p_key);
+    stamp_only boolean := brimvale.stamp_only(p_data, p_stamps);
+    resolved jsonb := brimvale.stamped(p_data, p_stamps, clock_timestamp());
+    claimed bytea;
+    current_owner bytea;
+    found_document boolean;
+BEGIN
+    SELECT d.owner INTO current_owner FROM brimvale.documents d WHERE d.parent = p_parent AND d.id = p_id FOR UPDATE;
+    found_document := FOUND;
+    -- Only content that makes a new document takes a free id: an existing document
+    -- without a holder (the server's clock) stays nobody's.
+    claimed := brimvale.claim(p_parent, p_id, writer, NOT stamp_only AND NOT found_document);
+    IF NOT found_document THEN
+        IF claimed IS NOT NULL AND claimed <> writer THEN
+            RAISE EXCEPTION 'the document %/% belongs to another player', p_parent, p_id
+                USING ERRCODE = 'insufficient_privilege';
+        END IF;
+        INSERT INTO brimvale.documents (parent, id, data, owner, updated_at)
+        VALUES (p_parent, p_id, resolved, CASE WHEN stamp_only THEN NULL ELSE writer END, clock_timestamp())
+        ON CONFLICT (parent, id) DO NOTHING;
+        IF FOUND THEN
+            RETURN;
+        END IF;
+        -- Another write made it meanwhile.
+        SELECT d.owner INTO current_owner FROM brimvale.documents d WHERE d.parent = p_parent AND d.id = p_id FOR UPDATE;
+    END IF;
+    PERFORM brimvale.check_writer(current_owner, claimed, writer, stamp_only, p_parent, p_id);
+    UPDATE brimvale.documents d SET data = resolved, updated_at = clock_timestamp(),
+        owner = CASE WHEN stamp_only THEN d.owner ELSE writer END
+    WHERE d.parent = p_parent AND d.id = p_id;
+END
+$$;
+
+CREATE FUNCTION brimvale.update_document(p_parent text, p_id text, p_data jsonb, p_stamps jsonb, p_key text)
+RETURNS void LANGUAGE plpgsql SECURITY DEFINER SET search_path = brimvale, pg_temp AS $$
+DECLARE
+    writer bytea := brimvale.writer(p_key);
+    stamp_only boolean := brimvale.stamp_only(p_data, p_stamps);
+    current_owner bytea;
+BEGIN
+    SELECT d.owner INTO current_owner FROM brimvale.documents d WHERE d.parent = p_parent AND d.id = p_id FOR UPDATE;
+    IF NOT FOUND THEN
+        RAISE EXCEPTION 'no document to update at %/%', p_parent, p_id USING ERRCODE = 'no_data_found';
+    END IF;
+    PERFORM brimvale.check_writer(current_owner, brimvale.claim(p_parent, p_id, writer, false), writer, stamp_only,
+        p_parent, p_id);
+    UPDATE brimvale.documents d SET data = d.data || brimvale.stamped(p_data, p_stamps, clock_timestamp()),
+        updated_at = clock_timestamp(), owner = CASE WHEN stamp_only THEN d.owner ELSE writer END
+    WHERE d.parent = p_parent AND d.id = p_id;
+END
+$$;
+
+CREATE FUNCTION brimvale.get_document(p_parent text, p_id text) RETURNS TABLE (data jsonb)
+LANGUAGE sql STABLE SECURITY DEFINER SET search_path = brimvale, pg_temp AS $$
+    SELECT d.data FROM brimvale.documents d WHERE d.parent = p_parent AND d.id = p_id
+$$;
+
+-- The field's name goes into the statement as a quoted literal, so that it matches the
+-- expressions of that field's index.
+CREATE FUNCTION brimvale.query_documents(p_parent text, p_field text, p_limit integer)
+RETURNS TABLE (id text, data jsonb)
+LANGUAGE plpgsql STABLE SECURITY DEFINER SET search_path = brimvale, pg_temp AS $$
+BEGIN
+    RETURN QUERY EXECUTE format(
+        'SELECT d.id::text, d.data FROM brimvale.documents d WHERE d.parent = $1 AND d.data ? %1$L '
+        'ORDER BY brimvale.order_rank(d.data->%1$L) DESC, brimvale.order_number(d.data->%1$L) DESC, '
+        'brimvale.order_text(d.data->%1$L) COLLATE "C" DESC, d.id DESC LIMIT $2', p_field)
+    USING p_parent, p_limit;
+END
+$$;
+
+REVOKE ALL ON ALL FUNCTIONS IN SCHEMA brimvale FROM PUBLIC;
+GRANT EXECUTE ON FUNCTION brimvale.set_document(text, text, jsonb, jsonb, text),
+    brimvale.update_document(text, text, jsonb, jsonb, text),
+    brimvale.get_document(text, text),
+    brimvale.query_documents(text, text, integer) TO PUBLIC;
+)SQL";
+
+// Any number, so two games upgrading at once take turns.
+const char* LAYOUT_LOCK = "SELECT pg_advisory_xact_lock(7340115)";
+
+bool AllIndexed(PostgresConnection& c, const std::vector<std::string>& fields, PostgresConnection::Clock::time_point deadline)
+{
+    for (const auto& f : fields) {
+        if (c.Execute("SELECT 1 FROM brimvale.ordered_fields WHERE name = $1", {f}, deadline).empty()) {
+            return false;
+        }
+    }
+    return true;
+}
+
+} // namespace
+
+const std::vector<std::string>& PostgresLayout::Steps()
+{
+    static const std::vector<std::string> steps = {STEP_1};
+    return steps;
+}
+
+int PostgresLayout::CurrentStep(PostgresConnection& c, PostgresConnection::Clock::time_point deadline)
+{
+    auto exists = c.Execute("SELECT to_regclass('brimvale.layout') IS NOT NULL", {}, deadline);
+    if (exists.at(0).at(0) != "t") {
+        return 0;
+    }
+    auto step = c.Execute("SELECT coalesce(max(step), 0) FROM brimvale.layout", {}, deadline);
+    return std::stoi(*step.at(0).at(0));
+}
+
+void PostgresLayout::Ensure(PostgresConnection& c, const std::vector<std::string>& orderedFields,
+    PostgresConnection::Clock::time_point deadline, int targetStep)
+{
+    int step = CurrentStep(c, deadline);
+    if (step >= targetStep && AllIndexed(c, orderedFields, deadline)) {
+        return;
+    }
+    try {
+        c.ExecuteScript("BEGIN", deadline);
+        c.Execute(LAYOUT_LOCK, {}, deadline);
+        step = CurrentStep(c, deadline);
+        for (int next = step + 1; next <= targetStep; ++next) {
+            c.ExecuteScript(Steps().at(static_cast<std::size_t>(next - 1)), deadline);
+            c.Execute("INSERT INTO brimvale.layout (step) VALUES ($1)", {std::to_string(next)}, deadline);
+        }
+        for (const auto& f : orderedFields) {
+            c.Execute("SELECT brimvale.index_ordered_field($1)", {f}, deadline);
+        }
+        c.ExecuteScript("COMMIT", deadline);
+    } catch (const DocumentDatabaseException& e) {
+        if (c.IsOpen()) {
+            try {
+                c.ExecuteScript("ROLLBACK", deadline);
+            } catch (const DocumentDatabaseException&) {
+                // The connection closed itself; the server drops the transaction.
+            }
+        }
+        if (e.Code() == DocumentErrorCode::PermissionDenied && step >= targetStep) {
+            return; // only an index is missing, and this role may not add it
+        }
+        if (e.Code() == DocumentErrorCode::PermissionDenied) {
+            throw DocumentDatabaseException(DocumentErrorCode::Internal,
+                "the document database's layout is at step " + std::to_string(step) + " and this game needs step " +
+                    std::to_string(targetStep) + "; connect once as the database's owner to bring it up: " + e.what());
+        }
+        throw;
+    }
+}

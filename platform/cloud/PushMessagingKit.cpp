@@ -1,0 +1,270 @@
+#include "platform/cloud/PushMessagingKit.h"
+
+#include <algorithm>
+#include <condition_variable>
+#include <fstream>
+#include <map>
+#include <mutex>
+#include <random>
+#include <cstdio>
+#include <thread>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "platform/core/AtomicFile.h"
+#include "platform/core/JsonLineLog.h"
+#include "platform/core/Log.h"
+#include "platform/core/Paths.h"
+
+namespace {
+
+constexpr auto TICK = std::chrono::milliseconds(100);
+
+struct KitState {
+    std::mutex mutex;
+    std::condition_variable wake;
+    std::thread thread;
+    bool running = false;
+    bool woken = false;
+    int nextId = 1;
+    std::map<int, PushMessagingKit::TokenHandler> tokenHandlers;
+    std::vector<int> tokenOwed; // handlers that have not had the token yet
+    std::map<int, PushMessagingKit::MessageHandler> messageHandlers;
+};
+
+KitState& S()
+{
+    static KitState* state = new KitState();
+    return *state;
+}
+
+void Record(nlohmann::json entry) { JsonLineLog::Append(PushMessagingKit::LOG_FILE, std::move(entry)); }
+
+std::string NewToken()
+{
+    std::random_device device;
+    std::string token;
+    for (int i = 0; i < 8; ++i) {
+        char buffer[9];
+        std::snprintf(buffer, sizeof buffer, "%08x", static_cast<unsigned>(device()));
+        token += buffer;
+    }
+    return token;
+}
+
+std::string Token(const std::filesystem::path& path)
+{
+    std::ifstream in(path);
+    std::string token;
+    if (in && std::getline(in, token) && !token.empty()) {
+        return token;
+    }
+    token = NewToken();
+    try {
+        AtomicFile::Write(path, token + "\n");
+    } catch (const std::exception& e) {
+        Log::Warning(std::string("The messaging token is not kept: ") + e.what());
+    }
+    return token;
+}
+
+PushMessage Parse(const nlohmann::json& j)
+{
+    PushMessage m;
+    m.from = j.value("from", "");
+    if (j.contains("notification") && j["notification"].is_object()) {
+        m.notification = PushMessage::Notification{
+            j["notification"].value("title", ""), j["notification"].value("body", "")};
+    }
+    if (j.contains("data") && j["data"].is_object()) {
+        for (const auto& [key, value] : j["data"].items()) {
+            m.data[key] = value.is_string() ? value.get<std::string>() : value.dump();
+        }
+    }
+    return m;
+}
+
+bool Waiting(const std::filesystem::path& file)
+{
+    const std::string name = file.filename().string();
+    return name.starts_with(".") || name.ends_with(".tmp") || name.ends_with(".bad");
+}
+
+// One message at a time, oldest name first; a file that is not a message is set aside.
+void ReadInbox(const std::filesystem::path& inbox)
+{
+    std::error_code ec;
+    if (!std::filesystem::is_directory(inbox, ec)) {
+        return;
+    }
+    std::vector<std::filesystem::path> files;
+    for (const auto& entry : std::filesystem::directory_iterator(inbox, ec)) {
+        if (entry.is_regular_file(ec) && !Waiting(entry.path())) {
+            files.push_back(entry.path());
+        }
+    }
+    std::sort(files.begin(), files.end());
+    for (const auto& file : files) {
+        std::map<int, PushMessagingKit::MessageHandler> handlers;
+        {
+            std::lock_guard lock(S().mutex);
+            if (!S().running || S().messageHandlers.empty()) {
+                return;
+            }
+            handlers = S().messageHandlers;
+        }
+        PushMessage message;
+        try {
+            std::ifstream in(file);
+            message = Parse(nlohmann::json::parse(in));
+        } catch (const std::exception& e) {
+            auto aside = file;
+            aside += ".bad";
+            std::filesystem::rename(file, aside, ec);
+            Record({{"event", "MessageRejected"}, {"file", file.filename().string()}, {"error", e.what()}});
+            continue;
+        }
+        std::filesystem::remove(file, ec);
+        Record({{"event", "MessageReceived"}, {"file", file.filename().string()}, {"from", message.from},
+            {"hasNotification", message.notification.has_value()}});
+        for (auto& [id, handler] : handlers) {
+            handler(message);
+        }
+    }
+}
+
+void Run()
+{
+    auto& s = S();
+    const auto tokenPath = PushMessagingKit::TokenPath();
+    const auto inbox = PushMessagingKit::InboxPath();
+    std::string token;
+    while (true) {
+        std::vector<PushMessagingKit::TokenHandler> owed;
+        {
+            std::unique_lock lock(s.mutex);
+            s.wake.wait_for(lock, TICK, [&] { return !s.running || s.woken; });
+            s.woken = false;
+            if (!s.running) {
+                return;
+            }
+            for (int id : s.tokenOwed) {
+                if (auto it = s.tokenHandlers.find(id); it != s.tokenHandlers.end()) {
+                    owed.push_back(it->second);
+                }
+            }
+            s.tokenOwed.clear();
+        }
+        if (!owed.empty()) {
+            if (token.empty()) {
+                token = Token(tokenPath);
+            }
+            Record({{"event", "TokenReceived"}, {"handlers", owed.size()}});
+            for (auto& handler : owed) {
+                handler(token);
+            }
+        }
+        ReadInbox(inbox);
+    }
+}
+
+} // namespace
+
+std::filesystem::path PushMessagingKit::InboxPath() { return Paths::PersistentDataPath() / "messaging" / "inbox"; }
+std::filesystem::path PushMessagingKit::TokenPath() { return Paths::PersistentDataPath() / "messaging" / "token"; }
+
+void PushMessagingKit::Start()
+{
+    Stop();
+    auto& s = S();
+    std::error_code ec;
+    std::filesystem::create_directories(InboxPath(), ec);
+    {
+        std::lock_guard lock(s.mutex);
+        s.running = true;
+    }
+    Record({{"call", "Start"}});
+    s.thread = std::thread(Run);
+}
+
+void PushMessagingKit::Stop()
+{
+    auto& s = S();
+    {
+        std::lock_guard lock(s.mutex);
+        if (!s.running && !s.thread.joinable()) {
+            return;
+        }
+        s.running = false;
+    }
+    s.wake.notify_all();
+    if (s.thread.joinable()) {
+        s.thread.join();
+    }
+    std::lock_guard lock(s.mutex);
+    s.tokenHandlers.clear();
+    s.tokenOwed.clear();
+    s.messageHandlers.clear();
+}
+
+int PushMessagingKit::AddTokenReceived(TokenHandler handler)
+{
+    auto& s = S();
+    int id = 0;
+    {
+        std::lock_guard lock(s.mutex);
+        id = s.nextId++;
+        s.tokenHandlers.emplace(id, std::move(handler));
+        s.tokenOwed.push_back(id);
+        s.woken = true;
+    }
+    Record({{"call", "AddTokenReceived"}, {"handler", id}});
+    s.wake.notify_all();
+    return id;
+}
+
+void PushMessagingKit::RemoveTokenReceived(int id)
+{
+    auto& s = S();
+    {
+        std::lock_guard lock(s.mutex);
+        s.tokenHandlers.erase(id);
+    }
+    Record({{"call", "RemoveTokenReceived"}, {"handler", id}});
+}
+
+int PushMessagingKit::AddMessageReceived(MessageHandler handler)
+{
+    auto& s = S();
+    int id = 0;
+    {
+        std::lock_guard lock(s.mutex);
+        id = s.nextId++;
+        s.messageHandlers.emplace(id, std::move(handler));
+        s.woken = true;
+    }
+    Record({{"call", "AddMessageReceived"}, {"handler", id}});
+    s.wake.notify_all();
+    return id;
+}
+
+void PushMessagingKit::RemoveMessageReceived(int id)
+{
+    auto& s = S();
+    {
+        std::lock_guard lock(s.mutex);
+        s.messageHandlers.erase(id);
+    }
+    Record({{"call", "RemoveMessageReceived"}, {"handler", id}});
+}
+
+void PushMessagingKit::Wake()
+{
+    auto& s = S();
+    {
+        std::lock_guard lock(s.mutex);
+        s.woken = true;
+    }
+    s.wake.notify_all();
+}

@@ -1,0 +1,38 @@
+#pragma once
+
+#include <filesystem>
+#include <functional>
+#include <string>
+
+#include "platform/cloud/PushMessage.h"
+
+// The cloud kit's push messaging. The registration token is made once and kept in
+// the data folder ("messaging/token"). A message arrives as a JSON file dropped into
+// "messaging/inbox" ({"from": ..., "notification": {"title": ..., "body": ...},
+// "data": {...}}); the kit's own thread reads it, removes it and raises the message
+// event on that thread, as a real kit does, so handlers must be thread-safe. Files
+// wait while no message handler is attached; names starting with a dot or ending in
+// ".tmp" are still being written and wait too. Each call and event is a JSON line in
+// "messaging.jsonl"; the token itself is never written there.
+class PushMessagingKit {
+public:
+    using TokenHandler = std::function<void(const std::string& token)>;
+    using MessageHandler = std::function<void(const PushMessage& message)>;
+
+    static void Start();
+    // Joins the kit's thread; no handler runs after it returns.
+    static void Stop();
+
+    // Attaching a token handler raises the token to it soon after, on the kit's thread.
+    static int AddTokenReceived(TokenHandler handler);
+    static void RemoveTokenReceived(int id);
+    static int AddMessageReceived(MessageHandler handler);
+    static void RemoveMessageReceived(int id);
+
+    // Looks at the inbox now instead of at the next tick; for tests and the script.
+    static void Wake();
+
+    static std::filesystem::path InboxPath();
+    static std::filesystem::path TokenPath();
+    static constexpr const char* LOG_FILE = "messaging.jsonl";
+};

@@ -1,0 +1,30 @@
+#pragma once
+
+#include <cstdio>
+#include <filesystem>
+#include <functional>
+#include <mutex>
+#include <string>
+
+// A log of one line per record, appended to a file that may move with the data
+// folder. Callable from any thread. A file that cannot be opened is reported once
+// through the warning and then skipped, so writers never fail for it.
+class JsonLinesFile {
+public:
+    using PathFunction = std::function<std::filesystem::path()>;
+
+    JsonLinesFile(PathFunction path, std::string what);
+    ~JsonLinesFile();
+    JsonLinesFile(const JsonLinesFile&) = delete;
+    JsonLinesFile& operator=(const JsonLinesFile&) = delete;
+
+    void Append(const std::string& line);
+
+private:
+    PathFunction _path;
+    std::string _what;
+    std::mutex _mutex;
+    std::FILE* _file = nullptr;
+    std::filesystem::path _openPath;
+    bool _warned = false;
+};

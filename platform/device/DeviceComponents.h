@@ -1,0 +1,7 @@
+#pragma once
+
+// Registers the template component types of the device kits.
+class DeviceComponents {
+public:
+    static void Register();
+};

@@ -1,0 +1,8 @@
+#pragma once
+
+// Where one notification id stands.
+enum class NotificationState {
+    Unknown,
+    Scheduled,
+    Delivered,
+};

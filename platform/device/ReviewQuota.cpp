@@ -1,0 +1,84 @@
+#include "platform/device/ReviewQuota.h"
+
+#include <chrono>
+#include <fstream>
+
+#include <nlohmann/json.hpp>
+
+#include "platform/core/AppConfig.h"
+#include "platform/core/AtomicFile.h"
+#include "platform/core/Log.h"
+#include "platform/core/Paths.h"
+
+ReviewQuota ReviewQuota::FromConfig()
+{
+    ReviewQuota q;
+    q.maxShows = static_cast<int>(AppConfig::GetDouble("device.review.maxShows", q.maxShows));
+    q.periodDays = AppConfig::GetDouble("device.review.periodDays", q.periodDays);
+    q.minDaysBetween = AppConfig::GetDouble("device.review.minDaysBetween", q.minDaysBetween);
+    return q;
+}
+
+bool ReviewQuota::Allows(std::int64_t nowSeconds) const
+{
+    if (_rating > 0) {
+        return false;
+    }
+    constexpr double DAY = 86400;
+    int inPeriod = 0;
+    for (std::int64_t at : _shown) {
+        const double age = static_cast<double>(nowSeconds - at);
+        if (age < periodDays * DAY) {
+            ++inPeriod;
+        }
+        if (age < minDaysBetween * DAY) {
+            return false;
+        }
+    }
+    return inPeriod < maxShows;
+}
+
+void ReviewQuota::RecordShown(std::int64_t nowSeconds) { _shown.push_back(nowSeconds); }
+void ReviewQuota::RecordRated(int stars) { _rating = stars; }
+
+void ReviewQuota::Load(const std::filesystem::path& file)
+{
+    _shown.clear();
+    _rating = 0;
+    std::ifstream in(file);
+    if (!in) {
+        return;
+    }
+    try {
+        const auto j = nlohmann::json::parse(in);
+        for (const auto& at : j.at("shown")) {
+            _shown.push_back(at.get<std::int64_t>());
+        }
+        _rating = j.value("rating", 0);
+    } catch (const std::exception& e) {
+        _shown.clear();
+        _rating = 0;
+        Log::Warning("The review record " + file.string() + " is damaged and starts afresh: " + e.what());
+    }
+}
+
+void ReviewQuota::Save(const std::filesystem::path& file) const
+{
+    nlohmann::json j;
+    j["shown"] = _shown;
+    j["rating"] = _rating;
+    try {
+        std::filesystem::create_directories(file.parent_path());
+        AtomicFile::Write(file, j.dump());
+    } catch (const std::exception& e) {
+        Log::Warning(std::string("The review record cannot be kept: ") + e.what());
+    }
+}
+
+std::filesystem::path ReviewQuota::FilePath() { return Paths::PersistentDataPath() / "device" / "review.json"; }
+
+std::int64_t ReviewQuota::NowSeconds()
+{
+    return std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch())
+        .count();
+}

@@ -1,0 +1,33 @@
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "frame/PopupBase.h"
+#include "reminders/RemindStarter.h"
+
+// A prompt that invites the player to switch the daily reminder on; accepting opens
+// the time picker once the permission is settled. What runs after the prompt has
+// closed holds its own starter, never the prompt.
+class PopupRemind : public PopupBase {
+public:
+    static constexpr double PICKER_DELAY_SECONDS = 0.2;
+
+    void OnClickOk() override;
+    void OnClickNo() override;
+    void OnPermissionShow(bool accepted);
+    void OnSelectedTime(int hour, int minute);
+
+    // What these do once the prompt may be gone.
+    static void OpenPicker(std::shared_ptr<RemindStarter> starter);
+    static void StoreTime(RemindStarter& starter, int hour, int minute);
+
+protected:
+    PopupRemind(std::string yesEvent, std::string noEvent);
+
+    std::shared_ptr<RemindStarter> _remindStarter;
+
+private:
+    std::string _yesEvent;
+    std::string _noEvent;
+};

@@ -1,0 +1,9 @@
+#pragma once
+
+#include "reminders/PopupTimerSimple.h"
+
+// The time picker that reports its OK.
+class PopupTimerSimpleAnalytics : public PopupTimerSimple {
+public:
+    void OnClickOk() override;
+};

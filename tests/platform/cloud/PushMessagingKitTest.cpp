@@ -1,0 +1,124 @@
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <fstream>
+#include <mutex>
+#include <thread>
+
+#include "platform/cloud/PushMessagingKit.h"
+#include "platform/core/Paths.h"
+#include "tests/support/TempDir.h"
+
+namespace {
+
+// The kit's thread answers in real time; wait for it with a generous bound.
+template <typename F>
+bool WaitFor(F condition)
+{
+    for (int i = 0; i < 500 && !condition(); ++i) {
+        PushMessagingKit::Wake();
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    return condition();
+}
+
+std::string Read(const std::filesystem::path& file)
+{
+    std::ifstream in(file);
+    return std::string((std::istreambuf_iterator<char>(in)), {});
+}
+
+class PushMessagingKitTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        Paths::SetPersistentDataPath(dir.Path());
+        PushMessagingKit::Start();
+    }
+    void TearDown() override { PushMessagingKit::Stop(); }
+    // Written beside the inbox and moved in whole, so the kit never reads half a file.
+    void Drop(const std::string& name, const std::string& json)
+    {
+        const auto staged = dir.Path() / (name + ".staged");
+        std::ofstream(staged) << json;
+        std::filesystem::rename(staged, PushMessagingKit::InboxPath() / name);
+    }
+    TempDir dir;
+};
+
+} // namespace
+
+TEST_F(PushMessagingKitTest, MessagesArriveOnTheKitsThreadOnceEachAndWaitForAHandler)
+{
+    Drop("a.json", R"({"from": "server", "notification": {"title": "T", "body": "Come back"}})");
+    Drop("b.json", R"({"from": "other"})");
+    Drop("c.json.tmp", R"({"from": "half written"})");
+    std::this_thread::sleep_for(std::chrono::milliseconds(150));
+    EXPECT_TRUE(std::filesystem::exists(PushMessagingKit::InboxPath() / "a.json")) << "read with nobody listening";
+
+    std::mutex mutex;
+    std::vector<PushMessage> got;
+    std::thread::id handlerThread;
+    int id = PushMessagingKit::AddMessageReceived([&](const PushMessage& m) {
+        std::lock_guard lock(mutex);
+        got.push_back(m);
+        handlerThread = std::this_thread::get_id();
+    });
+    ASSERT_TRUE(WaitFor([&] {
+        std::lock_guard lock(mutex);
+        return got.size() == 2;
+    }));
+    std::lock_guard lock(mutex);
+    EXPECT_NE(handlerThread, std::this_thread::get_id());
+    EXPECT_EQ(got[0].from, "server");
+    ASSERT_TRUE(got[0].notification);
+    EXPECT_EQ(got[0].notification->body, "Come back");
+    EXPECT_FALSE(got[1].notification);
+    EXPECT_FALSE(std::filesystem::exists(PushMessagingKit::InboxPath() / "a.json"));
+    EXPECT_TRUE(std::filesystem::exists(PushMessagingKit::InboxPath() / "c.json.tmp"));
+    PushMessagingKit::RemoveMessageReceived(id);
+}
+
+TEST_F(PushMessagingKitTest, AFileThatIsNoMessageIsSetAside)
+{
+    std::atomic<int> count = 0;
+    PushMessagingKit::AddMessageReceived([&](const PushMessage&) { ++count; });
+    Drop("bad.json", "{not json");
+    Drop("good.json", R"({"from": "x"})");
+    ASSERT_TRUE(WaitFor([&] { return count == 1; }));
+    EXPECT_TRUE(WaitFor([&] { return std::filesystem::exists(PushMessagingKit::InboxPath() / "bad.json.bad"); }));
+    EXPECT_TRUE(WaitFor(
+        [&] { return Read(dir.Path() / PushMessagingKit::LOG_FILE).find("MessageRejected") != std::string::npos; }));
+}
+
+TEST_F(PushMessagingKitTest, TheTokenIsKeptAcrossRunsAndNeverLogged)
+{
+    std::mutex mutex;
+    std::string first;
+    PushMessagingKit::AddTokenReceived([&](const std::string& t) {
+        std::lock_guard lock(mutex);
+        first = t;
+    });
+    ASSERT_TRUE(WaitFor([&] {
+        std::lock_guard lock(mutex);
+        return !first.empty();
+    }));
+    PushMessagingKit::Stop();
+    PushMessagingKit::Start();
+    std::string second;
+    PushMessagingKit::AddTokenReceived([&](const std::string& t) {
+        std::lock_guard lock(mutex);
+        second = t;
+    });
+    ASSERT_TRUE(WaitFor([&] {
+        std::lock_guard lock(mutex);
+        return !second.empty();
+    }));
+    std::lock_guard lock(mutex);
+    EXPECT_EQ(first, second);
+    EXPECT_GE(first.size(), 32u);
+    const auto log = Read(dir.Path() / PushMessagingKit::LOG_FILE);
+    EXPECT_NE(log.find("TokenReceived"), std::string::npos);
+    EXPECT_EQ(log.find(first), std::string::npos);
+}

@@ -1,0 +1,60 @@
+#pragma once
+
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "platform/cloud/PostgresDocumentBackend.h"
+#include "tests/support/TempDir.h"
+
+// A private PostgreSQL server for tests and benchmarks: the one the run shares (started and stopped by
+// ctest around the tests that need it), or one of a test's own, stopped when it goes.
+// Its roles: brimvale_admin (superuser), brimvale_owner (owns the layout) and
+// brimvale_player (what the game connects as).
+class PostgresTestServer {
+public:
+    // The run's server; fails the test when ctest did not start one.
+    static PostgresTestServer& Shared();
+    // A new server in a folder of its own.
+    PostgresTestServer();
+    ~PostgresTestServer();
+    PostgresTestServer(const PostgresTestServer&) = delete;
+    PostgresTestServer& operator=(const PostgresTestServer&) = delete;
+
+    std::string Connection(const std::string& database, const std::string& role) const;
+    // Runs SQL as the superuser; throws std::runtime_error with the server's message.
+    void Admin(const std::string& sql, const std::string& database = "postgres") const;
+
+    // Its own server only: stop at once as a crash would, and start again.
+    void Crash();
+    void Start();
+
+    static std::filesystem::path Script();
+
+private:
+    explicit PostgresTestServer(std::filesystem::path folder);
+    void Run(const std::string& command) const;
+
+    std::filesystem::path _folder;
+    bool _own = false;
+};
+
+// A database of one test on a server, with the layout made by its owner; dropped at the end.
+class PostgresTestDatabase {
+public:
+    explicit PostgresTestDatabase(const PostgresTestServer& server);
+    ~PostgresTestDatabase();
+    PostgresTestDatabase(const PostgresTestDatabase&) = delete;
+    PostgresTestDatabase& operator=(const PostgresTestDatabase&) = delete;
+
+    const std::string& Name() const { return _name; }
+    std::string Connection(const std::string& role = "brimvale_player") const { return _server.Connection(_name, role); }
+    // The game's backend, its key in `dataFolder`.
+    std::unique_ptr<PostgresDocumentBackend> Player(const std::filesystem::path& dataFolder, double timeoutSeconds = 10) const;
+    static std::vector<std::string> OrderedFields() { return {"Points", "Session"}; }
+
+private:
+    const PostgresTestServer& _server;
+    std::string _name;
+    TempDir _ownerFolder;
+};
