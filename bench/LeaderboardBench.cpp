@@ -126,8 +126,12 @@ void* operator new(std::size_t size)
     }
     throw std::bad_alloc();
 }
+// The replaced pair allocates with malloc, so free is the matching release.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
 void operator delete(void* p) noexcept { std::free(p); }
 void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+#pragma GCC diagnostic pop
 
 // Built once for the process: the program starts once, and the board takes a while.
 BoardApp& App()

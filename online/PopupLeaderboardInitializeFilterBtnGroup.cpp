@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cctype>
 
-#include "data/EnumNames.h"
+#include "platform/core/EnumNames.h"
 #include "frame/FilterBtnGroup.h"
 #include "online/ScoreTimerTextShower.h"
 #include "platform/scene/FieldReader.h"

@@ -5,7 +5,7 @@
 
 #include "online/Score.h"
 #include "online/ScoreType.h"
-#include "platform/render/Color.h"
+#include "platform/core/Color.h"
 #include "platform/scene/Handle.h"
 #include "platform/ui/RecyclingListRow.h"
 
