@@ -4,23 +4,15 @@
 #include "frame/MainThreadRunner.h"
 #include "platform/core/Log.h"
 
-AdBanner::AdBanner()
-    : AdBanner(AdSize::AnchoredAdaptiveFullWidth(), AdPosition::Bottom)
-{
-}
+AdBanner::AdBanner() : AdBanner(AdSize::AnchoredAdaptiveFullWidth(), AdPosition::Bottom) {}
 
 AdBanner::AdBanner(AdSize size, AdPosition position)
-    : BannerIdAndroid(AdUnitIds::Get("bannerAndroid"))
-    , BannerIdIOS(AdUnitIds::Get("bannerIOS"))
-    , BannerIdAndroidTest(AdUnitIds::Get("bannerAndroidTest"))
-    , BannerIdIOSTest(AdUnitIds::Get("bannerIOSTest"))
-    , adSize(size)
-    , adPosition(position)
-{
-}
+    : BannerIdAndroid(AdUnitIds::Get("bannerAndroid")), BannerIdIOS(AdUnitIds::Get("bannerIOS")),
+      BannerIdAndroidTest(AdUnitIds::Get("bannerAndroidTest")), BannerIdIOSTest(AdUnitIds::Get("bannerIOSTest")),
+      adSize(size), adPosition(position)
+{}
 
-AdBanner::AdBanner(AdSize size, int x, int y)
-    : AdBanner(size, AdPosition::Bottom)
+AdBanner::AdBanner(AdSize size, int x, int y) : AdBanner(size, AdPosition::Bottom)
 {
     xyPosition = true;
     xPosition = x;

@@ -5,12 +5,10 @@
 #include "platform/core/Log.h"
 
 AdInterstitial::AdInterstitial()
-    : InterstitialAndroid(AdUnitIds::Get("interstitialAndroid"))
-    , InterstitialIOS(AdUnitIds::Get("interstitialIOS"))
-    , InterstitialAndroidTest(AdUnitIds::Get("interstitialAndroidTest"))
-    , InterstitialIOSTest(AdUnitIds::Get("interstitialIOSTest"))
-{
-}
+    : InterstitialAndroid(AdUnitIds::Get("interstitialAndroid")), InterstitialIOS(AdUnitIds::Get("interstitialIOS")),
+      InterstitialAndroidTest(AdUnitIds::Get("interstitialAndroidTest")),
+      InterstitialIOSTest(AdUnitIds::Get("interstitialIOSTest"))
+{}
 
 void AdInterstitial::InternalCleansing()
 {
@@ -33,8 +31,8 @@ void AdInterstitial::InternalRequestAd()
         return;
     }
     auto life = Lifetime();
-    InterstitialAd::Load(AdId(), Request(),
-        [this, life, generation](std::shared_ptr<InterstitialAd> loaded, std::optional<AdError>) {
+    InterstitialAd::Load(
+        AdId(), Request(), [this, life, generation](std::shared_ptr<InterstitialAd> loaded, std::optional<AdError>) {
             MainThreadRunner::RunMethod([this, life, generation, loaded] {
                 if (life.expired() || generation != _loadGeneration) {
                     if (loaded) {
@@ -55,7 +53,8 @@ void AdInterstitial::TakeOver(const std::shared_ptr<InterstitialAd>& loaded)
     ad = loaded;
     auto life = Lifetime();
     // These run on the kit thread: they touch nothing of this ad there, and queue the rest.
-    _failedHandler = ad->OnAdFullScreenContentFailed.Add([this, life](AdError error) { HandleAdFailedToLoad(this, life, error); });
+    _failedHandler =
+        ad->OnAdFullScreenContentFailed.Add([this, life](AdError error) { HandleAdFailedToLoad(this, life, error); });
     _closedHandler = ad->OnAdFullScreenContentClosed.Add([this, life] { HandleAdClosed(this, life); });
 }
 

@@ -7,23 +7,16 @@
 #include "platform/core/Random.h"
 #include "platform/core/SeededRandom.h"
 
-AdInterstitialRoulette::AdInterstitialRoulette()
-    : AdInterstitialRoulette(0, 2)
-{
-}
+AdInterstitialRoulette::AdInterstitialRoulette() : AdInterstitialRoulette(0, 2) {}
 
 AdInterstitialRoulette::AdInterstitialRoulette(int min, int max)
     : AdInterstitialRoulette(min, max,
           [random = std::make_shared<SeededRandom>(Random::Entropy())](int lo, int hi) { return random->Next(lo, hi); })
-{
-}
+{}
 
 AdInterstitialRoulette::AdInterstitialRoulette(int min, int max, Generator generator)
-    : _probabilities(std::move(generator))
-    , _minProbability(min)
-    , _maxProbability(max)
-{
-}
+    : _probabilities(std::move(generator)), _minProbability(min), _maxProbability(max)
+{}
 
 void AdInterstitialRoulette::CalculateProbability()
 {

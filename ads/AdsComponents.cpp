@@ -3,7 +3,4 @@
 #include "ads/AdMobManager.h"
 #include "platform/scene/ComponentRegistry.h"
 
-void AdsComponents::Register()
-{
-    ComponentRegistry::Register<AdMobManager>("AdMobManager");
-}
+void AdsComponents::Register() { ComponentRegistry::Register<AdMobManager>("AdMobManager"); }

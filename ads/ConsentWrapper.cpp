@@ -33,9 +33,7 @@ struct ConsentWrapper::Flow : std::enable_shared_from_this<ConsentWrapper::Flow>
             });
             break;
         case ConsentStatus::NotRequired:
-        case ConsentStatus::Obtained:
-            Finish(ConsentInformation::CanRequestAds());
-            break;
+        case ConsentStatus::Obtained: Finish(ConsentInformation::CanRequestAds()); break;
         }
     }
 
@@ -98,7 +96,10 @@ bool ConsentWrapper::ShouldShowPrivacyOptions()
 
 void ConsentWrapper::LoadAndShowConsentIfRequired() { LoadAndShowConsentIfRequired(ConsentRequestParameters{}); }
 
-void ConsentWrapper::LoadAndShowConsentIfRequired(const ConsentRequestParameters& parameters) { _flow->Run(parameters); }
+void ConsentWrapper::LoadAndShowConsentIfRequired(const ConsentRequestParameters& parameters)
+{
+    _flow->Run(parameters);
+}
 
 void ConsentWrapper::ConsentShowPrivacyOptions()
 {

@@ -4,10 +4,7 @@
 
 #include "ads/AdInterstitialRoulette.h"
 
-ResultAdGate::ResultAdGate(AdInterstitialRoulette* ads)
-    : ad(ads)
-{
-}
+ResultAdGate::ResultAdGate(AdInterstitialRoulette* ads) : ad(ads) {}
 
 void ResultAdGate::Open(std::function<void()> sendAnal, std::function<void()> showOpen)
 {

@@ -14,7 +14,6 @@
 #include "online/LeaderboardService.h"
 #include "online/OnlineComponents.h"
 #include "online/SettingsService.h"
-#include "reminders/RemindersComponents.h"
 #include "platform/audio/AudioComponents.h"
 #include "platform/audio/AudioDevices.h"
 #include "platform/audio/AudioMixer.h"
@@ -24,8 +23,8 @@
 #include "platform/core/Log.h"
 #include "platform/core/MainThreadQueue.h"
 #include "platform/core/Paths.h"
-#include "platform/device/Desktop.h"
 #include "platform/core/WallClock.h"
+#include "platform/device/Desktop.h"
 #include "platform/device/DeviceComponents.h"
 #include "platform/device/NotificationsKit.h"
 #include "platform/render/RenderDevice.h"
@@ -39,6 +38,7 @@
 #include "platform/ui/ScreenCapture.h"
 #include "platform/ui/UiComponents.h"
 #include "platform/ui/UiRenderer.h"
+#include "reminders/RemindersComponents.h"
 
 namespace {
 
@@ -90,10 +90,7 @@ void RegisterScenes()
 
 } // namespace
 
-App::App(AppOptions options)
-    : _options(std::move(options))
-{
-}
+App::App(AppOptions options) : _options(std::move(options)) {}
 
 App::~App()
 {

@@ -157,7 +157,8 @@ bool ScriptRunner::RunCurrent(const Line& line)
             if (c == "drag") {
                 // Reference units, y up, into window pixels, y down.
                 const float s = InputDriver::ScaleOf(*o);
-                _by = {static_cast<float>(std::stod(line.args[1])) * s, -static_cast<float>(std::stod(line.args[2])) * s};
+                _by = {
+                    static_cast<float>(std::stod(line.args[1])) * s, -static_cast<float>(std::stod(line.args[2])) * s};
             }
             InputDriver::PointerDown(_from);
         } else if (_phase < last) {

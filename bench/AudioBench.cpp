@@ -26,7 +26,7 @@ std::shared_ptr<const AudioClip> Tone(int frames)
 static void BM_RenderBuffer(benchmark::State& state)
 {
     AudioMixer mixer;
-    AudioVoiceSource source {mixer};
+    AudioVoiceSource source{mixer};
     source.SetPitch(1.37f);
     const auto clip = Tone(44100 * 60);
     const auto restart = [&] {

@@ -34,9 +34,10 @@ DataMap ScoreDocument(int i)
         {"Points", (i * 7919 % 100000) / 10.0},
         {"PointsPercentage", (i % 100) * 1.0},
         {"Session", (i % 40) * 1.0},
-        {"Metadata", DataMap{{"Source_Insert", "LeaderboardData.SetLeaderboardData"}, {"Score_ID", std::to_string(i)},
-                         {"Period_Type", "Daily"}, {"Created_At_Date_dateTime", "638451648000000000"},
-                         {"Created_At_Date_score", "638451648000000000"}, {"Version", "v0.1.0"}}},
+        {"Metadata",
+            DataMap{{"Source_Insert", "LeaderboardData.SetLeaderboardData"}, {"Score_ID", std::to_string(i)},
+                {"Period_Type", "Daily"}, {"Created_At_Date_dateTime", "638451648000000000"},
+                {"Created_At_Date_score", "638451648000000000"}, {"Version", "v0.1.0"}}},
     };
 }
 
@@ -128,7 +129,11 @@ using Populate = std::shared_ptr<DocumentDatabase> (*)();
 void BM_DailyTop30ByPoints(benchmark::State& state, Populate populated)
 {
     auto database = populated();
-    auto query = database->Collection("Leaderboard").Document("Daily").Collection("2024-03-05").OrderByDescending("Points").Limit(30);
+    auto query = database->Collection("Leaderboard")
+                     .Document("Daily")
+                     .Collection("2024-03-05")
+                     .OrderByDescending("Points")
+                     .Limit(30);
     for (auto _ : state) {
         auto task = query.GetSnapshotAsync();
         Wait(task);

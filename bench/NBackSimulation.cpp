@@ -39,9 +39,10 @@ int main(int argc, char** argv)
     Random::InitState(20261227);
     std::mt19937 seeds(42);
 
-    std::printf("%ld sessions of %d trials per N; a match repeats, on its channel, the trial N back\n\n", sessions,
-        TRIALS);
-    std::printf("%-3s %-9s %16s %22s %20s\n", "N", "channel", "share of trials", "share of trials with", "matches per session");
+    std::printf(
+        "%ld sessions of %d trials per N; a match repeats, on its channel, the trial N back\n\n", sessions, TRIALS);
+    std::printf(
+        "%-3s %-9s %16s %22s %20s\n", "N", "channel", "share of trials", "share of trials with", "matches per session");
     std::printf("%-3s %-9s %16s %22s %20s\n", "", "", "that match", "a trial N back", "(mean)");
     for (int n = 1; n <= 8; ++n) {
         TableSetting::Update(TableSetting::NLEVEL, std::to_string(n));
@@ -58,7 +59,8 @@ int main(int argc, char** argv)
             for (int k = 1; k <= TRIALS; ++k) {
                 QuestPtr quest = manager.GetNextQuest();
                 const bool hasTarget = k > n;
-                for (auto [channel, tally] : {std::pair{EnumQuestType::Sound, &sound}, {EnumQuestType::Position, &position}}) {
+                for (auto [channel, tally] :
+                    {std::pair{EnumQuestType::Sound, &sound}, {EnumQuestType::Position, &position}}) {
                     ++tally->trials;
                     if (hasTarget) {
                         ++tally->trialsWithTarget;
@@ -74,7 +76,8 @@ int main(int argc, char** argv)
                 ? static_cast<double>(tally->matches) / static_cast<double>(tally->trialsWithTarget)
                 : 0.0;
             const double perSession = static_cast<double>(tally->matches) / static_cast<double>(sessions);
-            std::printf("%-3d %-9s %15.2f%% %21.2f%% %20.3f\n", n, name, 100 * share, 100 * shareWithTarget, perSession);
+            std::printf(
+                "%-3d %-9s %15.2f%% %21.2f%% %20.3f\n", n, name, 100 * share, 100 * shareWithTarget, perSession);
         }
     }
     return 0;

@@ -13,7 +13,9 @@ Texture Sprite()
     Pixels p(64, 64);
     for (int y = 0; y < 64; ++y) {
         for (int x = 0; x < 64; ++x) {
-            p.Set(x, y, {static_cast<std::uint8_t>(x * 4), static_cast<std::uint8_t>(y * 4), 200, static_cast<std::uint8_t>((x + y) % 2 ? 255 : 180)});
+            p.Set(x, y,
+                {static_cast<std::uint8_t>(x * 4), static_cast<std::uint8_t>(y * 4), 200,
+                    static_cast<std::uint8_t>((x + y) % 2 ? 255 : 180)});
         }
     }
     return Texture::FromPixels(std::move(p));
@@ -30,7 +32,9 @@ struct Scene {
         s.horizontal = HorizontalAlignment::Center;
         s.vertical = VerticalAlignment::Middle;
         for (int i = 0; i < 30; ++i) {
-            std::string text = i % 3 == 0 ? "Level " + std::to_string(i) : i % 3 == 1 ? "スコア " + std::to_string(i * 7) : "今日の練習 " + std::to_string(i);
+            std::string text = i % 3 == 0 ? "Level " + std::to_string(i)
+                : i % 3 == 1              ? "スコア " + std::to_string(i * 7)
+                                          : "今日の練習 " + std::to_string(i);
             labels.push_back(TextLayout::Build(text, s, 240, 40));
         }
     }

@@ -75,10 +75,7 @@ int BuildScreen()
     return count;
 }
 
-std::filesystem::path Program()
-{
-    return BRIMVALE_PROGRAM;
-}
+std::filesystem::path Program() { return BRIMVALE_PROGRAM; }
 
 // Starts the program in a window on the dummy video driver; returns its pid.
 pid_t Launch(const std::vector<std::string>& args)

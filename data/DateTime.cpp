@@ -56,8 +56,9 @@ std::int64_t TimeOfDay(std::int64_t ticks) { return ticks - DayNumber(ticks) * D
 
 DateTime FromTm(const std::tm& tm, long nanoseconds)
 {
-    const std::int64_t days = DaysFromCivil(tm.tm_year + 1900LL, static_cast<unsigned>(tm.tm_mon + 1),
-                                  static_cast<unsigned>(tm.tm_mday)) + EPOCH_DAYS;
+    const std::int64_t days =
+        DaysFromCivil(tm.tm_year + 1900LL, static_cast<unsigned>(tm.tm_mon + 1), static_cast<unsigned>(tm.tm_mday)) +
+        EPOCH_DAYS;
     const std::int64_t seconds = tm.tm_hour * 3600LL + tm.tm_min * 60LL + tm.tm_sec;
     return DateTime(days * DateTime::TicksPerDay + seconds * DateTime::TicksPerSecond + nanoseconds / 100);
 }
@@ -88,7 +89,8 @@ DateTime::DateTime(int year, int month, int day, int hour, int minute, int secon
         minute > 59 || second < 0 || second > 59) {
         throw std::out_of_range("no such date or time");
     }
-    const std::int64_t days = DaysFromCivil(year, static_cast<unsigned>(month), static_cast<unsigned>(day)) + EPOCH_DAYS;
+    const std::int64_t days =
+        DaysFromCivil(year, static_cast<unsigned>(month), static_cast<unsigned>(day)) + EPOCH_DAYS;
     // A day past the month's end would roll into the next month.
     if (CivilFromDays(days - EPOCH_DAYS).day != static_cast<unsigned>(day)) {
         throw std::out_of_range("no such date");

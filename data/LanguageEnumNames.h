@@ -3,8 +3,8 @@
 #include <string_view>
 #include <utility>
 
-#include "platform/core/EnumNames.h"
 #include "localisation/Language.h"
+#include "platform/core/EnumNames.h"
 
 // Lets the setting "language" be read with CastEnum<Language>.
 template <>

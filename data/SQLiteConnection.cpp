@@ -25,18 +25,15 @@ std::string_view SQLiteRow::ColumnName(int index) const
 SQLiteValue SQLiteRow::Value(int index) const
 {
     switch (sqlite3_column_type(_statement, index)) {
-    case SQLITE_INTEGER:
-        return SQLiteValue(static_cast<std::int64_t>(sqlite3_column_int64(_statement, index)));
-    case SQLITE_FLOAT:
-        return SQLiteValue(sqlite3_column_double(_statement, index));
+    case SQLITE_INTEGER: return SQLiteValue(static_cast<std::int64_t>(sqlite3_column_int64(_statement, index)));
+    case SQLITE_FLOAT: return SQLiteValue(sqlite3_column_double(_statement, index));
     case SQLITE_TEXT:
     case SQLITE_BLOB: {
         const auto* bytes = static_cast<const char*>(sqlite3_column_blob(_statement, index));
         int size = sqlite3_column_bytes(_statement, index);
         return SQLiteValue(std::string(bytes ? bytes : "", static_cast<std::size_t>(size)));
     }
-    default:
-        return SQLiteValue();
+    default: return SQLiteValue();
     }
 }
 
@@ -78,8 +75,8 @@ std::string SQLiteConnection::Quote(std::string_view identifier)
     return quoted + "\"";
 }
 
-int SQLiteConnection::ForEachRow(std::string_view sql, const std::vector<SQLiteValue>& params,
-    const std::function<bool(const SQLiteRow&)>& onRow)
+int SQLiteConnection::ForEachRow(
+    std::string_view sql, const std::vector<SQLiteValue>& params, const std::function<bool(const SQLiteRow&)>& onRow)
 {
     std::lock_guard lock(*_mutex);
     // Statements are kept prepared; one already running (a nested use of the same
@@ -121,8 +118,9 @@ int SQLiteConnection::ForEachRow(std::string_view sql, const std::vector<SQLiteV
     }
 
     if (static_cast<int>(params.size()) != sqlite3_bind_parameter_count(statement)) {
-        throw SQLiteException(SQLITE_RANGE, "the statement " + std::string(sql) + " takes " +
-            std::to_string(sqlite3_bind_parameter_count(statement)) + " values, not " + std::to_string(params.size()));
+        throw SQLiteException(SQLITE_RANGE,
+            "the statement " + std::string(sql) + " takes " + std::to_string(sqlite3_bind_parameter_count(statement)) +
+                " values, not " + std::to_string(params.size()));
     }
     for (std::size_t i = 0; i < params.size(); ++i) {
         int index = static_cast<int>(i) + 1;

@@ -203,8 +203,7 @@ void SQLiteDefault::SetUp()
         } catch (...) {
             try {
                 s.db->Execute("rollback");
-            } catch (const std::exception&) {
-            }
+            } catch (const std::exception&) {}
             throw;
         }
     } catch (...) {
@@ -291,7 +290,8 @@ void SQLiteDefault::InitializeExisting()
     InsertSetting(TableSetting::INTERVAL, ValueText::FromFloat(DevicePrefs::GetFloat("key_interval", 2)));
     InsertSetting(TableSetting::REMIND_HOUR, std::to_string(DevicePrefs::GetInt("key_reminder_hour", 7)));
     InsertSetting(TableSetting::REMIND_MINUTE, std::to_string(DevicePrefs::GetInt("key_reminder_minute", 0)));
-    InsertSetting(TableSetting::SHOW_HELP, DevicePrefs::GetInt("KEY_IS_WATCHED_TUTORIAL_VIDEO", 0) != 0 ? "True" : "False");
+    InsertSetting(
+        TableSetting::SHOW_HELP, DevicePrefs::GetInt("KEY_IS_WATCHED_TUTORIAL_VIDEO", 0) != 0 ? "True" : "False");
     InsertSetting(TableSetting::INPUTTED_NICKNAME_DONE, "True");
 
     const DateTime allDate = now.AddDays(-8).Date();
@@ -356,27 +356,14 @@ void SQLiteDefault::InitializeMainDb(int counter, int next)
 void SQLiteDefault::InitializeMainDb(int current)
 {
     switch (current) {
-    case 1:
-        Initialize1();
-        break;
-    case 2:
-        Initialize2();
-        break;
+    case 1: Initialize1(); break;
+    case 2: Initialize2(); break;
     case 3:
-    case 4:
-        Initialize4();
-        break;
-    case 5:
-        Initialize5();
-        break;
-    case 6:
-        Initialize6();
-        break;
-    case 7:
-        Initialize7();
-        break;
-    default:
-        break;
+    case 4: Initialize4(); break;
+    case 5: Initialize5(); break;
+    case 6: Initialize6(); break;
+    case 7: Initialize7(); break;
+    default: break;
     }
 }
 

@@ -11,7 +11,12 @@
 #include "data/SQLiteValue.h"
 #include "platform/core/EnumNames.h"
 
-enum class SQLiteColumnType { Varchar, Integer, Float, BigInt };
+enum class SQLiteColumnType {
+    Varchar,
+    Integer,
+    Float,
+    BigInt
+};
 
 // As the tables' CREATE statements write them.
 template <>

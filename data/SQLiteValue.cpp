@@ -16,15 +16,13 @@ std::int64_t SQLiteValue::AsInt64() const
             if (ValueText::TryParseInt64(*s, parsed)) {
                 return parsed;
             }
-        } catch (const std::out_of_range&) {
-        }
+        } catch (const std::out_of_range&) {}
         double real = 0;
         try {
             if (ValueText::TryParseDouble(*s, real)) {
                 return static_cast<std::int64_t>(real);
             }
-        } catch (const std::out_of_range&) {
-        }
+        } catch (const std::out_of_range&) {}
     }
     return 0;
 }
@@ -43,8 +41,7 @@ double SQLiteValue::AsDouble() const
             if (ValueText::TryParseDouble(*s, real)) {
                 return real;
             }
-        } catch (const std::out_of_range&) {
-        }
+        } catch (const std::out_of_range&) {}
     }
     return 0;
 }

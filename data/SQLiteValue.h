@@ -18,8 +18,7 @@ public:
     SQLiteValue() = default;
     SQLiteValue(std::nullptr_t) {}
     template <std::integral I>
-        requires(!std::same_as<I, bool>)
-    SQLiteValue(I value) : _value(static_cast<std::int64_t>(value)) {}
+    requires(!std::same_as<I, bool>) SQLiteValue(I value) : _value(static_cast<std::int64_t>(value)) {}
     SQLiteValue(float value) : _value(static_cast<double>(value)) {}
     SQLiteValue(double value) : _value(value) {}
     SQLiteValue(std::string value) : _value(std::move(value)) {}

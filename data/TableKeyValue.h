@@ -24,8 +24,7 @@ public:
     static void Update(KeyName keyName, const char* value) { Update(keyName, std::string(value)); }
     // Writes the value's text form: "True"/"False", a member name, decimal digits.
     template <class T>
-        requires(std::is_arithmetic_v<T> || std::is_enum_v<T>)
-    static void Update(KeyName keyName, T value)
+    requires(std::is_arithmetic_v<T> || std::is_enum_v<T>) static void Update(KeyName keyName, T value)
     {
         Update(keyName, ValueText::FromObject(value));
     }

@@ -33,12 +33,9 @@ const SQLiteTable<TableScore>& TableScore::Layout()
 std::optional<TableScore> TableScore::Read(PeriodType periodType, const DateTime& dateTime)
 {
     switch (periodType) {
-    case PeriodType::Daily:
-        return ReadHighestDailyScore(dateTime);
-    case PeriodType::Weekly:
-        return ReadHighestWeeklyScore(dateTime);
-    case PeriodType::AllTime:
-        return ReadHighestAllScore();
+    case PeriodType::Daily: return ReadHighestDailyScore(dateTime);
+    case PeriodType::Weekly: return ReadHighestWeeklyScore(dateTime);
+    case PeriodType::AllTime: return ReadHighestAllScore();
     }
     return std::nullopt;
 }

@@ -18,15 +18,9 @@ TableSession TableSession::Read(PeriodType periodType, const DateTime& dateTime)
 {
     std::optional<TableSession> found;
     switch (periodType) {
-    case PeriodType::Daily:
-        found = ReadDaily(dateTime);
-        break;
-    case PeriodType::Weekly:
-        found = ReadWeekly(dateTime);
-        break;
-    case PeriodType::AllTime:
-        found = ReadAll();
-        break;
+    case PeriodType::Daily: found = ReadDaily(dateTime); break;
+    case PeriodType::Weekly: found = ReadWeekly(dateTime); break;
+    case PeriodType::AllTime: found = ReadAll(); break;
     }
     if (found) {
         return *found;

@@ -18,8 +18,7 @@ public:
 
     TextRecordCache(const char* keyColumn, std::string updateSql)
         : _keyColumn(keyColumn), _updateSql(std::move(updateSql))
-    {
-    }
+    {}
 
     // The cached value; otherwise the row's value, or the default when there is no
     // row, which is then cached. With no connection, the default and nothing cached.

@@ -5,10 +5,10 @@
 
 // One channel's running tallies during a session.
 struct CountScore {
-    std::int32_t correct = 0;   // presses judged Correct
+    std::int32_t correct = 0; // presses judged Correct
     std::int32_t incorrect = 0; // matches left unanswered
-    std::int32_t miss = 0;      // presses judged Miss
-    std::int32_t total = 0;     // match trials shown, counted at the draw
+    std::int32_t miss = 0; // presses judged Miss
+    std::int32_t total = 0; // match trials shown, counted at the draw
 
     int Correct() const { return correct; }
     int Incorrect() const { return incorrect; }

@@ -8,10 +8,8 @@
 CountScore* ExamResult::Count(EnumQuestType questType)
 {
     switch (questType) {
-    case EnumQuestType::Sound:
-        return &_soundCount;
-    case EnumQuestType::Position:
-        return &_positionCount;
+    case EnumQuestType::Sound: return &_soundCount;
+    case EnumQuestType::Position: return &_positionCount;
     }
     return nullptr;
 }
@@ -23,17 +21,10 @@ void ExamResult::Answer(EnumQuestType questType, EnumQuestResult questResult)
         return;
     }
     switch (questResult) {
-    case EnumQuestResult::Correct:
-        count->SetCorrect(1);
-        break;
-    case EnumQuestResult::Miss:
-        count->SetMiss(1);
-        break;
-    case EnumQuestResult::Wrong:
-        count->SetIncorrect(1);
-        break;
-    case EnumQuestResult::Answered:
-        break;
+    case EnumQuestResult::Correct: count->SetCorrect(1); break;
+    case EnumQuestResult::Miss: count->SetMiss(1); break;
+    case EnumQuestResult::Wrong: count->SetIncorrect(1); break;
+    case EnumQuestResult::Answered: break;
     }
 }
 
@@ -56,9 +47,9 @@ void ExamResult::GenerateScore()
 
 bool ExamResult::IsPassed() const
 {
-    return _examScore.Percentage() >= PercentagePassedByTotalScore
-        && _examScore.Sound.Percentage() >= PercentagePassedByType
-        && _examScore.Position.Percentage() >= PercentagePassedByType;
+    return _examScore.Percentage() >= PercentagePassedByTotalScore &&
+        _examScore.Sound.Percentage() >= PercentagePassedByType &&
+        _examScore.Position.Percentage() >= PercentagePassedByType;
 }
 
 bool ExamResult::ShouldLevelUp() const

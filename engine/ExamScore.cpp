@@ -13,7 +13,8 @@ ExamScore::ExamScore(const CountScore& count, int nLevel, float duration)
     // Each decided match is worth N / D * 100; a false alarm takes off half of that.
     // Without a hit, false alarms cannot push the score below zero, so it stays 0.
     if (h > 0) {
-        Score = (static_cast<float>(h) + static_cast<float>(f) * -0.5f) * static_cast<float>(nLevel) / duration * 100.0f;
+        Score =
+            (static_cast<float>(h) + static_cast<float>(f) * -0.5f) * static_cast<float>(nLevel) / duration * 100.0f;
         if (Score < 0) {
             Score = 0;
         }

@@ -4,7 +4,7 @@
 
 // One channel's score, all in single precision.
 struct ExamScore {
-    float Score = 0;      // points earned
+    float Score = 0; // points earned
     float ScoreTotal = 0; // what the decided matches were worth
     float Correct = 0;
     float Incorrect = 0;

@@ -4,8 +4,7 @@
 
 NBackExam::NBackExam(IExamView& view, std::shared_ptr<IQuestManager> quests, std::shared_ptr<INBackTimer> timer)
     : examViewModel(&view), questManager(std::move(quests)), nBackTimer(std::move(timer))
-{
-}
+{}
 
 void NBackExam::Start()
 {

@@ -13,8 +13,8 @@
 class NBackExam final : public INBackExam {
 public:
     // The view port must outlive the driver.
-    NBackExam(IExamView& examViewModel, std::shared_ptr<IQuestManager> questManager,
-        std::shared_ptr<INBackTimer> nBackTimer);
+    NBackExam(
+        IExamView& examViewModel, std::shared_ptr<IQuestManager> questManager, std::shared_ptr<INBackTimer> nBackTimer);
     NBackExam(const NBackExam&) = delete;
     NBackExam& operator=(const NBackExam&) = delete;
 

@@ -4,10 +4,7 @@
 
 #include "data/TableSetting.h"
 
-int NBackSettings::NLevel()
-{
-    return std::max(TableSetting::Read(TableSetting::NLEVEL, "").ChangeTypeValue<int>(), 1);
-}
+int NBackSettings::NLevel() { return std::max(TableSetting::Read(TableSetting::NLEVEL, "").ChangeTypeValue<int>(), 1); }
 
 int NBackSettings::Duration() { return TableSetting::Read(TableSetting::DURATION, "").ChangeTypeValue<int>(); }
 

@@ -33,10 +33,8 @@ std::int32_t TrialCount(double duration, double interval)
 
 } // namespace
 
-NBackTimer::NBackTimer(INBackTimerView& view)
-    : _timeView(&view), _loadView(ServiceManager::Resolve<ILoadingService>())
-{
-}
+NBackTimer::NBackTimer(INBackTimerView& view) : _timeView(&view), _loadView(ServiceManager::Resolve<ILoadingService>())
+{}
 
 NBackTimer::~NBackTimer()
 {
@@ -46,8 +44,8 @@ NBackTimer::~NBackTimer()
     }
 }
 
-void NBackTimer::StartCountDown(double duration, double interval, std::function<void()> onInterval,
-    std::function<void(double)> onTimerFinish)
+void NBackTimer::StartCountDown(
+    double duration, double interval, std::function<void()> onInterval, std::function<void(double)> onTimerFinish)
 {
     if (_showFinish) {
         Log::Warning("NBackTimer: a count after the finish has begun is ignored");

@@ -16,8 +16,7 @@ QuestManager::QuestManager() : QuestManager(Random::Entropy(), Random::Entropy()
 
 QuestManager::QuestManager(std::uint32_t soundSeed, std::uint32_t positionSeed, UniformSource uniformSource)
     : soundRandom(soundSeed), positionRandom(positionSeed), uniform(std::move(uniformSource))
-{
-}
+{}
 
 QuestPtr QuestManager::GetTargetQuest() const
 {

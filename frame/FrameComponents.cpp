@@ -25,10 +25,7 @@
 
 namespace {
 
-Ease ReadEase(FieldReader& f, const std::string& key, Ease fallback)
-{
-    return f.Enum(key, fallback);
-}
+Ease ReadEase(FieldReader& f, const std::string& key, Ease fallback) { return f.Enum(key, fallback); }
 
 } // namespace
 

@@ -11,10 +11,10 @@ public:
     using Action = std::function<void()>;
 
     virtual ~IPopupConfirm() = default;
-    virtual IPopupConfirm* Show(const std::string& message, const std::string& yesTxt, const std::string& naTxt,
-        Action yes, Action no) = 0;
-    virtual IPopupConfirm* Show(EnumLocalizeName messageType, EnumLocalizeName yesType, EnumLocalizeName noType,
-        Action yes, Action no) = 0;
+    virtual IPopupConfirm* Show(
+        const std::string& message, const std::string& yesTxt, const std::string& naTxt, Action yes, Action no) = 0;
+    virtual IPopupConfirm* Show(
+        EnumLocalizeName messageType, EnumLocalizeName yesType, EnumLocalizeName noType, Action yes, Action no) = 0;
     virtual IPopupConfirm* SetMessage(const std::string& message) = 0;
     virtual IPopupConfirm* SetMessage(EnumLocalizeName message) = 0;
     virtual IPopupConfirm* SetOkText(const std::string& btnTxt) = 0;

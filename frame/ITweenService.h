@@ -33,8 +33,8 @@ public:
         Action onStart = {}, Action onComplete = {}) = 0;
     virtual ITweenService& ColorImage(::Color color, float duration, float delay = 0, Ease ease = Ease::Linear,
         Action onStart = {}, Action onComplete = {}) = 0;
-    virtual ITweenService& FadeCanvasGroup(float fadeValue, float duration, float delay = 0,
-        Ease ease = Ease::Linear, Action onStart = {}, Action onComplete = {}) = 0;
+    virtual ITweenService& FadeCanvasGroup(float fadeValue, float duration, float delay = 0, Ease ease = Ease::Linear,
+        Action onStart = {}, Action onComplete = {}) = 0;
     virtual ITweenService& AniText(std::string value, float duration, float delay = 0, Ease ease = Ease::Linear,
         Action onStart = {}, Action onComplete = {}) = 0;
     virtual ITweenService& ColorText(::Color colorValue, float duration, float delay = 0, Ease ease = Ease::Linear,

@@ -8,7 +8,10 @@
 #include "platform/tween/TweenExtensions.h"
 #include "platform/ui/CanvasGroup.h"
 
-void LoadingService::Initialize(RectTransform* loadingCanvasTransform) { _loadingCanvasTransform = loadingCanvasTransform; }
+void LoadingService::Initialize(RectTransform* loadingCanvasTransform)
+{
+    _loadingCanvasTransform = loadingCanvasTransform;
+}
 
 void LoadingService::ShowType1Loading() { Show(EnumLoading::Type1); }
 

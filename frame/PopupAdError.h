@@ -3,5 +3,4 @@
 #include "frame/PopupBase.h"
 
 // The ad-failure popup; nothing opens it yet.
-class PopupAdError : public PopupBase {
-};
+class PopupAdError : public PopupBase {};

@@ -35,8 +35,8 @@ void PopupConfirm::Awake()
     }
 }
 
-IPopupConfirm* PopupConfirm::Show(const std::string& message, const std::string& yesTxt, const std::string& naTxt,
-    Action yes, Action no)
+IPopupConfirm* PopupConfirm::Show(
+    const std::string& message, const std::string& yesTxt, const std::string& naTxt, Action yes, Action no)
 {
     SetMessage(message);
     SetOkText(yesTxt);
@@ -46,8 +46,8 @@ IPopupConfirm* PopupConfirm::Show(const std::string& message, const std::string&
     return this;
 }
 
-IPopupConfirm* PopupConfirm::Show(EnumLocalizeName messageType, EnumLocalizeName yesType, EnumLocalizeName noType,
-    Action yes, Action no)
+IPopupConfirm* PopupConfirm::Show(
+    EnumLocalizeName messageType, EnumLocalizeName yesType, EnumLocalizeName noType, Action yes, Action no)
 {
     // Message first, then the two labels.
     const std::string message = LocalizeManager::GetText(messageType);
@@ -62,7 +62,10 @@ IPopupConfirm* PopupConfirm::SetMessage(const std::string& message)
     return this;
 }
 
-IPopupConfirm* PopupConfirm::SetMessage(EnumLocalizeName message) { return SetMessage(LocalizeManager::GetText(message)); }
+IPopupConfirm* PopupConfirm::SetMessage(EnumLocalizeName message)
+{
+    return SetMessage(LocalizeManager::GetText(message));
+}
 
 IPopupConfirm* PopupConfirm::SetOkText(const std::string& btnTxt)
 {

@@ -3,5 +3,4 @@
 #include "frame/PopupConfirm.h"
 
 // The component of the two-button dialog; it adds nothing.
-class PopupConfirmEmpty : public PopupConfirm {
-};
+class PopupConfirmEmpty : public PopupConfirm {};

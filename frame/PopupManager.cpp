@@ -82,9 +82,8 @@ std::vector<::GameObject*> PopupManager::Actives() const
 
 bool PopupManager::IsOpen(const std::string& popupName) const
 {
-    return std::any_of(actives.begin(), actives.end(), [&](const Open& open) {
-        return open.name == popupName && open.object && !open.object->IsDestroyed();
-    });
+    return std::any_of(actives.begin(), actives.end(),
+        [&](const Open& open) { return open.name == popupName && open.object && !open.object->IsDestroyed(); });
 }
 
 ::GameObject* PopupManager::Show(const std::string& name, const std::string& path, Action onOk, Action onNo)

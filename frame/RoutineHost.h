@@ -4,5 +4,4 @@
 
 // A persistent object on which plain objects run routines, since routines need a
 // component to run on.
-class RoutineHost : public MonoSingletonBase<RoutineHost> {
-};
+class RoutineHost : public MonoSingletonBase<RoutineHost> {};

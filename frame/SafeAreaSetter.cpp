@@ -23,8 +23,8 @@ void SafeAreaSetter::Start()
 void SafeAreaSetter::Update()
 {
     const RectF area = Screen::SafeArea();
-    if (area.x != _prevSafeArea.x || area.y != _prevSafeArea.y || area.width != _prevSafeArea.width
-        || area.height != _prevSafeArea.height) {
+    if (area.x != _prevSafeArea.x || area.y != _prevSafeArea.y || area.width != _prevSafeArea.width ||
+        area.height != _prevSafeArea.height) {
         _prevSafeArea = area;
         Apply();
     }

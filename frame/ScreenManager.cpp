@@ -25,7 +25,10 @@ void ScreenManager::ReadFields(ScreenManager& manager, FieldReader& fields)
     fields.Ref("screenTransform", manager.screenTransform);
 }
 
-std::string ScreenManager::TemplatePath(ScreenName screenName) { return "Screen/Screen" + ScreenNameText(screenName) + "View"; }
+std::string ScreenManager::TemplatePath(ScreenName screenName)
+{
+    return "Screen/Screen" + ScreenNameText(screenName) + "View";
+}
 
 void ScreenManager::Awake()
 {

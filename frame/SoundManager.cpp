@@ -7,10 +7,7 @@
 #include "data/ValueText.h"
 #include "platform/audio/AudioClips.h"
 
-std::shared_ptr<const AudioClip> SoundManager::GetAudio(const std::string& sName)
-{
-    return AudioClips::Find(sName);
-}
+std::shared_ptr<const AudioClip> SoundManager::GetAudio(const std::string& sName) { return AudioClips::Find(sName); }
 
 void SoundManager::Awake()
 {

@@ -41,8 +41,8 @@ T* TweenService::Need(const char* operation) const
     auto& target = Target(operation);
     auto* component = target.GetComponent<T>();
     if (!component) {
-        throw std::logic_error(std::string("TweenService.") + operation + ": \"" + target.Path()
-            + "\" has no component to animate");
+        throw std::logic_error(
+            std::string("TweenService.") + operation + ": \"" + target.Path() + "\" has no component to animate");
     }
     return component;
 }
@@ -59,8 +59,8 @@ ITweenService& TweenService::Finish(Tween tween, float delay, Ease ease, Action 
     return *this;
 }
 
-ITweenService& TweenService::Scale(Vector3 vector3Value, float duration, float delay, Ease ease, Action onStart,
-    Action onComplete)
+ITweenService& TweenService::Scale(
+    Vector3 vector3Value, float duration, float delay, Ease ease, Action onStart, Action onComplete)
 {
     auto* t = Target("Scale").Transform();
     return Finish(TweenExtensions::ScaleTo(t, vector3Value, duration), delay, ease, onStart, onComplete);
@@ -70,8 +70,8 @@ ITweenService& TweenService::LocalJump(Vector3 vector3Value, float jumpPower, in
     float delay, Ease ease, Action onStart, Action onComplete)
 {
     auto* t = Target("LocalJump").Transform();
-    return Finish(TweenExtensions::LocalJumpTo(t, vector3Value, jumpPower, jumpCount, duration), delay, ease,
-        onStart, onComplete);
+    return Finish(TweenExtensions::LocalJumpTo(t, vector3Value, jumpPower, jumpCount, duration), delay, ease, onStart,
+        onComplete);
 }
 
 ITweenService& TweenService::Shake(float strength, int vibrato, float randomness, float duration, float delay,
@@ -82,44 +82,44 @@ ITweenService& TweenService::Shake(float strength, int vibrato, float randomness
         onStart, onComplete);
 }
 
-ITweenService& TweenService::FadeText(float fadeValue, float duration, float delay, Ease ease, Action onStart,
-    Action onComplete)
+ITweenService& TweenService::FadeText(
+    float fadeValue, float duration, float delay, Ease ease, Action onStart, Action onComplete)
 {
-    return Finish(TweenExtensions::FadeTo(Need<Text>("FadeText"), fadeValue, duration), delay, ease, onStart,
-        onComplete);
+    return Finish(
+        TweenExtensions::FadeTo(Need<Text>("FadeText"), fadeValue, duration), delay, ease, onStart, onComplete);
 }
 
-ITweenService& TweenService::FadeImage(float fadeValue, float duration, float delay, Ease ease, Action onStart,
-    Action onComplete)
+ITweenService& TweenService::FadeImage(
+    float fadeValue, float duration, float delay, Ease ease, Action onStart, Action onComplete)
 {
-    return Finish(TweenExtensions::FadeTo(Need<Image>("FadeImage"), fadeValue, duration), delay, ease, onStart,
-        onComplete);
+    return Finish(
+        TweenExtensions::FadeTo(Need<Image>("FadeImage"), fadeValue, duration), delay, ease, onStart, onComplete);
 }
 
-ITweenService& TweenService::ColorImage(::Color color, float duration, float delay, Ease ease, Action onStart,
-    Action onComplete)
+ITweenService& TweenService::ColorImage(
+    ::Color color, float duration, float delay, Ease ease, Action onStart, Action onComplete)
 {
-    return Finish(TweenExtensions::ColorTo(Need<Image>("ColorImage"), color, duration), delay, ease, onStart,
-        onComplete);
+    return Finish(
+        TweenExtensions::ColorTo(Need<Image>("ColorImage"), color, duration), delay, ease, onStart, onComplete);
 }
 
-ITweenService& TweenService::FadeCanvasGroup(float fadeValue, float duration, float delay, Ease ease,
-    Action onStart, Action onComplete)
+ITweenService& TweenService::FadeCanvasGroup(
+    float fadeValue, float duration, float delay, Ease ease, Action onStart, Action onComplete)
 {
     return Finish(TweenExtensions::FadeTo(Need<CanvasGroup>("FadeCanvasGroup"), fadeValue, duration), delay, ease,
         onStart, onComplete);
 }
 
-ITweenService& TweenService::AniText(std::string value, float duration, float delay, Ease ease, Action onStart,
-    Action onComplete)
+ITweenService& TweenService::AniText(
+    std::string value, float duration, float delay, Ease ease, Action onStart, Action onComplete)
 {
-    return Finish(TweenExtensions::TypeText(Need<Text>("AniText"), std::move(value), duration), delay, ease,
-        onStart, onComplete);
+    return Finish(
+        TweenExtensions::TypeText(Need<Text>("AniText"), std::move(value), duration), delay, ease, onStart, onComplete);
 }
 
-ITweenService& TweenService::ColorText(::Color colorValue, float duration, float delay, Ease ease, Action onStart,
-    Action onComplete)
+ITweenService& TweenService::ColorText(
+    ::Color colorValue, float duration, float delay, Ease ease, Action onStart, Action onComplete)
 {
-    return Finish(TweenExtensions::ColorTo(Need<Text>("ColorText"), colorValue, duration), delay, ease, onStart,
-        onComplete);
+    return Finish(
+        TweenExtensions::ColorTo(Need<Text>("ColorText"), colorValue, duration), delay, ease, onStart, onComplete);
 }

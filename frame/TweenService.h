@@ -19,8 +19,8 @@ public:
     ITweenService& Initialize(GameObject* targetObject) override;
     ITweenService& Scale(Vector3 vector3Value, float duration, float delay = 0, Ease ease = Ease::Linear,
         Action onStart = {}, Action onComplete = {}) override;
-    ITweenService& LocalJump(Vector3 vector3Value, float jumpPower, int jumpCount, float duration,
-        float delay = 0, Ease ease = Ease::Linear, Action onStart = {}, Action onComplete = {}) override;
+    ITweenService& LocalJump(Vector3 vector3Value, float jumpPower, int jumpCount, float duration, float delay = 0,
+        Ease ease = Ease::Linear, Action onStart = {}, Action onComplete = {}) override;
     ITweenService& Shake(float strength, int vibrato, float randomness, float duration, float delay = 0,
         Ease ease = Ease::Linear, Action onStart = {}, Action onComplete = {}) override;
     ITweenService& FadeText(float fadeValue, float duration, float delay = 0, Ease ease = Ease::Linear,

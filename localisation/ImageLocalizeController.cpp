@@ -5,10 +5,7 @@
 #include "platform/scene/GameObject.h"
 #include "platform/ui/Image.h"
 
-void ImageLocalizeController::Awake()
-{
-    imageToLocalize = GetComponent<Image>();
-}
+void ImageLocalizeController::Awake() { imageToLocalize = GetComponent<Image>(); }
 
 void ImageLocalizeController::ShowImage()
 {

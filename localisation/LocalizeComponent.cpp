@@ -2,10 +2,7 @@
 
 #include "localisation/LocalizeManager.h"
 
-LocalizeComponent::~LocalizeComponent()
-{
-    Leave();
-}
+LocalizeComponent::~LocalizeComponent() { Leave(); }
 
 void LocalizeComponent::OnEnable()
 {
@@ -14,15 +11,9 @@ void LocalizeComponent::OnEnable()
     _registered = true;
 }
 
-void LocalizeComponent::OnDisable()
-{
-    Leave();
-}
+void LocalizeComponent::OnDisable() { Leave(); }
 
-void LocalizeComponent::OnDestroy()
-{
-    Leave();
-}
+void LocalizeComponent::OnDestroy() { Leave(); }
 
 void LocalizeComponent::Leave()
 {

@@ -20,7 +20,8 @@ void RegisterText(const char* typeName)
 EnumLanguageSetting ReadLanguage(FieldReader& f, const nlohmann::json& value, const std::string& where)
 {
     if (value.is_string()) {
-        for (auto language : {EnumLanguageSetting::English, EnumLanguageSetting::Japanese, EnumLanguageSetting::Chinese}) {
+        for (auto language :
+            {EnumLanguageSetting::English, EnumLanguageSetting::Japanese, EnumLanguageSetting::Chinese}) {
             if (LanguageNames::Name(language) == value.get<std::string>()) {
                 return language;
             }
@@ -41,8 +42,8 @@ void LocalizeComponents::Register()
     RegisterText<RichTextCanvasLocalizeController>("RichTextCanvasLocalizeController");
 
     // [{"localizeName": "Japanese", "localizeSprite": "Sprites/Title_ja"}, ...]
-    ComponentRegistry::Register<ImageLocalizeController>("ImageLocalizeController",
-        [](ImageLocalizeController& c, FieldReader& f) {
+    ComponentRegistry::Register<ImageLocalizeController>(
+        "ImageLocalizeController", [](ImageLocalizeController& c, FieldReader& f) {
             const nlohmann::json* list = f.Raw("spriteToLocalize");
             if (!list || list->is_null()) {
                 return;
@@ -54,7 +55,8 @@ void LocalizeComponents::Register()
                 const nlohmann::json& entry = (*list)[i];
                 const std::string where = "[" + std::to_string(i) + "]";
                 if (!entry.is_object() || !entry.contains("localizeName")) {
-                    f.Fail("spriteToLocalize", where + ": expected {localizeName, localizeSprite}, got " + entry.dump());
+                    f.Fail(
+                        "spriteToLocalize", where + ": expected {localizeName, localizeSprite}, got " + entry.dump());
                 }
                 LocalizeImageData data;
                 data.localizeName = ReadLanguage(f, entry["localizeName"], where);

@@ -117,8 +117,9 @@ std::int32_t ParseId(std::string_view field, std::size_t lineNumber)
 void RequireColumn(const std::vector<std::string_view>& fields, int index, std::size_t lineNumber)
 {
     if (index < 0 || static_cast<std::size_t>(index) >= fields.size()) {
-        Fail(lineNumber, std::to_string(fields.size()) + (fields.size() == 1 ? " field" : " fields") +
-            ", but column " + std::to_string(index) + " is read");
+        Fail(lineNumber,
+            std::to_string(fields.size()) + (fields.size() == 1 ? " field" : " fields") + ", but column " +
+                std::to_string(index) + " is read");
     }
 }
 
@@ -160,8 +161,8 @@ LocalizeCsvParser::Dictionary LocalizeCsvParser::Parse(int keyIndex, int valueIn
         RequireColumn(fields, valueIndex, lineNumber);
         auto [it, added] = lineOfId.emplace(id, lineNumber);
         if (!added) {
-            Fail(lineNumber, "the id " + std::to_string(id) + " occurs again (first on line " +
-                std::to_string(it->second) + ")");
+            Fail(lineNumber,
+                "the id " + std::to_string(id) + " occurs again (first on line " + std::to_string(it->second) + ")");
         }
         dict.emplace(id, WithLineBreaks(fields[valueIndex]));
     }

@@ -3,10 +3,7 @@
 #include "localisation/LocalizeManager.h"
 #include "localisation/LocalizeNames.h"
 
-void LocalizeTextComponent::ShowText()
-{
-    SetWidgetText(LocalizeManager::GetText(std::string_view(textName)));
-}
+void LocalizeTextComponent::ShowText() { SetWidgetText(LocalizeManager::GetText(std::string_view(textName))); }
 
 void LocalizeTextComponent::ChangeTextName(const std::string& name)
 {

@@ -42,4 +42,7 @@ Task<DocumentSnapshot> FirestoreService::GetDocumentSnapshotAsync(const Document
     return document.GetSnapshotAsync();
 }
 
-Task<QuerySnapshot> FirestoreService::GetQuerySnapshotAsync(const DocumentQuery& query) { return query.GetSnapshotAsync(); }
+Task<QuerySnapshot> FirestoreService::GetQuerySnapshotAsync(const DocumentQuery& query)
+{
+    return query.GetSnapshotAsync();
+}

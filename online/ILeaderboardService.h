@@ -16,5 +16,6 @@ public:
     // Uploads the player's document for the period that contains dateTime; `from` tags it.
     virtual Task<void> SetScore(PeriodType periodType, DateTime dateTime, std::string from) = 0;
     // At most `count` documents of that period, highest first.
-    virtual Task<std::vector<Score>> GetScore(PeriodType periodType, ScoreType scoreType, int count, DateTime dateTime) = 0;
+    virtual Task<std::vector<Score>> GetScore(
+        PeriodType periodType, ScoreType scoreType, int count, DateTime dateTime) = 0;
 };

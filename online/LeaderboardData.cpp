@@ -1,6 +1,5 @@
 #include "online/LeaderboardData.h"
 
-#include "platform/core/EnumNames.h"
 #include "data/KeyName.h"
 #include "data/TableKeyValue.h"
 #include "data/TableScore.h"
@@ -9,6 +8,7 @@
 #include "frame/ServiceManager.h"
 #include "online/ILeaderboardService.h"
 #include "online/NServerTime.h"
+#include "platform/core/EnumNames.h"
 #include "platform/core/TaskCompletionSource.h"
 
 namespace {
@@ -29,10 +29,7 @@ UploadInFlight& InFlight()
 
 } // namespace
 
-LeaderboardData::LeaderboardData()
-    : _data(std::make_shared<Map>())
-{
-}
+LeaderboardData::LeaderboardData() : _data(std::make_shared<Map>()) {}
 
 std::string LeaderboardData::CacheKey(PeriodType periodType, ScoreType scoreType, int itemLimit)
 {
@@ -129,7 +126,4 @@ Task<bool> LeaderboardData::Upload()
     co_return true;
 }
 
-void LeaderboardData::Clear()
-{
-    _data->clear();
-}
+void LeaderboardData::Clear() { _data->clear(); }

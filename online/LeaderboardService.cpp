@@ -137,7 +137,9 @@ Task<std::vector<Score>> LeaderboardService::GetScore(
     Init();
     auto db = _db;
     auto collection = PeriodCollection(*db, periodType, dateTime);
-    const char* field = scoreType == ScoreType::Points ? "Points" : scoreType == ScoreType::Session ? "Session" : nullptr;
+    const char* field = scoreType == ScoreType::Points ? "Points"
+        : scoreType == ScoreType::Session              ? "Session"
+                                                       : nullptr;
     std::vector<Score> scores;
     if (!field) {
         co_return scores;

@@ -17,7 +17,8 @@ public:
     // While the player has no document id, one add runs at a time: a second upload
     // waits for it and then writes under the id it stored, so the player keeps one id.
     Task<void> SetScore(PeriodType periodType, DateTime dateTime, std::string from) override;
-    Task<std::vector<Score>> GetScore(PeriodType periodType, ScoreType scoreType, int count, DateTime dateTime) override;
+    Task<std::vector<Score>> GetScore(
+        PeriodType periodType, ScoreType scoreType, int count, DateTime dateTime) override;
 
     static Score CreateScore(PeriodType periodType, const DateTime& dateTime, const std::string& sourceInsert);
     // "2024-03-05", "2024-03-04_2024-03-10", "AllTime", or "" for another period type.

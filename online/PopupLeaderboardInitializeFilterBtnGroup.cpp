@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <cctype>
 
-#include "platform/core/EnumNames.h"
 #include "frame/FilterBtnGroup.h"
 #include "online/ScoreTimerTextShower.h"
+#include "platform/core/EnumNames.h"
 #include "platform/scene/FieldReader.h"
 
 namespace {
@@ -18,15 +18,18 @@ std::string Lower(std::string text)
 
 } // namespace
 
-void PopupLeaderboardInitializeFilterBtnGroup::ReadFields(PopupLeaderboardInitializeFilterBtnGroup& init,
-    FieldReader& fields)
+void PopupLeaderboardInitializeFilterBtnGroup::ReadFields(
+    PopupLeaderboardInitializeFilterBtnGroup& init, FieldReader& fields)
 {
     fields.Ref("groupScore", init.groupScore);
     fields.Ref("groupPeriod", init.groupPeriod);
     fields.Ref("scoreTimerTextShower", init.scoreTimerTextShower);
 }
 
-std::string PopupLeaderboardInitializeFilterBtnGroup::ValueOf(ScoreType scoreType) { return Lower(EnumToName(scoreType)); }
+std::string PopupLeaderboardInitializeFilterBtnGroup::ValueOf(ScoreType scoreType)
+{
+    return Lower(EnumToName(scoreType));
+}
 
 std::string PopupLeaderboardInitializeFilterBtnGroup::ValueOf(PeriodType periodType)
 {

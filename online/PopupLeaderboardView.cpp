@@ -159,8 +159,8 @@ Task<void> PopupLeaderboardView::Load(Handle<PopupLeaderboardView> view, std::ui
         view->scroller->Generate(static_cast<int>(list->size()), view->cell,
             [self](int index, RecyclingListRow* row) { self->ShowCell(index, row); });
         if (view->_snap && view->_snap->Pop(SnapKey(scoreType, period)) && !view->_ownId.empty()) {
-            const auto own = std::find_if(
-                list->begin(), list->end(), [&](const Score& s) { return s.Id == view->_ownId; });
+            const auto own =
+                std::find_if(list->begin(), list->end(), [&](const Score& s) { return s.Id == view->_ownId; });
             if (own != list->end()) {
                 bool late = false;
                 try {

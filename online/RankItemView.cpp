@@ -78,10 +78,8 @@ void RankItemView::ShowRank(int rank, const Score& score, ScoreType scoreType)
 std::string RankItemView::GetScore(const Score& score, ScoreType scoreType)
 {
     switch (scoreType) {
-    case ScoreType::Points:
-        return ScoreFormat::WholeNumber(score.Points);
-    case ScoreType::Session:
-        return ScoreFormat::Shortest(score.Session);
+    case ScoreType::Points: return ScoreFormat::WholeNumber(score.Points);
+    case ScoreType::Session: return ScoreFormat::Shortest(score.Session);
     }
     return "";
 }
@@ -91,7 +89,8 @@ void RankItemView::ShowScoreInfo()
     if (!_score) {
         return;
     }
-    if (auto* info = PopupManager::Instance()->ShowPopup<PopupScoreInfo>("PopupScoreInfo", PopupManager::POPUP_FOLDER)) {
+    if (auto* info =
+            PopupManager::Instance()->ShowPopup<PopupScoreInfo>("PopupScoreInfo", PopupManager::POPUP_FOLDER)) {
         info->Init(*_score);
     }
 }

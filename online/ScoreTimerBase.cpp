@@ -9,7 +9,10 @@
 #include "platform/scene/FieldReader.h"
 #include "platform/ui/Text.h"
 
-void ScoreTimerBase::ReadFields(ScoreTimerBase& timer, FieldReader& fields) { fields.Ref("timerText", timer.timerText); }
+void ScoreTimerBase::ReadFields(ScoreTimerBase& timer, FieldReader& fields)
+{
+    fields.Ref("timerText", timer.timerText);
+}
 
 void ScoreTimerBase::Start()
 {

@@ -16,14 +16,11 @@ NotificationChannel DefaultChannel()
 NBackNotificationPermissionStatus NotificationBase::GetPermission()
 {
     switch (NotificationsKit::GetPermission()) {
-    case NotificationPermission::Allowed:
-        return NBackNotificationPermissionStatus::Accepted;
+    case NotificationPermission::Allowed: return NBackNotificationPermissionStatus::Accepted;
     case NotificationPermission::Denied:
-    case NotificationPermission::Blocked:
-        return NBackNotificationPermissionStatus::Rejected;
+    case NotificationPermission::Blocked: return NBackNotificationPermissionStatus::Rejected;
     case NotificationPermission::NotRequested:
-    case NotificationPermission::RequestPending:
-        break;
+    case NotificationPermission::RequestPending: break;
     }
     return NBackNotificationPermissionStatus::NotDetermined;
 }

@@ -29,8 +29,8 @@ void NotificationReminder::DisableRemindDay1() { Cancel(NOTIFICATION_ID_DAY_1); 
 void NotificationReminder::DisableRemindDay2() { Cancel(NOTIFICATION_ID_DAY_2); }
 void NotificationReminder::DisableRemindDay5() { Cancel(NOTIFICATION_ID_DAY_5); }
 
-void NotificationReminder::Schedule(const char* id, int days, int hour, int minute, EnumLocalizeName title,
-    EnumLocalizeName body, bool daily)
+void NotificationReminder::Schedule(
+    const char* id, int days, int hour, int minute, EnumLocalizeName title, EnumLocalizeName body, bool daily)
 {
     const DateTime now = DateTime::Now();
     DateTime fire = now.Date().AddDays(days).AddHours(hour).AddMinutes(minute);

@@ -20,7 +20,7 @@ public:
     void DisableRemindDay5();
 
 private:
-    void Schedule(const char* id, int days, int hour, int minute, EnumLocalizeName title, EnumLocalizeName body,
-        bool daily);
+    void Schedule(
+        const char* id, int days, int hour, int minute, EnumLocalizeName title, EnumLocalizeName body, bool daily);
     void Cancel(const char* id);
 };

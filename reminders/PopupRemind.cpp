@@ -16,7 +16,8 @@ Task<void> ShowPickerLater(std::shared_ptr<RemindStarter> starter)
 {
     co_await Async::Delay(PopupRemind::PICKER_DELAY_SECONDS);
     try {
-        auto* picker = PopupManager::Show<PopupTimerSimple>(PopupTimerSimple::TEMPLATE_NAME, PopupManager::POPUP_FOLDER);
+        auto* picker =
+            PopupManager::Show<PopupTimerSimple>(PopupTimerSimple::TEMPLATE_NAME, PopupManager::POPUP_FOLDER);
         if (!picker) {
             throw std::runtime_error(std::string("no ") + PopupTimerSimple::TEMPLATE_NAME + " to open");
         }
@@ -31,11 +32,8 @@ Task<void> ShowPickerLater(std::shared_ptr<RemindStarter> starter)
 } // namespace
 
 PopupRemind::PopupRemind(std::string yesEvent, std::string noEvent)
-    : _remindStarter(std::make_shared<RemindStarter>())
-    , _yesEvent(std::move(yesEvent))
-    , _noEvent(std::move(noEvent))
-{
-}
+    : _remindStarter(std::make_shared<RemindStarter>()), _yesEvent(std::move(yesEvent)), _noEvent(std::move(noEvent))
+{}
 
 void PopupRemind::OnClickOk()
 {

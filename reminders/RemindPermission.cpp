@@ -7,8 +7,8 @@
 
 namespace {
 
-Task<void> Request(NotificationBase& notifications, std::function<void(bool)> onFinishRequest,
-    std::function<void()> onFailRequest)
+Task<void> Request(
+    NotificationBase& notifications, std::function<void(bool)> onFinishRequest, std::function<void()> onFailRequest)
 {
     bool granted = false;
     try {
@@ -27,9 +27,13 @@ Task<void> Request(NotificationBase& notifications, std::function<void(bool)> on
 
 } // namespace
 
-NBackNotificationPermissionStatus RemindPermission::GetPermission() { return _baseNotificationReminder.GetPermission(); }
+NBackNotificationPermissionStatus RemindPermission::GetPermission()
+{
+    return _baseNotificationReminder.GetPermission();
+}
 
-void RemindPermission::RegisterPermission(std::function<void(bool)> onFinishRequest, std::function<void()> onFailRequest)
+void RemindPermission::RegisterPermission(
+    std::function<void(bool)> onFinishRequest, std::function<void()> onFailRequest)
 {
     if (GetPermission() == NBackNotificationPermissionStatus::Accepted) {
         if (onFinishRequest) {

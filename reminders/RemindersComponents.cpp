@@ -16,8 +16,8 @@ void RemindersComponents::Register()
     ComponentRegistry::Register<PopupRemindFirst>("PopupRemindFirst", PopupBase::ReadFields);
     ComponentRegistry::Register<PopupRemindSubsequent>("PopupRemindSubsequent", PopupBase::ReadFields);
     ComponentRegistry::Register<PopupTimerSimple>("PopupTimerSimple", PopupTimerSimple::ReadFields);
-    ComponentRegistry::Register<PopupTimerSimpleAnalytics>(
-        "PopupTimerSimpleAnalytics", [](PopupTimerSimpleAnalytics& p, FieldReader& f) { PopupTimerSimple::ReadFields(p, f); });
+    ComponentRegistry::Register<PopupTimerSimpleAnalytics>("PopupTimerSimpleAnalytics",
+        [](PopupTimerSimpleAnalytics& p, FieldReader& f) { PopupTimerSimple::ReadFields(p, f); });
     ComponentRegistry::Register<TimeContent>("TimeContent", [](TimeContent& t, FieldReader& f) {
         f.Ref("timeText", t.timeText);
         t.timePeriod.value = f.Int("value", 0);

@@ -47,10 +47,7 @@ void Guarded(const char* step, F&& run)
 
 } // namespace
 
-std::shared_ptr<MainViewModel> MainViewModel::Create()
-{
-    return std::shared_ptr<MainViewModel>(new MainViewModel());
-}
+std::shared_ptr<MainViewModel> MainViewModel::Create() { return std::shared_ptr<MainViewModel>(new MainViewModel()); }
 
 void MainViewModel::OnClickStart()
 {
@@ -59,20 +56,11 @@ void MainViewModel::OnClickStart()
     nBackExam->Start();
 }
 
-void MainViewModel::OnClickCancel()
-{
-    nBackExam->Stop();
-}
+void MainViewModel::OnClickCancel() { nBackExam->Stop(); }
 
-void MainViewModel::OnClickSound()
-{
-    nBackExam->OnAnswer(EnumQuestType::Sound);
-}
+void MainViewModel::OnClickSound() { nBackExam->OnAnswer(EnumQuestType::Sound); }
 
-void MainViewModel::OnClickPosition()
-{
-    nBackExam->OnAnswer(EnumQuestType::Position);
-}
+void MainViewModel::OnClickPosition() { nBackExam->OnAnswer(EnumQuestType::Position); }
 
 void MainViewModel::CheckDisableAnswerCounter()
 {
@@ -80,10 +68,7 @@ void MainViewModel::CheckDisableAnswerCounter()
     disableAnswer.OnNext(answerCounterDisable);
 }
 
-void MainViewModel::OnReceiveQuest(QuestPtr quest)
-{
-    nowShowingQuest.OnNext(quest);
-}
+void MainViewModel::OnReceiveQuest(QuestPtr quest) { nowShowingQuest.OnNext(quest); }
 
 void MainViewModel::OnQuestResult(EnumQuestType questType, EnumQuestResult questResult)
 {
@@ -91,12 +76,8 @@ void MainViewModel::OnQuestResult(EnumQuestType questType, EnumQuestResult quest
         Analytics::SendEvent("answerCorrect");
     }
     switch (questType) {
-    case EnumQuestType::Sound:
-        soundResult.OnNext(questResult);
-        return;
-    case EnumQuestType::Position:
-        positionResult.OnNext(questResult);
-        return;
+    case EnumQuestType::Sound: soundResult.OnNext(questResult); return;
+    case EnumQuestType::Position: positionResult.OnNext(questResult); return;
     }
     throw std::out_of_range("questType");
 }
@@ -128,10 +109,7 @@ Task<void> MainViewModel::FinishSession(std::weak_ptr<MainViewModel> self, std::
     }
 }
 
-void MainViewModel::SetAnalytics()
-{
-    ExamAnalytics().SendComplete1Analytics();
-}
+void MainViewModel::SetAnalytics() { ExamAnalytics().SendComplete1Analytics(); }
 
 void MainViewModel::SetSessionTracker()
 {

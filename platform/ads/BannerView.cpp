@@ -25,8 +25,8 @@ Registry& R()
 
 nlohmann::json Describe(const BannerView& v)
 {
-    nlohmann::json j{{"view", v.Id()}, {"adUnitId", v.AdUnitId()}, {"width", v.Size().width},
-        {"height", v.Size().height}};
+    nlohmann::json j{
+        {"view", v.Id()}, {"adUnitId", v.AdUnitId()}, {"width", v.Size().width}, {"height", v.Size().height}};
     if (v.HasXY()) {
         j["x"] = v.X();
         j["y"] = v.Y();
@@ -39,15 +39,8 @@ nlohmann::json Describe(const BannerView& v)
 } // namespace
 
 BannerView::BannerView(std::string adUnitId, AdSize size, AdPosition position, bool hasXY, int x, int y)
-    : _adUnitId(std::move(adUnitId))
-    , _size(size)
-    , _position(position)
-    , _hasXY(hasXY)
-    , _x(x)
-    , _y(y)
-    , _id(g_nextId++)
-{
-}
+    : _adUnitId(std::move(adUnitId)), _size(size), _position(position), _hasXY(hasXY), _x(x), _y(y), _id(g_nextId++)
+{}
 
 std::shared_ptr<BannerView> BannerView::Create(std::string adUnitId, AdSize size, AdPosition position)
 {
@@ -134,7 +127,8 @@ void BannerView::Answer(int generation, bool refresh)
         KitLog::Callback("ads", refresh ? "BannerView.Refreshed" : "BannerView.OnBannerAdLoaded", {{"view", _id}});
         OnBannerAdLoaded.Invoke();
     } else {
-        KitLog::Callback("ads", "BannerView.OnBannerAdLoadFailed", {{"view", _id}, {"message", error}, {"refresh", refresh}});
+        KitLog::Callback(
+            "ads", "BannerView.OnBannerAdLoadFailed", {{"view", _id}, {"message", error}, {"refresh", refresh}});
         OnBannerAdLoadFailed.Invoke(AdError(error));
     }
     if (error.empty() || refresh) {

@@ -77,7 +77,8 @@ void ConsentForm::LoadAndShowConsentFormIfRequired(DismissedCallback onDismissed
     KitCanvas::Install();
     const auto faults = AdsFaults::FromConfig();
     if (faults.consentFormFails) {
-        Reply(faults.consentLatencySeconds, "consent", FormError("the consent form could not be loaded"), std::move(onDismissed));
+        Reply(faults.consentLatencySeconds, "consent", FormError("the consent form could not be loaded"),
+            std::move(onDismissed));
         return;
     }
     if (ConsentInformation::GetConsentStatus() != ConsentStatus::Required) {
@@ -86,9 +87,10 @@ void ConsentForm::LoadAndShowConsentFormIfRequired(DismissedCallback onDismissed
     }
     if (!faults.consentFormAnswer.empty()) {
         const auto choice = faults.consentFormAnswer == "consent" ? Choice::Consent
-            : faults.consentFormAnswer == "decline"                ? Choice::Decline
-                                                                   : Choice::Dismiss;
-        KitLog::Call("consent", "Form.Answer", {{"form", "consent"}, {"choice", ChoiceName(choice)}, {"configured", true}});
+            : faults.consentFormAnswer == "decline"               ? Choice::Decline
+                                                                  : Choice::Dismiss;
+        KitLog::Call(
+            "consent", "Form.Answer", {{"form", "consent"}, {"choice", ChoiceName(choice)}, {"configured", true}});
         Record(choice);
         Reply(faults.consentLatencySeconds, "consent", std::nullopt, std::move(onDismissed));
         return;

@@ -13,13 +13,21 @@ class ConsentForm {
 public:
     using DismissedCallback = std::function<void(std::optional<FormError>)>;
 
-    enum class Choice { Consent, Decline, Dismiss };
+    enum class Choice {
+        Consent,
+        Decline,
+        Dismiss
+    };
 
     static void LoadAndShowConsentFormIfRequired(DismissedCallback onDismissed);
     static void ShowPrivacyOptionsForm(DismissedCallback onDismissed);
 
     // The dialog on show, for the kit's canvas: none, the consent form or the privacy options.
-    enum class Open { None, Consent, PrivacyOptions };
+    enum class Open {
+        None,
+        Consent,
+        PrivacyOptions
+    };
     static Open OpenForm();
     // The player's answer to the open dialog; nothing when none is open.
     static void Answer(Choice choice);

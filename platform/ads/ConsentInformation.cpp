@@ -32,7 +32,8 @@ ConsentState& S()
 
 std::optional<ConsentStatus> StatusFromName(const std::string& name)
 {
-    for (auto s : {ConsentStatus::Unknown, ConsentStatus::NotRequired, ConsentStatus::Required, ConsentStatus::Obtained}) {
+    for (auto s :
+        {ConsentStatus::Unknown, ConsentStatus::NotRequired, ConsentStatus::Required, ConsentStatus::Obtained}) {
         if (ConsentStatusName(s) == name) {
             return s;
         }
@@ -114,7 +115,8 @@ bool ConsentInformation::CanRequestAds()
     auto& s = S();
     std::lock_guard lock(s.mutex);
     LoadLocked(s);
-    return s.status == ConsentStatus::NotRequired || (s.status == ConsentStatus::Obtained && s.consented.value_or(true));
+    return s.status == ConsentStatus::NotRequired ||
+        (s.status == ConsentStatus::Obtained && s.consented.value_or(true));
 }
 
 void ConsentInformation::Update(const ConsentRequestParameters& parameters, UpdateCallback onUpdated)

@@ -25,11 +25,7 @@ Cover& C()
 
 } // namespace
 
-InterstitialAd::InterstitialAd(std::string adUnitId, int id)
-    : _adUnitId(std::move(adUnitId))
-    , _id(id)
-{
-}
+InterstitialAd::InterstitialAd(std::string adUnitId, int id) : _adUnitId(std::move(adUnitId)), _id(id) {}
 
 void InterstitialAd::Load(const std::string& adUnitId, const AdRequest&, LoadCallback onLoaded)
 {
@@ -86,7 +82,8 @@ void InterstitialAd::Show()
     if (!error.empty()) {
         KitThread::Post(faults.interstitialShowDelaySeconds, [self, error] {
             if (auto ad = self.lock()) {
-                KitLog::Callback("ads", "InterstitialAd.OnAdFullScreenContentFailed", {{"ad", ad->Id()}, {"message", error}});
+                KitLog::Callback(
+                    "ads", "InterstitialAd.OnAdFullScreenContentFailed", {{"ad", ad->Id()}, {"message", error}});
                 ad->OnAdFullScreenContentFailed.Invoke(AdError(error));
             }
         });

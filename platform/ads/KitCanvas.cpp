@@ -57,7 +57,8 @@ std::string Words(const std::string& key)
         {"consentBody",
             "This app and its ad partners would like to use data from your device to show you ads. You can change "
             "your choice at any time in the privacy options.",
-            "このアプリと広告パートナーは、広告を表示するために端末のデータを使用したいと考えています。選択はプライバシー設定からいつでも変更できます。",
+            "このアプリと広告パートナーは、広告を表示するために端末のデータを使用したいと考えています。選択はプライバシ"
+            "ー設定からいつでも変更できます。",
             "本应用及其广告合作伙伴希望使用您设备上的数据来向您展示广告。您可以随时在隐私选项中更改您的选择。"},
         {"consent", "Consent", "同意する", "同意"},
         {"decline", "Do not consent", "同意しない", "不同意"},
@@ -134,8 +135,14 @@ void PlaceStrip(GameObject* strip, const BannerView& view)
         switch (view.Position()) {
         case AdPosition::Top: y = 1; break;
         case AdPosition::Bottom: break;
-        case AdPosition::TopLeft: x = 0; y = 1; break;
-        case AdPosition::TopRight: x = 1; y = 1; break;
+        case AdPosition::TopLeft:
+            x = 0;
+            y = 1;
+            break;
+        case AdPosition::TopRight:
+            x = 1;
+            y = 1;
+            break;
         case AdPosition::BottomLeft: x = 0; break;
         case AdPosition::BottomRight: x = 1; break;
         case AdPosition::Center: y = 0.5f; break;

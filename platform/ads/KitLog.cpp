@@ -10,7 +10,8 @@ namespace {
 
 JsonLinesFile& File()
 {
-    static JsonLinesFile* file = new JsonLinesFile(KitLog::FilePath, "The ads kit's records"); // the kit thread may still write while the process ends
+    static JsonLinesFile* file = new JsonLinesFile(
+        KitLog::FilePath, "The ads kit's records"); // the kit thread may still write while the process ends
     return *file;
 }
 

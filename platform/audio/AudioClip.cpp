@@ -17,8 +17,8 @@ std::uint16_t ReadU16(const char* p)
 std::uint32_t ReadU32(const char* p)
 {
     const auto* b = reinterpret_cast<const unsigned char*>(p);
-    return static_cast<std::uint32_t>(b[0]) | (static_cast<std::uint32_t>(b[1]) << 8)
-        | (static_cast<std::uint32_t>(b[2]) << 16) | (static_cast<std::uint32_t>(b[3]) << 24);
+    return static_cast<std::uint32_t>(b[0]) | (static_cast<std::uint32_t>(b[1]) << 8) |
+        (static_cast<std::uint32_t>(b[2]) << 16) | (static_cast<std::uint32_t>(b[3]) << 24);
 }
 
 struct Format {
@@ -93,8 +93,8 @@ std::shared_ptr<const AudioClip> AudioClip::LoadWav(const std::filesystem::path&
     return DecodeWav(bytes, path.stem().string(), path.string());
 }
 
-std::shared_ptr<const AudioClip> AudioClip::DecodeWav(std::string_view bytes, std::string name,
-    const std::string& source)
+std::shared_ptr<const AudioClip> AudioClip::DecodeWav(
+    std::string_view bytes, std::string name, const std::string& source)
 {
     const std::string fail = "bad WAV file " + source + ": ";
     if (bytes.size() < 12 || bytes.substr(0, 4) != "RIFF" || bytes.substr(8, 4) != "WAVE") {

@@ -17,8 +17,8 @@ public:
     // clip is named after the file's stem. Throws std::runtime_error naming the file.
     static std::shared_ptr<const AudioClip> LoadWav(const std::filesystem::path& path);
     // The same from bytes already read; `source` names them in errors.
-    static std::shared_ptr<const AudioClip> DecodeWav(std::string_view bytes, std::string name,
-        const std::string& source);
+    static std::shared_ptr<const AudioClip> DecodeWav(
+        std::string_view bytes, std::string name, const std::string& source);
 
     const std::string& Name() const { return _name; }
     int SampleRate() const { return _sampleRate; }

@@ -7,17 +7,11 @@
 
 #include "platform/audio/AudioMixer.h"
 
-AudioVoiceSource::AudioVoiceSource(AudioMixer& mixer) : _mixer(mixer)
-{
-    _mixer.Add(this);
-}
+AudioVoiceSource::AudioVoiceSource(AudioMixer& mixer) : _mixer(mixer) { _mixer.Add(this); }
 
 AudioVoiceSource::AudioVoiceSource() : AudioVoiceSource(AudioMixer::Main()) {}
 
-AudioVoiceSource::~AudioVoiceSource()
-{
-    _mixer.Remove(this);
-}
+AudioVoiceSource::~AudioVoiceSource() { _mixer.Remove(this); }
 
 void AudioVoiceSource::SetVolume(float volume)
 {
@@ -75,7 +69,7 @@ void AudioVoiceSource::PlayOneShot(std::shared_ptr<const AudioClip> clip)
     std::vector<std::shared_ptr<const AudioClip>> released;
     std::lock_guard lock(_mixer._mutex);
     Sweep(released);
-    _oneShots.push_back(Voice {std::move(clip), 0.0, true});
+    _oneShots.push_back(Voice{std::move(clip), 0.0, true});
 }
 
 void AudioVoiceSource::Stop()

@@ -25,7 +25,7 @@ std::unique_ptr<SdlAudioDevice> SdlAudioDevice::Open(AudioMixer& mixer)
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
         throw std::runtime_error(std::string("cannot start audio: ") + SDL_GetError());
     }
-    SDL_AudioSpec want {};
+    SDL_AudioSpec want{};
     want.freq = mixer.SampleRate();
     want.format = AUDIO_F32SYS;
     want.channels = AudioMixer::CHANNELS;
@@ -34,7 +34,7 @@ std::unique_ptr<SdlAudioDevice> SdlAudioDevice::Open(AudioMixer& mixer)
     want.userdata = &mixer;
     // No changes allowed: SDL converts to whatever the hardware takes, so the mixer
     // always renders its own format.
-    SDL_AudioSpec have {};
+    SDL_AudioSpec have{};
     const SDL_AudioDeviceID device = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
     if (device == 0) {
         std::string reason = SDL_GetError();

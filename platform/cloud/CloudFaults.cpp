@@ -26,8 +26,8 @@ unsigned CloudFaults::ParseOperations(const std::string& list)
         } else if (auto op = EnumFromName<CloudOperation>(w)) {
             mask |= static_cast<unsigned>(*op);
         } else {
-            throw std::invalid_argument("unknown cloud operation \"" + w +
-                "\" (use set, update, add, get, query or all)");
+            throw std::invalid_argument(
+                "unknown cloud operation \"" + w + "\" (use set, update, add, get, query or all)");
         }
     };
     for (char c : list) {

@@ -6,7 +6,13 @@
 #include "platform/core/EnumNames.h"
 
 // The kinds of document database operation, for aiming injected failures.
-enum class CloudOperation { Set = 1, Update = 2, Add = 4, Get = 8, Query = 16 };
+enum class CloudOperation {
+    Set = 1,
+    Update = 2,
+    Add = 4,
+    Get = 8,
+    Query = 16
+};
 
 // As the fault settings name them ("set,get") and errors word them.
 template <>

@@ -26,8 +26,7 @@ std::shared_ptr<DocumentDatabase>& DefaultSlot()
 DocumentDatabase::DocumentDatabase(std::unique_ptr<IDocumentBackend> backend, CloudFaults faults)
     : _backend(std::move(backend)), _faults(faults), _idRandom(std::random_device{}()),
       _worker(std::make_unique<BackgroundQueue>(1))
-{
-}
+{}
 
 DocumentDatabase::~DocumentDatabase() { _worker.reset(); }
 
@@ -57,8 +56,8 @@ std::unique_ptr<IDocumentBackend> DocumentDatabase::CreateConfiguredBackend()
         }
         return std::make_unique<PostgresDocumentBackend>(std::move(options));
     }
-    throw std::runtime_error("unknown cloud backend \"" + backend + "\" in " + AppConfig::FilePath().string() +
-        " or " + AppConfig::EnvironmentName("cloud.backend"));
+    throw std::runtime_error("unknown cloud backend \"" + backend + "\" in " + AppConfig::FilePath().string() + " or " +
+        AppConfig::EnvironmentName("cloud.backend"));
 }
 
 std::shared_ptr<DocumentDatabase> DocumentDatabase::DefaultInstance()
@@ -161,8 +160,8 @@ Task<void> Discard(Task<std::monostate> task) { co_await task; }
 
 Task<void> DocumentDatabase::Set(const std::string& collectionPath, const std::string& id, DataMap data)
 {
-    return Discard(Dispatch<std::monostate>(CloudOperation::Set,
-        [collectionPath, id, data = std::move(data)](IDocumentBackend& b) {
+    return Discard(Dispatch<std::monostate>(
+        CloudOperation::Set, [collectionPath, id, data = std::move(data)](IDocumentBackend& b) {
             b.Set(collectionPath, id, data);
             return std::monostate{};
         }));
@@ -170,8 +169,8 @@ Task<void> DocumentDatabase::Set(const std::string& collectionPath, const std::s
 
 Task<void> DocumentDatabase::Add(const std::string& collectionPath, const std::string& id, DataMap data)
 {
-    return Discard(Dispatch<std::monostate>(CloudOperation::Add,
-        [collectionPath, id, data = std::move(data)](IDocumentBackend& b) {
+    return Discard(Dispatch<std::monostate>(
+        CloudOperation::Add, [collectionPath, id, data = std::move(data)](IDocumentBackend& b) {
             b.Set(collectionPath, id, data);
             return std::monostate{};
         }));
@@ -179,8 +178,8 @@ Task<void> DocumentDatabase::Add(const std::string& collectionPath, const std::s
 
 Task<void> DocumentDatabase::Update(const std::string& collectionPath, const std::string& id, DataMap fields)
 {
-    return Discard(Dispatch<std::monostate>(CloudOperation::Update,
-        [collectionPath, id, fields = std::move(fields)](IDocumentBackend& b) {
+    return Discard(Dispatch<std::monostate>(
+        CloudOperation::Update, [collectionPath, id, fields = std::move(fields)](IDocumentBackend& b) {
             b.Update(collectionPath, id, fields);
             return std::monostate{};
         }));
@@ -195,7 +194,8 @@ Task<std::optional<DataMap>> DocumentDatabase::Get(const std::string& collection
 Task<std::vector<StoredDocument>> DocumentDatabase::QueryDescending(
     const std::string& collectionPath, const std::string& field, int limit)
 {
-    return Dispatch<std::vector<StoredDocument>>(CloudOperation::Query, [collectionPath, field, limit](IDocumentBackend& b) {
-        return b.QueryDescending(collectionPath, field, limit);
-    });
+    return Dispatch<std::vector<StoredDocument>>(
+        CloudOperation::Query, [collectionPath, field, limit](IDocumentBackend& b) {
+            return b.QueryDescending(collectionPath, field, limit);
+        });
 }

@@ -48,7 +48,8 @@ public:
     Task<void> Update(const std::string& collectionPath, const std::string& id, DataMap fields);
     Task<void> Add(const std::string& collectionPath, const std::string& id, DataMap data);
     Task<std::optional<DataMap>> Get(const std::string& collectionPath, const std::string& id);
-    Task<std::vector<StoredDocument>> QueryDescending(const std::string& collectionPath, const std::string& field, int limit);
+    Task<std::vector<StoredDocument>> QueryDescending(
+        const std::string& collectionPath, const std::string& field, int limit);
 
     // A new document id: 20 letters and digits, as a server would make.
     std::string NewDocumentId();

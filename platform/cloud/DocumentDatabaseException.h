@@ -10,8 +10,7 @@ class DocumentDatabaseException : public std::runtime_error {
 public:
     DocumentDatabaseException(DocumentErrorCode code, const std::string& message)
         : std::runtime_error(message), _code(code)
-    {
-    }
+    {}
     DocumentErrorCode Code() const { return _code; }
 
 private:

@@ -27,8 +27,7 @@ public:
     template <class M>
     DocumentMapping& Field(std::string name, M T::*member)
     {
-        _fields.push_back(FieldEntry{name,
-            [member](const T& object) { return ToValue(object.*member); },
+        _fields.push_back(FieldEntry{name, [member](const T& object) { return ToValue(object.*member); },
             [member, name](T& object, const DocumentValue& value) { FromValue(value, object.*member, name); }});
         return *this;
     }
@@ -82,8 +81,8 @@ private:
 
     [[noreturn]] static void Wrong(const std::string& name, const DocumentValue& value, const char* wanted)
     {
-        throw DocumentConversionException("the field " + name + " holds a " + EnumToName(value.Type()) +
-            " value where a " + wanted + " is expected");
+        throw DocumentConversionException(
+            "the field " + name + " holds a " + EnumToName(value.Type()) + " value where a " + wanted + " is expected");
     }
 
     template <class M>
@@ -109,8 +108,8 @@ private:
             }
             auto v = value.AsInteger();
             if (v < std::numeric_limits<M>::min() || v > std::numeric_limits<M>::max()) {
-                throw DocumentConversionException("the field " + name + " holds " + std::to_string(v) +
-                    ", which does not fit its member");
+                throw DocumentConversionException(
+                    "the field " + name + " holds " + std::to_string(v) + ", which does not fit its member");
             }
             member = static_cast<M>(v);
         } else if constexpr (std::is_floating_point_v<M>) {
@@ -120,8 +119,8 @@ private:
             const double v = value.AsDouble();
             // A double beyond the member's range would not convert, only break.
             if (std::isfinite(v) && std::fabs(v) > static_cast<double>(std::numeric_limits<M>::max())) {
-                throw DocumentConversionException("the field " + name + " holds " + std::to_string(v) +
-                    ", which does not fit its member");
+                throw DocumentConversionException(
+                    "the field " + name + " holds " + std::to_string(v) + ", which does not fit its member");
             }
             member = static_cast<M>(v);
         } else if constexpr (std::is_same_v<M, Timestamp>) {
@@ -155,6 +154,9 @@ private:
 };
 
 template <class T>
-concept MappedDocument = requires {
-    { T::Mapping() } -> std::same_as<const DocumentMapping<T>&>;
+concept MappedDocument = requires
+{
+    {
+        T::Mapping()
+        } -> std::same_as<const DocumentMapping<T>&>;
 };

@@ -4,7 +4,8 @@
 #include "platform/cloud/DocumentDatabase.h"
 #include "platform/cloud/DocumentSnapshot.h"
 
-DocumentReference::DocumentReference(std::shared_ptr<DocumentDatabase> database, std::string collectionPath, std::string id)
+DocumentReference::DocumentReference(
+    std::shared_ptr<DocumentDatabase> database, std::string collectionPath, std::string id)
     : _database(std::move(database)), _collectionPath(std::move(collectionPath)), _id(std::move(id))
 {
     CollectionReference::CheckSegment(_id, "document id");
@@ -16,7 +17,10 @@ CollectionReference DocumentReference::Collection(const std::string& name) const
     return CollectionReference(_database, Path() + "/" + name);
 }
 
-Task<void> DocumentReference::SetAsync(DataMap data) const { return _database->Set(_collectionPath, _id, std::move(data)); }
+Task<void> DocumentReference::SetAsync(DataMap data) const
+{
+    return _database->Set(_collectionPath, _id, std::move(data));
+}
 
 Task<void> DocumentReference::UpdateAsync(DataMap fields) const
 {

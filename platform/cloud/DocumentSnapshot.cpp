@@ -4,8 +4,7 @@
 
 DocumentSnapshot::DocumentSnapshot(DocumentReference reference, std::optional<DataMap> data)
     : _reference(std::move(reference)), _data(std::move(data))
-{
-}
+{}
 
 DataMap DocumentSnapshot::ToDictionary() const { return _data ? *_data : DataMap(); }
 

@@ -6,8 +6,8 @@ namespace {
 
 [[noreturn]] void WrongType(DocumentValueType actual, DocumentValueType wanted)
 {
-    throw DocumentConversionException(std::string("a ") + EnumToName(actual) +
-        " value cannot be read as a " + EnumToName(wanted));
+    throw DocumentConversionException(
+        std::string("a ") + EnumToName(actual) + " value cannot be read as a " + EnumToName(wanted));
 }
 
 } // namespace

@@ -17,7 +17,16 @@ class DocumentValue;
 // A document's fields, or a map inside a field: field name to value.
 using DataMap = std::map<std::string, DocumentValue>;
 
-enum class DocumentValueType { Null, Boolean, Integer, Double, String, Map, Timestamp, ServerTimestamp };
+enum class DocumentValueType {
+    Null,
+    Boolean,
+    Integer,
+    Double,
+    String,
+    Map,
+    Timestamp,
+    ServerTimestamp
+};
 
 // The words conversion errors use.
 template <>
@@ -42,10 +51,7 @@ public:
     DocumentValue(std::nullptr_t) {}
     DocumentValue(bool value) : _value(value) {}
     template <std::integral I>
-        requires(!std::same_as<I, bool>)
-    DocumentValue(I value) : _value(static_cast<std::int64_t>(value))
-    {
-    }
+    requires(!std::same_as<I, bool>) DocumentValue(I value) : _value(static_cast<std::int64_t>(value)) {}
     DocumentValue(double value) : _value(value) {}
     DocumentValue(float value) : _value(static_cast<double>(value)) {}
     DocumentValue(const char* value) : _value(std::string(value)) {}
@@ -78,8 +84,8 @@ private:
         bool operator==(const ServerTimestampMarker&) const = default;
     };
     // Maps are shared and never changed after construction, so copies stay cheap.
-    using Value = std::variant<std::monostate, bool, std::int64_t, double, std::string,
-        std::shared_ptr<const DataMap>, Timestamp, ServerTimestampMarker>;
+    using Value = std::variant<std::monostate, bool, std::int64_t, double, std::string, std::shared_ptr<const DataMap>,
+        Timestamp, ServerTimestampMarker>;
     Value _value;
 };
 

@@ -202,8 +202,8 @@ void EmbeddedDocumentBackend::Open()
                 aside = DamagedFile::MoveAside(_file, {"-wal", "-shm", "-journal"});
             } catch (const std::exception& e) {
                 throw DocumentDatabaseException(DocumentErrorCode::Internal,
-                    "the document store " + _file.string() + " is damaged (" + step + ") and cannot be moved aside: " +
-                        e.what());
+                    "the document store " + _file.string() + " is damaged (" + step +
+                        ") and cannot be moved aside: " + e.what());
             }
             Log::Error("The document store " + _file.string() + " is damaged (" + step + "); it was moved to " +
                 aside.string() + " and a fresh store was started");
@@ -266,8 +266,8 @@ void EmbeddedDocumentBackend::Write(const std::string& parent, const std::string
     std::string encoded = Encode(data, "the document " + parent + "/" + id + " cannot be stored");
     auto* put = Prepare(_putDocument, "INSERT OR REPLACE INTO documents (parent, id, data) VALUES (?1, ?2, ?3)");
     auto* clear = Prepare(_clearFields, "DELETE FROM field_index WHERE parent = ?1 AND id = ?2");
-    auto* field = Prepare(
-        _putField, "INSERT INTO field_index (parent, field, rank, value, id) VALUES (?1, ?2, ?3, ?4, ?5)");
+    auto* field =
+        Prepare(_putField, "INSERT INTO field_index (parent, field, rank, value, id) VALUES (?1, ?2, ?3, ?4, ?5)");
     {
         Reset r{put};
         BindText(put, 1, parent);
@@ -319,7 +319,8 @@ void EmbeddedDocumentBackend::Update(const std::string& parent, const std::strin
     InWriteTransaction([&] {
         auto current = Get(parent, id);
         if (!current) {
-            throw DocumentDatabaseException(DocumentErrorCode::NotFound, "no document to update at " + parent + "/" + id);
+            throw DocumentDatabaseException(
+                DocumentErrorCode::NotFound, "no document to update at " + parent + "/" + id);
         }
         for (const auto& [name, value] : resolved) {
             (*current)[name] = value;

@@ -19,7 +19,8 @@ bool HasNetworkInterface()
     }
     bool found = false;
     for (auto* a = list; a && !found; a = a->ifa_next) {
-        if (!a->ifa_addr || (a->ifa_flags & IFF_LOOPBACK) || !(a->ifa_flags & IFF_UP) || !(a->ifa_flags & IFF_RUNNING)) {
+        if (!a->ifa_addr || (a->ifa_flags & IFF_LOOPBACK) || !(a->ifa_flags & IFF_UP) ||
+            !(a->ifa_flags & IFF_RUNNING)) {
             continue;
         }
         found = a->ifa_addr->sa_family == AF_INET || a->ifa_addr->sa_family == AF_INET6;

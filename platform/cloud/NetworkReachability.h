@@ -5,7 +5,11 @@
 // Whether the device has a network path to the internet, as a phone reports it: by
 // carrier data or by local network. No request is made, so a reachable network can
 // still fail cloud calls.
-enum class ReachabilityStatus { NotReachable, ViaCarrierData, ViaLocalNetwork };
+enum class ReachabilityStatus {
+    NotReachable,
+    ViaCarrierData,
+    ViaLocalNetwork
+};
 
 class NetworkReachability {
 public:

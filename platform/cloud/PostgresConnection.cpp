@@ -60,8 +60,7 @@ void PostgresConnection::Lost(const std::string& what)
 {
     std::string detail = _conn ? Trimmed(PQerrorMessage(_conn)) : "";
     Close();
-    throw DocumentDatabaseException(
-        DocumentErrorCode::Unavailable, what + (detail.empty() ? "" : ": " + detail));
+    throw DocumentDatabaseException(DocumentErrorCode::Unavailable, what + (detail.empty() ? "" : ": " + detail));
 }
 
 void PostgresConnection::WaitFor(bool forWriting, Clock::time_point deadline, const char* what)
@@ -70,8 +69,8 @@ void PostgresConnection::WaitFor(bool forWriting, Clock::time_point deadline, co
         auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
         if (left <= 0) {
             Close();
-            throw DocumentDatabaseException(DocumentErrorCode::Unavailable, std::string("the document database did not ") +
-                what + " in time");
+            throw DocumentDatabaseException(
+                DocumentErrorCode::Unavailable, std::string("the document database did not ") + what + " in time");
         }
         pollfd fd{PQsocket(_conn), static_cast<short>(forWriting ? POLLOUT : POLLIN), 0};
         if (fd.fd < 0) {
@@ -98,7 +97,8 @@ void PostgresConnection::Open(Clock::time_point deadline)
     const char* values[] = {_connection.c_str(), "UTF8", "brimvale", nullptr};
     _conn = PQconnectStartParams(keys, values, 1);
     if (!_conn) {
-        throw DocumentDatabaseException(DocumentErrorCode::Unavailable, "cannot start a connection to the document database");
+        throw DocumentDatabaseException(
+            DocumentErrorCode::Unavailable, "cannot start a connection to the document database");
     }
     if (PQstatus(_conn) == CONNECTION_BAD) {
         Lost("cannot connect to the document database");
@@ -149,8 +149,7 @@ std::vector<PostgresConnection::Row> PostgresConnection::Collect(Clock::time_poi
         } else if (status != PGRES_COMMAND_OK && !failure) {
             const char* state = PQresultErrorField(result, PG_DIAG_SQLSTATE);
             const char* primary = PQresultErrorField(result, PG_DIAG_MESSAGE_PRIMARY);
-            failure.emplace(CodeOf(state ? state : ""),
-                Trimmed(primary ? primary : PQresultErrorMessage(result)));
+            failure.emplace(CodeOf(state ? state : ""), Trimmed(primary ? primary : PQresultErrorMessage(result)));
         }
     }
     if (PQstatus(_conn) == CONNECTION_BAD) {
@@ -180,8 +179,8 @@ std::vector<PostgresConnection::Row> PostgresConnection::Execute(
         values.push_back(p ? p->c_str() : nullptr);
         lengths.push_back(p ? static_cast<int>(p->size()) : 0);
     }
-    if (!PQsendQueryParams(_conn, sql.c_str(), static_cast<int>(params.size()), nullptr, values.data(),
-            lengths.data(), nullptr, 0)) {
+    if (!PQsendQueryParams(
+            _conn, sql.c_str(), static_cast<int>(params.size()), nullptr, values.data(), lengths.data(), nullptr, 0)) {
         Lost("cannot send to the document database");
     }
     return Collect(deadline);

@@ -28,8 +28,8 @@ public:
     // One statement whose values travel apart from its text; the rows come back as text,
     // a NULL as no value. Throws DocumentDatabaseException with the code the server's
     // answer calls for.
-    std::vector<Row> Execute(const std::string& sql, const std::vector<std::optional<std::string>>& params,
-        Clock::time_point deadline);
+    std::vector<Row> Execute(
+        const std::string& sql, const std::vector<std::optional<std::string>>& params, Clock::time_point deadline);
     // Several statements without values, for the layout's steps.
     void ExecuteScript(const std::string& sql, Clock::time_point deadline);
 

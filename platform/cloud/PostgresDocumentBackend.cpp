@@ -67,8 +67,7 @@ const char* QUERY_TEXT =
 
 PostgresDocumentBackend::PostgresDocumentBackend(Options options)
     : _options(std::move(options)), _connection(_options.connection)
-{
-}
+{}
 
 void PostgresDocumentBackend::Open(PostgresConnection::Clock::time_point deadline)
 {
@@ -171,7 +170,8 @@ std::string PostgresDocumentBackend::QueryPlan(const std::string& parent, const 
     return Run<std::string>([&] {
         auto statement = _connection.Execute(QUERY_TEXT, {field}, _deadline).at(0).at(0).value_or("");
         std::string plan;
-        for (const auto& row : _connection.Execute("EXPLAIN " + statement, {parent, std::to_string(limit)}, _deadline)) {
+        for (const auto& row :
+            _connection.Execute("EXPLAIN " + statement, {parent, std::to_string(limit)}, _deadline)) {
             plan += row.at(0).value_or("") + "\n";
         }
         return plan;

@@ -16,8 +16,8 @@
 class PostgresDocumentBackend : public IDocumentBackend {
 public:
     struct Options {
-        std::string connection;          // a libpq connection string
-        std::filesystem::path keyFile;   // the player's key, made when absent
+        std::string connection; // a libpq connection string
+        std::filesystem::path keyFile; // the player's key, made when absent
         double timeoutSeconds = 10;
         std::vector<std::string> orderedFields; // the fields queries order by, indexed
     };

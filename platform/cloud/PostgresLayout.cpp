@@ -236,7 +236,8 @@ GRANT EXECUTE ON FUNCTION brimvale.set_document(text, text, jsonb, jsonb, text),
 // Any number, so two games upgrading at once take turns.
 const char* LAYOUT_LOCK = "SELECT pg_advisory_xact_lock(7340115)";
 
-bool AllIndexed(PostgresConnection& c, const std::vector<std::string>& fields, PostgresConnection::Clock::time_point deadline)
+bool AllIndexed(
+    PostgresConnection& c, const std::vector<std::string>& fields, PostgresConnection::Clock::time_point deadline)
 {
     for (const auto& f : fields) {
         if (c.Execute("SELECT 1 FROM brimvale.ordered_fields WHERE name = $1", {f}, deadline).empty()) {

@@ -2,11 +2,11 @@
 
 #include <algorithm>
 #include <condition_variable>
+#include <cstdio>
 #include <fstream>
 #include <map>
 #include <mutex>
 #include <random>
-#include <cstdio>
 #include <thread>
 #include <vector>
 
@@ -74,8 +74,8 @@ PushMessage Parse(const nlohmann::json& j)
     PushMessage m;
     m.from = j.value("from", "");
     if (j.contains("notification") && j["notification"].is_object()) {
-        m.notification = PushMessage::Notification{
-            j["notification"].value("title", ""), j["notification"].value("body", "")};
+        m.notification =
+            PushMessage::Notification{j["notification"].value("title", ""), j["notification"].value("body", "")};
     }
     if (j.contains("data") && j["data"].is_object()) {
         for (const auto& [key, value] : j["data"].items()) {

@@ -79,8 +79,8 @@ std::optional<std::string> Environment(const std::string& key)
 
 std::runtime_error BadValue(const std::string& key, const std::string& expected)
 {
-    return std::runtime_error("the configuration value " + key + " in " + AppConfig::FilePath().string() +
-        " should be " + expected);
+    return std::runtime_error(
+        "the configuration value " + key + " in " + AppConfig::FilePath().string() + " should be " + expected);
 }
 
 } // namespace
@@ -160,8 +160,8 @@ double AppConfig::GetDouble(const std::string& key, double defaultValue)
             used = 0;
         }
         if (used == 0 || used != env->size() || std::isnan(parsed)) {
-            throw std::runtime_error("the environment variable " + EnvironmentName(key) + " should be a number, not \"" +
-                *env + "\"");
+            throw std::runtime_error(
+                "the environment variable " + EnvironmentName(key) + " should be a number, not \"" + *env + "\"");
         }
         return parsed;
     }
@@ -188,8 +188,8 @@ bool AppConfig::GetBool(const std::string& key, bool defaultValue)
         if (v == "0" || v == "false" || v == "no" || v == "off" || v.empty()) {
             return false;
         }
-        throw std::runtime_error("the environment variable " + EnvironmentName(key) + " should be true or false, not \"" +
-            *env + "\"");
+        throw std::runtime_error(
+            "the environment variable " + EnvironmentName(key) + " should be true or false, not \"" + *env + "\"");
     }
     auto value = Lookup(key);
     if (!value || value->is_null()) {

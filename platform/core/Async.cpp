@@ -5,8 +5,8 @@
 namespace {
 
 // Ties a hand-finished step to a token: cancelling fails it, finishing unregisters.
-void LinkToken(const std::shared_ptr<TaskCompletionSource<void>>& tcs, CancellationToken token,
-    std::function<void()> onCancel)
+void LinkToken(
+    const std::shared_ptr<TaskCompletionSource<void>>& tcs, CancellationToken token, std::function<void()> onCancel)
 {
     if (!token.CanBeCanceled()) {
         return;

@@ -34,8 +34,7 @@ public:
 
     // Runs `job` on a worker and hands its value back on the main thread.
     template <class F>
-    static auto Run(F job, BackgroundQueue& queue = BackgroundQueue::Shared())
-        -> Task<std::invoke_result_t<F>>;
+    static auto Run(F job, BackgroundQueue& queue = BackgroundQueue::Shared()) -> Task<std::invoke_result_t<F>>;
 };
 
 template <class T>

@@ -9,10 +9,7 @@
 
 namespace {
 
-std::uint8_t ToByte(float v)
-{
-    return static_cast<std::uint8_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f));
-}
+std::uint8_t ToByte(float v) { return static_cast<std::uint8_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); }
 
 int HexDigit(char c)
 {
@@ -30,15 +27,9 @@ int HexDigit(char c)
 
 } // namespace
 
-Color32 Color::ToColor32() const
-{
-    return {ToByte(r), ToByte(g), ToByte(b), ToByte(a)};
-}
+Color32 Color::ToColor32() const { return {ToByte(r), ToByte(g), ToByte(b), ToByte(a)}; }
 
-Color Color::FromColor32(Color32 c)
-{
-    return FromBytes(c.r, c.g, c.b, c.a);
-}
+Color Color::FromColor32(Color32 c) { return FromBytes(c.r, c.g, c.b, c.a); }
 
 std::optional<Color> Color::Parse(std::string_view text)
 {
@@ -62,17 +53,28 @@ std::optional<Color> Color::Parse(std::string_view text)
         }
     }
     static const std::pair<const char*, Color> NAMES[] = {
-        {"aqua", FromBytes(0, 255, 255)}, {"black", FromBytes(0, 0, 0)},
-        {"blue", FromBytes(0, 0, 255)}, {"brown", FromBytes(165, 42, 42)},
-        {"cyan", FromBytes(0, 255, 255)}, {"darkblue", FromBytes(0, 0, 160)},
-        {"fuchsia", FromBytes(255, 0, 255)}, {"green", FromBytes(0, 128, 0)},
-        {"grey", FromBytes(128, 128, 128)}, {"gray", FromBytes(128, 128, 128)},
-        {"lightblue", FromBytes(173, 216, 230)}, {"lime", FromBytes(0, 255, 0)},
-        {"magenta", FromBytes(255, 0, 255)}, {"maroon", FromBytes(128, 0, 0)},
-        {"navy", FromBytes(0, 0, 128)}, {"olive", FromBytes(128, 128, 0)},
-        {"orange", FromBytes(255, 165, 0)}, {"purple", FromBytes(128, 0, 128)},
-        {"red", FromBytes(255, 0, 0)}, {"silver", FromBytes(192, 192, 192)},
-        {"teal", FromBytes(0, 128, 128)}, {"white", FromBytes(255, 255, 255)},
+        {"aqua", FromBytes(0, 255, 255)},
+        {"black", FromBytes(0, 0, 0)},
+        {"blue", FromBytes(0, 0, 255)},
+        {"brown", FromBytes(165, 42, 42)},
+        {"cyan", FromBytes(0, 255, 255)},
+        {"darkblue", FromBytes(0, 0, 160)},
+        {"fuchsia", FromBytes(255, 0, 255)},
+        {"green", FromBytes(0, 128, 0)},
+        {"grey", FromBytes(128, 128, 128)},
+        {"gray", FromBytes(128, 128, 128)},
+        {"lightblue", FromBytes(173, 216, 230)},
+        {"lime", FromBytes(0, 255, 0)},
+        {"magenta", FromBytes(255, 0, 255)},
+        {"maroon", FromBytes(128, 0, 0)},
+        {"navy", FromBytes(0, 0, 128)},
+        {"olive", FromBytes(128, 128, 0)},
+        {"orange", FromBytes(255, 165, 0)},
+        {"purple", FromBytes(128, 0, 128)},
+        {"red", FromBytes(255, 0, 0)},
+        {"silver", FromBytes(192, 192, 192)},
+        {"teal", FromBytes(0, 128, 128)},
+        {"white", FromBytes(255, 255, 255)},
         {"yellow", FromBytes(255, 255, 0)},
     };
     std::string lower(text);

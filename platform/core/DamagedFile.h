@@ -11,6 +11,6 @@ public:
     // Renames the file and the companions that exist beside it (e.g. "-wal" for
     // "main.db-wal") to the same new name; returns the file's new path. Throws
     // std::filesystem::filesystem_error when the file itself cannot be renamed.
-    static std::filesystem::path MoveAside(const std::filesystem::path& file,
-        std::initializer_list<const char*> companionSuffixes = {});
+    static std::filesystem::path MoveAside(
+        const std::filesystem::path& file, std::initializer_list<const char*> companionSuffixes = {});
 };

@@ -13,7 +13,10 @@ template <class T>
 struct EnumNames;
 
 template <class T>
-concept NamedEnum = requires { EnumNames<T>::Members; };
+concept NamedEnum = requires
+{
+    EnumNames<T>::Members;
+};
 
 // The member with exactly this name (letter case included), or nullopt.
 template <NamedEnum T>

@@ -41,7 +41,10 @@ std::string UtcNow()
 
 } // namespace
 
-std::filesystem::path JsonLineLog::PathOf(const std::string& fileName) { return Paths::PersistentDataPath() / fileName; }
+std::filesystem::path JsonLineLog::PathOf(const std::string& fileName)
+{
+    return Paths::PersistentDataPath() / fileName;
+}
 
 void JsonLineLog::Append(const std::string& fileName, nlohmann::json entry)
 {

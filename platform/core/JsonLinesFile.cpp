@@ -2,11 +2,7 @@
 
 #include "platform/core/Log.h"
 
-JsonLinesFile::JsonLinesFile(PathFunction path, std::string what)
-    : _path(std::move(path))
-    , _what(std::move(what))
-{
-}
+JsonLinesFile::JsonLinesFile(PathFunction path, std::string what) : _path(std::move(path)), _what(std::move(what)) {}
 
 JsonLinesFile::~JsonLinesFile()
 {

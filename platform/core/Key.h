@@ -1,4 +1,14 @@
 #pragma once
 
 // The keys the interface listens to. Back is Escape on a desktop and the back key on a phone.
-enum class Key { None, Back, Backspace, Enter, Left, Right, Delete, Home, End };
+enum class Key {
+    None,
+    Back,
+    Backspace,
+    Enter,
+    Left,
+    Right,
+    Delete,
+    Home,
+    End
+};

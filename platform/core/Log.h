@@ -10,7 +10,11 @@
 
 // The engine's log: plain text lines to stderr, to a file in the data folder, and to
 // any sinks that tests attach.
-enum class LogLevel { Info, Warning, Error };
+enum class LogLevel {
+    Info,
+    Warning,
+    Error
+};
 
 template <>
 struct EnumNames<LogLevel> {

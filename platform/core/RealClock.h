@@ -6,10 +6,7 @@
 
 class RealClock final : public IClock {
 public:
-    double Now() override
-    {
-        return std::chrono::duration<double>(std::chrono::steady_clock::now() - _start).count();
-    }
+    double Now() override { return std::chrono::duration<double>(std::chrono::steady_clock::now() - _start).count(); }
     bool IsVirtual() const override { return false; }
 
 private:

@@ -24,7 +24,8 @@ struct RectF {
         float top = std::max(y, o.y);
         float right = std::min(Right(), o.Right());
         float bottom = std::min(Bottom(), o.Bottom());
-        if (right <= left || bottom <= top) return {left, top, 0, 0};
+        if (right <= left || bottom <= top)
+            return {left, top, 0, 0};
         return {left, top, right - left, bottom - top};
     }
 

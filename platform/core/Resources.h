@@ -13,8 +13,8 @@
 class Resources {
 public:
     // The file of a resource: the path itself, or the path with one of the extensions.
-    static std::optional<std::filesystem::path> Find(std::string_view path,
-        const std::vector<std::string>& extensions = {".tsv", ".txt", ".json", ".bytes"});
+    static std::optional<std::filesystem::path> Find(
+        std::string_view path, const std::vector<std::string>& extensions = {".tsv", ".txt", ".json", ".bytes"});
     static std::optional<std::string> LoadText(std::string_view path);
 
     // Reads a file of the packaged data folder (e.g. "database/main_static.db") on a

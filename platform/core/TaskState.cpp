@@ -48,8 +48,7 @@ void TaskStateBase::Fail(std::exception_ptr error)
         std::rethrow_exception(error);
     } catch (const OperationCanceledException&) {
         _canceled = true;
-    } catch (...) {
-    }
+    } catch (...) {}
     Finish();
 }
 

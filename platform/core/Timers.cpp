@@ -98,7 +98,8 @@ void Timers::Advance()
     std::unordered_map<std::uint64_t, int> catchUp;
     for (;;) {
         auto it = s.order.begin();
-        while (it != s.order.end() && it->first.due <= now + EngineTime::EPSILON && s.timers.at(it->second).second.madeAt >= seqLimit) {
+        while (it != s.order.end() && it->first.due <= now + EngineTime::EPSILON &&
+            s.timers.at(it->second).second.madeAt >= seqLimit) {
             ++it;
         }
         if (it == s.order.end() || it->first.due > now + EngineTime::EPSILON) {

@@ -37,8 +37,8 @@ WallClock::TimePoint WallClock::Now()
         s.engineAtStart = EngineTime::Time();
         elapsed = 0;
     }
-    return *s.start + std::chrono::duration_cast<std::chrono::system_clock::duration>(
-        std::chrono::duration<double>(elapsed));
+    return *s.start +
+        std::chrono::duration_cast<std::chrono::system_clock::duration>(std::chrono::duration<double>(elapsed));
 }
 
 void WallClock::Now(long long& seconds, long& nanoseconds)

@@ -56,8 +56,8 @@ std::unique_ptr<DbusNotificationPresenter> DbusNotificationPresenter::Connect(co
     dbus_error_init(&error);
     DBusConnection* connection = dbus_connection_open_private(target.c_str(), &error);
     if (!connection || !dbus_bus_register(connection, &error)) {
-        Log::Write(std::string("No session bus for notifications: ") +
-            (dbus_error_is_set(&error) ? error.message : target));
+        Log::Write(
+            std::string("No session bus for notifications: ") + (dbus_error_is_set(&error) ? error.message : target));
         dbus_error_free(&error);
         if (connection) {
             dbus_connection_close(connection);
@@ -83,8 +83,8 @@ DbusNotificationPresenter::~DbusNotificationPresenter()
     dbus_connection_unref(_connection);
 }
 
-std::optional<std::uint32_t> DbusNotificationPresenter::Show(std::uint32_t replaces, const std::string& title,
-    const std::string& body, const std::string& icon)
+std::optional<std::uint32_t> DbusNotificationPresenter::Show(
+    std::uint32_t replaces, const std::string& title, const std::string& body, const std::string& icon)
 {
     DBusMessage* message = dbus_message_new_method_call(SERVICE, OBJECT, INTERFACE, "Notify");
     if (!message) {

@@ -19,8 +19,8 @@ public:
     static std::unique_ptr<DbusNotificationPresenter> Connect(const std::string& address = "");
     ~DbusNotificationPresenter() override;
 
-    std::optional<std::uint32_t> Show(std::uint32_t replaces, const std::string& title, const std::string& body,
-        const std::string& icon) override;
+    std::optional<std::uint32_t> Show(
+        std::uint32_t replaces, const std::string& title, const std::string& body, const std::string& icon) override;
     void Close(std::uint32_t shownId) override;
     std::string Kind() const override { return "bus"; }
 

@@ -1,10 +1,10 @@
 #include "platform/device/DeviceCanvas.h"
 
+#include "platform/device/DeviceWidgets.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scene/Handle.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
-#include "platform/device/DeviceWidgets.h"
 
 namespace {
 Handle<GameObject>& RootHandle()

@@ -10,8 +10,8 @@
 
 void DeviceComponents::Register()
 {
-    ComponentRegistry::Register<NotificationPermissionDialog>("NotificationPermissionDialog",
-        [](NotificationPermissionDialog& d, FieldReader& f) {
+    ComponentRegistry::Register<NotificationPermissionDialog>(
+        "NotificationPermissionDialog", [](NotificationPermissionDialog& d, FieldReader& f) {
             f.Ref("allowButton", d.allowButton);
             f.Ref("denyButton", d.denyButton);
             f.Ref("title", d.title);

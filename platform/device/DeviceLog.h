@@ -14,7 +14,8 @@ class DeviceLog {
 public:
     using Sink = std::function<void(const nlohmann::json&)>;
 
-    static void Write(const std::string& kit, const std::string& call, nlohmann::json fields = nlohmann::json::object());
+    static void Write(
+        const std::string& kit, const std::string& call, nlohmann::json fields = nlohmann::json::object());
 
     static int AddSink(Sink sink);
     static void RemoveSink(int id);

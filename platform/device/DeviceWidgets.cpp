@@ -23,8 +23,8 @@ GameObject* DeviceWidgets::Place(GameObject* parent, const std::string& name, Ve
     return o;
 }
 
-GameObject* DeviceWidgets::Card(GameObject* parent, const std::string& name, Vector2 position, Vector2 size,
-    Color color, float radius)
+GameObject* DeviceWidgets::Card(
+    GameObject* parent, const std::string& name, Vector2 position, Vector2 size, Color color, float radius)
 {
     GameObject* o = Place(parent, name, position, size);
     auto* shape = o->AddComponent<UIOutline>();
@@ -37,8 +37,8 @@ GameObject* DeviceWidgets::Card(GameObject* parent, const std::string& name, Vec
     return o;
 }
 
-Text* DeviceWidgets::Label(GameObject* parent, const std::string& name, const std::string& text, int size,
-    Color color, bool bold, TextAnchor alignment)
+Text* DeviceWidgets::Label(GameObject* parent, const std::string& name, const std::string& text, int size, Color color,
+    bool bold, TextAnchor alignment)
 {
     GameObject* o = GameObject::Create(name, parent);
     Stretch(o);
@@ -59,8 +59,8 @@ Text* DeviceWidgets::Label(GameObject* parent, const std::string& name, const st
     return label;
 }
 
-Button* DeviceWidgets::PillButton(GameObject* parent, const std::string& name, const std::string& label,
-    Vector2 position, Vector2 size, bool primary)
+Button* DeviceWidgets::PillButton(
+    GameObject* parent, const std::string& name, const std::string& label, Vector2 position, Vector2 size, bool primary)
 {
     constexpr float STROKE = 6;
     GameObject* o = Place(parent, name, position, size);
@@ -69,8 +69,8 @@ Button* DeviceWidgets::PillButton(GameObject* parent, const std::string& name, c
         shape = Card(o, "Shape", {0, 0}, size, ACCENT, size.y / 2)->GetComponent<UIOutline>();
     } else {
         // Inset by the stroke, since the band is drawn outside the shape's rectangle.
-        GameObject* ring = Card(o, "Shape", {0, 0}, size - Vector2{2 * STROKE, 2 * STROKE}, ACCENT_DEEP,
-            size.y / 2 - STROKE);
+        GameObject* ring =
+            Card(o, "Shape", {0, 0}, size - Vector2{2 * STROKE, 2 * STROKE}, ACCENT_DEEP, size.y / 2 - STROKE);
         shape = ring->GetComponent<UIOutline>();
         shape->_outlineWidth = STROKE;
         shape->_fillCenter = false;

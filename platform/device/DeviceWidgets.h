@@ -33,6 +33,6 @@ public:
     static Text* Label(GameObject* parent, const std::string& name, const std::string& text, int size,
         Color color = INK, bool bold = false, TextAnchor alignment = TextAnchor::MiddleCenter);
     // A pill button: primary is filled accent with a white label, else outlined.
-    static Button* PillButton(GameObject* parent, const std::string& name, const std::string& label,
-        Vector2 position, Vector2 size, bool primary);
+    static Button* PillButton(GameObject* parent, const std::string& name, const std::string& label, Vector2 position,
+        Vector2 size, bool primary);
 };

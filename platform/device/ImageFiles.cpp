@@ -16,17 +16,30 @@
 
 namespace {
 
-enum class Kind { None, Png, Jpeg, Gif, Bmp, Webp };
+enum class Kind {
+    None,
+    Png,
+    Jpeg,
+    Gif,
+    Bmp,
+    Webp
+};
 
 Kind FromExtension(const std::filesystem::path& path)
 {
     std::string ext = path.extension().string();
-    std::transform(ext.begin(), ext.end(), ext.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    if (ext == ".png") return Kind::Png;
-    if (ext == ".jpg" || ext == ".jpeg") return Kind::Jpeg;
-    if (ext == ".gif") return Kind::Gif;
-    if (ext == ".bmp") return Kind::Bmp;
-    if (ext == ".webp") return Kind::Webp;
+    std::transform(
+        ext.begin(), ext.end(), ext.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    if (ext == ".png")
+        return Kind::Png;
+    if (ext == ".jpg" || ext == ".jpeg")
+        return Kind::Jpeg;
+    if (ext == ".gif")
+        return Kind::Gif;
+    if (ext == ".bmp")
+        return Kind::Bmp;
+    if (ext == ".webp")
+        return Kind::Webp;
     return Kind::None;
 }
 
@@ -36,11 +49,16 @@ Kind FromBytes(std::string_view bytes)
         return Kind::None;
     }
     const auto* b = reinterpret_cast<const unsigned char*>(bytes.data());
-    if (std::memcmp(b, "\x89PNG\r\n\x1a\n", 8) == 0) return Kind::Png;
-    if (b[0] == 0xFF && b[1] == 0xD8 && b[2] == 0xFF) return Kind::Jpeg;
-    if (std::memcmp(b, "GIF87a", 6) == 0 || std::memcmp(b, "GIF89a", 6) == 0) return Kind::Gif;
-    if (b[0] == 'B' && b[1] == 'M') return Kind::Bmp;
-    if (std::memcmp(b, "RIFF", 4) == 0 && std::memcmp(b + 8, "WEBP", 4) == 0) return Kind::Webp;
+    if (std::memcmp(b, "\x89PNG\r\n\x1a\n", 8) == 0)
+        return Kind::Png;
+    if (b[0] == 0xFF && b[1] == 0xD8 && b[2] == 0xFF)
+        return Kind::Jpeg;
+    if (std::memcmp(b, "GIF87a", 6) == 0 || std::memcmp(b, "GIF89a", 6) == 0)
+        return Kind::Gif;
+    if (b[0] == 'B' && b[1] == 'M')
+        return Kind::Bmp;
+    if (std::memcmp(b, "RIFF", 4) == 0 && std::memcmp(b + 8, "WEBP", 4) == 0)
+        return Kind::Webp;
     return Kind::None;
 }
 
@@ -108,8 +126,8 @@ std::string ImageFiles::EncodePng(const Pixels& pixels)
         throw std::runtime_error("An empty picture cannot be encoded");
     }
     SdlRuntime::EnsureImage();
-    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<std::uint8_t*>(pixels.Data()),
-        pixels.Width(), pixels.Height(), 32, pixels.Width() * 4, SDL_PIXELFORMAT_RGBA32);
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<std::uint8_t*>(pixels.Data()), pixels.Width(),
+        pixels.Height(), 32, pixels.Width() * 4, SDL_PIXELFORMAT_RGBA32);
     if (!surface) {
         throw std::runtime_error(std::string("Cannot encode a picture: ") + SDL_GetError());
     }

@@ -10,14 +10,11 @@ namespace {
 const char* LanguageKey(SystemLanguage language)
 {
     switch (language) {
-    case SystemLanguage::Japanese:
-        return "ja";
+    case SystemLanguage::Japanese: return "ja";
     case SystemLanguage::Chinese:
     case SystemLanguage::ChineseSimplified:
-    case SystemLanguage::ChineseTraditional:
-        return "zh";
-    default:
-        return "";
+    case SystemLanguage::ChineseTraditional: return "zh";
+    default: return "";
     }
 }
 

@@ -131,7 +131,8 @@ ScheduledNotification FromJson(const nlohmann::json& j)
     s.notification.bigTextStyle = j.value("bigTextStyle", false);
     s.notification.largeIcon = j.value("largeIcon", "");
     s.notification.showTimestamp = j.value("showTimestamp", false);
-    s.state = j.value("state", "Scheduled") == "Delivered" ? NotificationState::Delivered : NotificationState::Scheduled;
+    s.state =
+        j.value("state", "Scheduled") == "Delivered" ? NotificationState::Delivered : NotificationState::Scheduled;
     s.shownId = j.value("shownId", 0u);
     return s;
 }
@@ -140,8 +141,8 @@ void Save()
 {
     auto& s = S();
     nlohmann::json doc;
-    doc["permission"] = NameOf(s.permission == NotificationPermission::RequestPending ? NotificationPermission::NotRequested
-                                                                                        : s.permission);
+    doc["permission"] = NameOf(
+        s.permission == NotificationPermission::RequestPending ? NotificationPermission::NotRequested : s.permission);
     doc["channels"] = nlohmann::json::array();
     for (const auto& c : s.channels) {
         doc["channels"].push_back(
@@ -153,8 +154,8 @@ void Save()
     }
     try {
         std::filesystem::create_directories(NotificationsKit::SchedulePath().parent_path());
-        AtomicFile::Write(NotificationsKit::SchedulePath(),
-            doc.dump(2, ' ', false, nlohmann::json::error_handler_t::replace));
+        AtomicFile::Write(
+            NotificationsKit::SchedulePath(), doc.dump(2, ' ', false, nlohmann::json::error_handler_t::replace));
     } catch (const std::exception& e) {
         // The schedule still holds for this run; the next start would miss it.
         Log::Error(std::string("The notification schedule was not saved: ") + e.what());
@@ -215,9 +216,9 @@ void Show(ScheduledNotification& n)
         Record({{"event", "NotShown"}, {"id", n.id}, {"reason", "no permission"}});
         return;
     }
-    auto shown = s.presenter ? s.presenter->Show(n.shownId, n.notification.title, n.notification.text,
-                                   n.notification.largeIcon)
-                             : std::nullopt;
+    auto shown = s.presenter
+        ? s.presenter->Show(n.shownId, n.notification.title, n.notification.text, n.notification.largeIcon)
+        : std::nullopt;
     if (!shown && s.presenter && s.presenter->Kind() != "toast") {
         // The desktop's service went away: fall back to the program's own toast.
         Log::Warning("Notifications fall back to the in-app toast");
@@ -282,8 +283,8 @@ std::unique_ptr<INotificationPresenter> NotificationsKit::OpenPresenter(bool hea
 {
     const std::string choice = AppConfig::GetString("notifications.presenter", "auto");
     if (choice != "auto" && choice != "bus" && choice != "toast") {
-        throw std::runtime_error("the configuration value notifications.presenter should be auto, bus or toast, not \"" +
-            choice + "\"");
+        throw std::runtime_error(
+            "the configuration value notifications.presenter should be auto, bus or toast, not \"" + choice + "\"");
     }
     // Headless runs stay off the desktop unless asked.
     if (choice == "bus" || (choice == "auto" && !headless)) {
@@ -366,8 +367,8 @@ std::shared_ptr<PermissionRequest> NotificationsKit::RequestPermission()
     auto* dialog = root->GetComponent<NotificationPermissionDialog>();
     if (!dialog) {
         GameObject::Destroy(root);
-        throw std::runtime_error(std::string(NotificationPermissionDialog::TEMPLATE) +
-            " has no NotificationPermissionDialog component");
+        throw std::runtime_error(
+            std::string(NotificationPermissionDialog::TEMPLATE) + " has no NotificationPermissionDialog component");
     }
     s.request = request;
     s.dialog = dialog;
@@ -423,9 +424,10 @@ NotificationState NotificationsKit::CheckScheduledNotificationStatus(int id)
     auto it = s.notifications.find(id);
     auto state = it == s.notifications.end() ? NotificationState::Unknown : it->second.state;
     Record({{"call", "CheckScheduledNotificationStatus"}, {"id", id},
-        {"state", state == NotificationState::Unknown ? "Unknown"
+        {"state",
+            state == NotificationState::Unknown         ? "Unknown"
                 : state == NotificationState::Scheduled ? "Scheduled"
-                                                         : "Delivered"}});
+                                                        : "Delivered"}});
     return state;
 }
 
@@ -434,8 +436,8 @@ void NotificationsKit::SendNotification(const LocalNotification& notification, c
     Store(notification, channelId, id, "SendNotification");
 }
 
-void NotificationsKit::UpdateScheduledNotification(int id, const LocalNotification& notification,
-    const std::string& channelId)
+void NotificationsKit::UpdateScheduledNotification(
+    int id, const LocalNotification& notification, const std::string& channelId)
 {
     Store(notification, channelId, id, "UpdateScheduledNotification");
 }

@@ -47,7 +47,8 @@ public:
     // A notification for a channel that was never registered is refused and logged,
     // as the phones do.
     static void SendNotification(const LocalNotification& notification, const std::string& channelId, int id);
-    static void UpdateScheduledNotification(int id, const LocalNotification& notification, const std::string& channelId);
+    static void UpdateScheduledNotification(
+        int id, const LocalNotification& notification, const std::string& channelId);
     // Scheduled or on screen, it goes; an unknown id is no error.
     static void CancelNotification(int id);
     static std::vector<ScheduledNotification> Scheduled();

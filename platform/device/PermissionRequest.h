@@ -6,10 +6,8 @@
 // then the permission that came of it. Main thread only.
 class PermissionRequest {
 public:
-    explicit PermissionRequest(NotificationPermission status = NotificationPermission::RequestPending)
-        : _status(status)
-    {
-    }
+    explicit PermissionRequest(NotificationPermission status = NotificationPermission::RequestPending) : _status(status)
+    {}
 
     NotificationPermission Status() const { return _status; }
     bool IsPending() const { return _status == NotificationPermission::RequestPending; }

@@ -12,10 +12,10 @@
 
 #include "platform/core/AppConfig.h"
 #include "platform/core/AtomicFile.h"
-#include "platform/core/Log.h"
-#include "platform/core/Paths.h"
 #include "platform/core/BackgroundQueue.h"
+#include "platform/core/Log.h"
 #include "platform/core/MainThreadQueue.h"
+#include "platform/core/Paths.h"
 #include "platform/device/DeviceAnswer.h"
 #include "platform/device/DeviceLog.h"
 #include "platform/device/DeviceModal.h"
@@ -80,9 +80,12 @@ const char* PermissionName(GalleryPermission p)
 
 std::optional<GalleryPermission> ParsePermission(const std::string& text)
 {
-    if (text == "Denied") return GalleryPermission::Denied;
-    if (text == "Granted") return GalleryPermission::Granted;
-    if (text == "ShouldAsk") return GalleryPermission::ShouldAsk;
+    if (text == "Denied")
+        return GalleryPermission::Denied;
+    if (text == "Granted")
+        return GalleryPermission::Granted;
+    if (text == "ShouldAsk")
+        return GalleryPermission::ShouldAsk;
     return std::nullopt;
 }
 
@@ -94,8 +97,8 @@ std::optional<GalleryPermission> ConfiguredPermission(const std::string& key)
     }
     auto p = ParsePermission(text);
     if (!p) {
-        throw std::runtime_error("the configuration value " + key + " should be Granted, Denied or ShouldAsk, not \"" +
-            text + "\"");
+        throw std::runtime_error(
+            "the configuration value " + key + " should be Granted, Denied or ShouldAsk, not \"" + text + "\"");
     }
     return p;
 }
@@ -164,9 +167,8 @@ std::vector<std::filesystem::path> ListPictures(const std::filesystem::path& fol
             entries.push_back({it->path(), std::filesystem::last_write_time(it->path(), timeError)});
         }
     }
-    std::sort(entries.begin(), entries.end(), [](const Entry& a, const Entry& b) {
-        return a.time != b.time ? a.time > b.time : a.path < b.path;
-    });
+    std::sort(entries.begin(), entries.end(),
+        [](const Entry& a, const Entry& b) { return a.time != b.time ? a.time > b.time : a.path < b.path; });
     std::vector<std::filesystem::path> out;
     for (std::size_t i = 0; i < entries.size() && i < static_cast<std::size_t>(PhotoGallery::MAX_ITEMS); ++i) {
         out.push_back(entries[i].path);
@@ -225,14 +227,16 @@ void LoadThumbnails(const Grid& grid)
                 return;
             }
             Pixels pixels = ImageFiles::Load(path, THUMBNAIL_SIDE);
-            MainThreadQueue::Post([id, i, pixels = std::move(pixels)]() mutable { ShowThumbnail(id, i, std::move(pixels)); });
+            MainThreadQueue::Post(
+                [id, i, pixels = std::move(pixels)]() mutable { ShowThumbnail(id, i, std::move(pixels)); });
         });
     }
 }
 
 void Build(Grid& grid, const std::string& title, const std::filesystem::path& folder)
 {
-    grid.modal = std::make_unique<DeviceModal>(PhotoGallery::LAYER_NAME, [] { Finish(""); }, 1);
+    grid.modal = std::make_unique<DeviceModal>(
+        PhotoGallery::LAYER_NAME, [] { Finish(""); }, 1);
     GameObject* layer = grid.modal->Layer();
     layer->GetComponent<Image>()->SetColor(DeviceWidgets::BACKGROUND);
 
@@ -245,8 +249,8 @@ void Build(Grid& grid, const std::string& title, const std::filesystem::path& fo
     GameObject* titleBox = DeviceWidgets::Place(header, "Title", {0, 0}, {560, 110});
     DeviceWidgets::Label(titleBox, "Text", title.empty() ? DeviceTexts::Pick("Photos", "写真", "照片") : title, 60,
         DeviceWidgets::INK, true);
-    Button* cancel = DeviceWidgets::PillButton(header, "CancelButton", DeviceTexts::Pick("Cancel", "キャンセル", "取消"),
-        {0, 0}, {300, 120}, false);
+    Button* cancel = DeviceWidgets::PillButton(
+        header, "CancelButton", DeviceTexts::Pick("Cancel", "キャンセル", "取消"), {0, 0}, {300, 120}, false);
     cancel->Transform()->SetAnchorMin({0, 0.5f});
     cancel->Transform()->SetAnchorMax({0, 0.5f});
     cancel->Transform()->SetAnchoredPosition({48 + 150, 0});
@@ -335,26 +339,27 @@ void AskPlayer(PhotoGallery::PermissionCallback callback)
     }
     auto dialog = std::make_unique<PermissionDialog>();
     dialog->waiting.push_back(std::move(callback));
-    dialog->modal = std::make_unique<DeviceModal>(PhotoGallery::PERMISSION_LAYER_NAME,
-        [] { AnswerPlayer(GalleryPermission::ShouldAsk); });
+    dialog->modal = std::make_unique<DeviceModal>(
+        PhotoGallery::PERMISSION_LAYER_NAME, [] { AnswerPlayer(GalleryPermission::ShouldAsk); });
     GameObject* card = DeviceWidgets::Card(dialog->modal->Layer(), "Card", {0, 0}, {920, 560});
     card->AddComponent<Button>(); // touches on the card stay on it
     GameObject* title = DeviceWidgets::Place(card, "Title", {0, 160}, {820, 150});
     // One line, shrunk to fit, rather than a lone word on a second line.
     DeviceWidgets::Label(title, "Text",
-        DeviceTexts::Pick("Allow access to your photos?", "写真へのアクセスを許可しますか?", "允许访问你的照片吗?"),
-        56, DeviceWidgets::INK, true)
+        DeviceTexts::Pick("Allow access to your photos?", "写真へのアクセスを許可しますか?", "允许访问你的照片吗?"), 56,
+        DeviceWidgets::INK, true)
         ->SetWrap(false);
     GameObject* hint = DeviceWidgets::Place(card, "Hint", {0, 30}, {820, 90});
     DeviceWidgets::Label(hint, "Text",
-        DeviceTexts::Pick("Only the picture you choose is used.", "選んだ写真だけが使われます。", "只会使用你选择的照片。"),
+        DeviceTexts::Pick(
+            "Only the picture you choose is used.", "選んだ写真だけが使われます。", "只会使用你选择的照片。"),
         40, DeviceWidgets::INK_SOFT);
-    DeviceWidgets::PillButton(card, "DenyButton", DeviceTexts::Pick("Don't allow", "許可しない", "不允许"), {-210, -160},
-        {380, 130}, false)
+    DeviceWidgets::PillButton(
+        card, "DenyButton", DeviceTexts::Pick("Don't allow", "許可しない", "不允许"), {-210, -160}, {380, 130}, false)
         ->OnClick()
         .AddListener([] { AnswerPlayer(GalleryPermission::Denied); });
-    DeviceWidgets::PillButton(card, "AllowButton", DeviceTexts::Pick("Allow", "許可", "允许"), {210, -160}, {380, 130},
-        true)
+    DeviceWidgets::PillButton(
+        card, "AllowButton", DeviceTexts::Pick("Allow", "許可", "允许"), {210, -160}, {380, 130}, true)
         ->OnClick()
         .AddListener([] { AnswerPlayer(GalleryPermission::Granted); });
     s.dialog = std::move(dialog);

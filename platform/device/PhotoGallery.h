@@ -28,8 +28,8 @@ public:
 
     // Without permission the pick ends at once as cancelled. `callback` runs once, on
     // the main thread, in a later frame. A pick while the grid is shown is cancelled.
-    static void GetImageFromGallery(PickCallback callback, const std::string& title = "",
-        const std::string& mimeType = "image/*");
+    static void GetImageFromGallery(
+        PickCallback callback, const std::string& title = "", const std::string& mimeType = "image/*");
     static bool IsPicking();
     static void Cancel();
 

@@ -6,10 +6,7 @@
 class ReviewInfo {
 public:
     ReviewInfo() = default;
-    explicit ReviewInfo(std::uint64_t token)
-        : _token(token)
-    {
-    }
+    explicit ReviewInfo(std::uint64_t token) : _token(token) {}
     bool IsValid() const { return _token != 0; }
     std::uint64_t Token() const { return _token; }
 

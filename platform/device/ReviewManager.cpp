@@ -102,12 +102,12 @@ void ShowCard(ReviewManager::LaunchCallback onComplete)
         card->stars.emplace_back(text);
     }
 
-    DeviceWidgets::PillButton(box, "NotNowButton", DeviceTexts::Pick("Not now", "今はしない", "以后再说"),
-        {-210, -220}, {380, 130}, false)
+    DeviceWidgets::PillButton(
+        box, "NotNowButton", DeviceTexts::Pick("Not now", "今はしない", "以后再说"), {-210, -220}, {380, 130}, false)
         ->OnClick()
         .AddListener([] { Close("dismissed"); });
-    Button* submit = DeviceWidgets::PillButton(box, "SubmitButton", DeviceTexts::Pick("Submit", "送信", "提交"),
-        {210, -220}, {380, 130}, true);
+    Button* submit = DeviceWidgets::PillButton(
+        box, "SubmitButton", DeviceTexts::Pick("Submit", "送信", "提交"), {210, -220}, {380, 130}, true);
     submit->SetInteractable(false);
     submit->OnClick().AddListener([] { Close("submitted"); });
     card->submit = submit;

@@ -73,8 +73,8 @@ void AddPicture(GameObject* card, const std::filesystem::path& picture)
         Log::Warning(std::string("The share sheet shows no picture: ") + e.what());
     }
     if (!texture) {
-        DeviceWidgets::Label(frame, "Missing", DeviceTexts::Pick("No picture", "画像なし", "没有图片"), 40,
-            DeviceWidgets::INK_SOFT);
+        DeviceWidgets::Label(
+            frame, "Missing", DeviceTexts::Pick("No picture", "画像なし", "没有图片"), 40, DeviceWidgets::INK_SOFT);
         return;
     }
     // Fitted into the frame with its own proportions.
@@ -129,12 +129,13 @@ void Show(Sheet& sheet)
                 const auto folder = s.current->picture.parent_path();
                 const bool opened = Desktop::OpenFolder(folder);
                 DeviceLog::Write("share", "open_folder",
-                    {{"folder", folder.string()}, {"result", Desktop::IsHeadless() ? "recorded" : (opened ? "opened" : "failed")}});
+                    {{"folder", folder.string()},
+                        {"result", Desktop::IsHeadless() ? "recorded" : (opened ? "opened" : "failed")}});
             }
             Finish(ShareResult::OpenedFolder);
         });
-    DeviceWidgets::PillButton(card, "CancelButton", DeviceTexts::Pick("Cancel", "キャンセル", "取消"), {0, -585},
-        {880, 120}, false)
+    DeviceWidgets::PillButton(
+        card, "CancelButton", DeviceTexts::Pick("Cancel", "キャンセル", "取消"), {0, -585}, {880, 120}, false)
         ->OnClick()
         .AddListener([] { Finish(ShareResult::Dismissed); });
 }

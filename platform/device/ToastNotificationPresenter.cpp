@@ -11,8 +11,8 @@ ToastNotificationPresenter::~ToastNotificationPresenter()
     }
 }
 
-std::optional<std::uint32_t> ToastNotificationPresenter::Show(std::uint32_t replaces, const std::string& title,
-    const std::string& body, const std::string&)
+std::optional<std::uint32_t> ToastNotificationPresenter::Show(
+    std::uint32_t replaces, const std::string& title, const std::string& body, const std::string&)
 {
     if (!_toast) {
         GameObject* root = Templates::Instantiate(NotificationToast::TEMPLATE);

@@ -14,8 +14,8 @@ public:
 
     ~ToastNotificationPresenter() override;
 
-    std::optional<std::uint32_t> Show(std::uint32_t replaces, const std::string& title, const std::string& body,
-        const std::string& icon) override;
+    std::optional<std::uint32_t> Show(
+        std::uint32_t replaces, const std::string& title, const std::string& body, const std::string& icon) override;
     void Close(std::uint32_t shownId) override;
     std::string Kind() const override { return "toast"; }
 

@@ -51,8 +51,9 @@ bool UrlOpener::OpenURL(const std::string& url)
     if (!IsAllowed(url)) {
         DeviceLog::Write("url", "open_url", {{"url", url}, {"result", "refused"}});
         // Quoted as JSON, so an address with line breaks cannot forge log lines.
-        Log::Warning("Not opening the address " + nlohmann::json(url).dump(-1, ' ', false,
-            nlohmann::json::error_handler_t::replace) + ": only http, https and mailto addresses open");
+        Log::Warning("Not opening the address " +
+            nlohmann::json(url).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) +
+            ": only http, https and mailto addresses open");
         return false;
     }
     if (AppConfig::GetBool("device.openUrl.fail", false)) {

@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "platform/core/AppConfig.h"
+#include "platform/core/Color.h"
 #include "platform/core/Timers.h"
 #include "platform/device/DeviceAnswer.h"
 #include "platform/device/DeviceLog.h"
@@ -12,7 +13,6 @@
 #include "platform/device/DeviceTexts.h"
 #include "platform/device/DeviceWidgets.h"
 #include "platform/device/UrlOpener.h"
-#include "platform/core/Color.h"
 #include "platform/scene/GameObject.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
@@ -77,7 +77,8 @@ void ClosePage(const char* how)
 
 void Build(Page& page, const WebViewConfiguration& config)
 {
-    page.modal = std::make_unique<DeviceModal>(WebView::LAYER_NAME, [] { ClosePage("back"); }, 1);
+    page.modal = std::make_unique<DeviceModal>(
+        WebView::LAYER_NAME, [] { ClosePage("back"); }, 1);
     GameObject* layer = page.modal->Layer();
     const Color background = Color::Parse(config.backgroundColor).value_or(DeviceWidgets::SURFACE);
     layer->GetComponent<Image>()->SetColor(background);
@@ -122,8 +123,8 @@ void Build(Page& page, const WebViewConfiguration& config)
     DeviceWidgets::Label(play, "Text", "\u25B6", 140, DeviceWidgets::SURFACE);
 
     GameObject* status = DeviceWidgets::Place(body, "Status", {0, -200}, {900, 180});
-    page.status = DeviceWidgets::Label(status, "Text", DeviceTexts::Pick("Loading…", "読み込み中…", "正在加载…"), 44,
-        DeviceWidgets::INK_SOFT);
+    page.status = DeviceWidgets::Label(
+        status, "Text", DeviceTexts::Pick("Loading…", "読み込み中…", "正在加载…"), 44, DeviceWidgets::INK_SOFT);
 
     Button* browser = DeviceWidgets::PillButton(body, "OpenInBrowserButton",
         DeviceTexts::Pick("Open in browser", "ブラウザで開く", "在浏览器中打开"), {0, -420}, {700, 160}, true);
@@ -144,10 +145,10 @@ void Loaded(std::uint64_t id, bool ok)
     }
     page->loadTimer = 0;
     if (Text* status = page->status.Get()) {
-        status->SetText(ok ? DeviceTexts::Pick("This video plays in your browser.", "この動画はブラウザで再生されます。",
-                                 "此视频将在浏览器中播放。")
-                           : DeviceTexts::Pick("This page cannot be shown.", "このページは表示できません。",
-                                 "无法显示此页面。"));
+        status->SetText(ok
+                ? DeviceTexts::Pick("This video plays in your browser.", "この動画はブラウザで再生されます。",
+                      "此视频将在浏览器中播放。")
+                : DeviceTexts::Pick("This page cannot be shown.", "このページは表示できません。", "无法显示此页面。"));
     }
     if (GameObject* button = page->browserButton.Get()) {
         button->SetActive(ok);

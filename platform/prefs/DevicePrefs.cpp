@@ -92,8 +92,8 @@ namespace {
 // A value stored under the key with the wanted kind, else the default: a key written
 // as another kind reads as absent.
 template <class T>
-T Read(const std::string& key, T defaultValue, bool (json::*isKind)() const noexcept,
-    bool (*fits)(const json&) = nullptr)
+T Read(
+    const std::string& key, T defaultValue, bool (json::*isKind)() const noexcept, bool (*fits)(const json&) = nullptr)
 {
     std::lock_guard lock(S().mutex);
     auto& v = Values();
@@ -107,7 +107,8 @@ bool FitsInt(const json& v)
 {
     return v.is_number_unsigned()
         ? v.get<std::uint64_t>() <= static_cast<std::uint64_t>(std::numeric_limits<int>::max())
-        : v.get<std::int64_t>() >= std::numeric_limits<int>::min() && v.get<std::int64_t>() <= std::numeric_limits<int>::max();
+        : v.get<std::int64_t>() >= std::numeric_limits<int>::min() &&
+            v.get<std::int64_t>() <= std::numeric_limits<int>::max();
 }
 
 bool FitsFloat(const json& v) { return std::fabs(v.get<double>()) <= std::numeric_limits<float>::max(); }

@@ -26,10 +26,7 @@ Vector2 Normalised(Vector2 v)
     return length > 1e-6f ? Vector2{v.x / length, v.y / length} : Vector2{};
 }
 
-float Dot(Vector2 a, Vector2 b)
-{
-    return a.x * b.x + a.y * b.y;
-}
+float Dot(Vector2 a, Vector2 b) { return a.x * b.x + a.y * b.y; }
 
 } // namespace
 

@@ -20,10 +20,7 @@ namespace {
 
 constexpr std::size_t RUN_CACHE_LIMIT = 4096;
 
-int ClampSize(int size)
-{
-    return std::clamp(size, 1, 500);
-}
+int ClampSize(int size) { return std::clamp(size, 1, 500); }
 
 std::string RunKey(std::string_view text, int size, FontStyle style)
 {
@@ -147,25 +144,13 @@ Font& Font::Default()
     return *font;
 }
 
-const std::filesystem::path& Font::Path() const
-{
-    return _impl->path;
-}
+const std::filesystem::path& Font::Path() const { return _impl->path; }
 
-int Font::Ascent(int size, FontStyle style)
-{
-    return TTF_FontAscent(_impl->Face(size, style));
-}
+int Font::Ascent(int size, FontStyle style) { return TTF_FontAscent(_impl->Face(size, style)); }
 
-int Font::Height(int size, FontStyle style)
-{
-    return TTF_FontHeight(_impl->Face(size, style));
-}
+int Font::Height(int size, FontStyle style) { return TTF_FontHeight(_impl->Face(size, style)); }
 
-int Font::LineHeight(int size, FontStyle style)
-{
-    return TTF_FontLineSkip(_impl->Face(size, style));
-}
+int Font::LineHeight(int size, FontStyle style) { return TTF_FontLineSkip(_impl->Face(size, style)); }
 
 int Font::MeasureWidth(std::string_view text, int size, FontStyle style)
 {
@@ -203,7 +188,8 @@ Texture Font::RenderRun(std::string_view text, int size, FontStyle style)
         return it->second.texture;
     }
     std::string copy(text);
-    SDL_Surface* rendered = TTF_RenderUTF8_Blended(_impl->Face(size, style), copy.c_str(), SDL_Color{255, 255, 255, 255});
+    SDL_Surface* rendered =
+        TTF_RenderUTF8_Blended(_impl->Face(size, style), copy.c_str(), SDL_Color{255, 255, 255, 255});
     Pixels pixels;
     if (!SurfacePixels::Take(rendered, pixels)) {
         return {};
@@ -214,8 +200,4 @@ Texture Font::RenderRun(std::string_view text, int size, FontStyle style)
     return texture;
 }
 
-std::size_t Font::CachedRunCount() const
-{
-    return _impl->runs.size();
-}
-
+std::size_t Font::CachedRunCount() const { return _impl->runs.size(); }

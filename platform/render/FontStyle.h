@@ -5,7 +5,12 @@
 
 #include "platform/core/EnumNames.h"
 
-enum class FontStyle { Normal = 0, Bold = 1, Italic = 2, BoldAndItalic = 3 };
+enum class FontStyle {
+    Normal = 0,
+    Bold = 1,
+    Italic = 2,
+    BoldAndItalic = 3
+};
 
 template <>
 struct EnumNames<FontStyle> {

@@ -1,3 +1,7 @@
 #pragma once
 
-enum class HorizontalAlignment { Left, Center, Right };
+enum class HorizontalAlignment {
+    Left,
+    Center,
+    Right
+};

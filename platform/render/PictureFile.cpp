@@ -91,8 +91,8 @@ std::optional<double> Length(const std::string& value)
     while (!unit.empty() && IsSpace(unit.back())) {
         unit.pop_back();
     }
-    static const std::map<std::string, double> PER_UNIT{{"", 1}, {"px", 1}, {"pt", 96.0 / 72}, {"pc", 16},
-        {"mm", 96 / 25.4}, {"cm", 96 / 2.54}, {"in", 96}};
+    static const std::map<std::string, double> PER_UNIT{
+        {"", 1}, {"px", 1}, {"pt", 96.0 / 72}, {"pc", 16}, {"mm", 96 / 25.4}, {"cm", 96 / 2.54}, {"in", 96}};
     auto it = PER_UNIT.find(unit);
     if (it == PER_UNIT.end()) {
         return std::nullopt;
@@ -190,8 +190,9 @@ PictureFile::Pixels PictureFile::CheckSize(Size size, const std::filesystem::pat
         Refuse(path, "it has no pixels (" + text(size.width) + " x " + text(size.height) + ")");
     }
     if (width > MAX_SIDE || height > MAX_SIDE || width * height > static_cast<double>(MAX_PIXELS)) {
-        Refuse(path, text(width) + " x " + text(height) + " pixels is too large (at most " + std::to_string(MAX_SIDE) +
-            " a side and " + std::to_string(MAX_PIXELS) + " in all)");
+        Refuse(path,
+            text(width) + " x " + text(height) + " pixels is too large (at most " + std::to_string(MAX_SIDE) +
+                " a side and " + std::to_string(MAX_PIXELS) + " in all)");
     }
     return {static_cast<int>(width), static_cast<int>(height)};
 }

@@ -12,7 +12,10 @@ public:
     static constexpr long long MAX_PIXELS = 4096LL * 4096LL;
     static constexpr unsigned long long MAX_FILE_BYTES = 64ULL << 20;
 
-    enum class Kind { Png, Svg };
+    enum class Kind {
+        Png,
+        Svg
+    };
 
     struct Size {
         double width = 0;

@@ -49,8 +49,8 @@ Pixels::Pixels(int width, int height, std::vector<std::uint8_t> rgba)
     : _width(width), _height(height), _data(std::move(rgba))
 {
     if (width < 0 || height < 0 || _data.size() != static_cast<std::size_t>(width) * height * 4) {
-        throw std::invalid_argument("Pixels: " + std::to_string(_data.size()) + " bytes do not make a "
-            + std::to_string(width) + " x " + std::to_string(height) + " RGBA image");
+        throw std::invalid_argument("Pixels: " + std::to_string(_data.size()) + " bytes do not make a " +
+            std::to_string(width) + " x " + std::to_string(height) + " RGBA image");
     }
 }
 
@@ -69,10 +69,7 @@ void Pixels::Set(int x, int y, Color32 c)
     p[3] = c.a;
 }
 
-Pixels Pixels::Load(const std::filesystem::path& path)
-{
-    return Load(path, 0, 0);
-}
+Pixels Pixels::Load(const std::filesystem::path& path) { return Load(path, 0, 0); }
 
 Pixels Pixels::Load(const std::filesystem::path& path, int width, int height)
 {
@@ -83,7 +80,8 @@ Pixels Pixels::Load(const std::filesystem::path& path, int width, int height)
         std::error_code ec;
         const auto fileSize = std::filesystem::file_size(path, ec);
         if (!ec && fileSize > PictureFile::MAX_FILE_BYTES) {
-            throw std::runtime_error("the file is larger than " + std::to_string(PictureFile::MAX_FILE_BYTES) + " bytes");
+            throw std::runtime_error(
+                "the file is larger than " + std::to_string(PictureFile::MAX_FILE_BYTES) + " bytes");
         }
         bytes = Resources::ReadFile(path);
     } catch (const std::exception& e) {
@@ -118,8 +116,8 @@ Pixels Pixels::Load(const std::filesystem::path& path, int width, int height)
 void Pixels::SavePng(const std::filesystem::path& path) const
 {
     SdlRuntime::EnsureImage();
-    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<std::uint8_t*>(_data.data()),
-        _width, _height, 32, _width * 4, SDL_PIXELFORMAT_RGBA32);
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(
+        const_cast<std::uint8_t*>(_data.data()), _width, _height, 32, _width * 4, SDL_PIXELFORMAT_RGBA32);
     if (!surface) {
         throw std::runtime_error("Could not save image " + path.string() + ": " + SDL_GetError());
     }

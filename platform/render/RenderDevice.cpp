@@ -83,7 +83,8 @@ void Copy(RenderDevice::Impl& impl, SDL_Texture* t, const Texture& texture, cons
 
 } // namespace
 
-RenderDevice::Impl::Impl(SDL_Renderer* r, SDL_Surface* s) : renderer(r), surface(s), serial(Texture::Impl::RegisterDevice())
+RenderDevice::Impl::Impl(SDL_Renderer* r, SDL_Surface* s)
+    : renderer(r), surface(s), serial(Texture::Impl::RegisterDevice())
 {
     SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
 }
@@ -128,7 +129,8 @@ SDL_Rect RenderDevice::Impl::ClipPixels() const
     const RectF& c = clips.back();
     int left = static_cast<int>(std::lround(c.x));
     int top = static_cast<int>(std::lround(c.y));
-    return {left, top, static_cast<int>(std::lround(c.Right())) - left, static_cast<int>(std::lround(c.Bottom())) - top};
+    return {
+        left, top, static_cast<int>(std::lround(c.Right())) - left, static_cast<int>(std::lround(c.Bottom())) - top};
 }
 
 bool RenderDevice::Impl::ClipCuts(float x, float y, float width, float height) const
@@ -191,8 +193,8 @@ RenderDevice::~RenderDevice() = default;
 std::unique_ptr<RenderDevice> RenderDevice::CreateHeadless(int width, int height)
 {
     if (width <= 0 || height <= 0) {
-        throw std::runtime_error("Could not make an off-screen device of " + std::to_string(width) + " x "
-            + std::to_string(height));
+        throw std::runtime_error(
+            "Could not make an off-screen device of " + std::to_string(width) + " x " + std::to_string(height));
     }
     SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);
     if (!surface) {
@@ -220,10 +222,7 @@ int RenderDevice::Height() const
     return h;
 }
 
-bool RenderDevice::IsHeadless() const
-{
-    return _impl->surface != nullptr;
-}
+bool RenderDevice::IsHeadless() const { return _impl->surface != nullptr; }
 
 void RenderDevice::BeginFrame(const Color& clear)
 {
@@ -286,8 +285,8 @@ void RenderDevice::DrawRect(const RectF& rect, const Color& color, float rotatio
     DrawTexture(Texture(), rect, color, rotation, pivot);
 }
 
-void RenderDevice::DrawTexture(const Texture& texture, const RectF& rect, const Color& tint, float rotation,
-    Vector2 pivot, const RectF& uv)
+void RenderDevice::DrawTexture(
+    const Texture& texture, const RectF& rect, const Color& tint, float rotation, Vector2 pivot, const RectF& uv)
 {
     if (_impl->ClippedAway() || rect.IsEmpty() || tint.a <= 0) {
         return;
@@ -325,7 +324,8 @@ void RenderDevice::DrawQuad(const Texture& texture, const std::array<Vector2, 4>
     // the software renderer maps mirrored geometry off by a texel.
     bool axisAligned = c[0].y == c[1].y && c[1].x == c[2].x && c[2].y == c[3].y && c[3].x == c[0].x;
     if (axisAligned && c[0].x != c[1].x && c[0].y != c[3].y) {
-        RectF rect{std::min(c[0].x, c[1].x), std::min(c[0].y, c[3].y), std::abs(c[1].x - c[0].x), std::abs(c[3].y - c[0].y)};
+        RectF rect{
+            std::min(c[0].x, c[1].x), std::min(c[0].y, c[3].y), std::abs(c[1].x - c[0].x), std::abs(c[3].y - c[0].y)};
         int flip = (c[0].x > c[1].x ? SDL_FLIP_HORIZONTAL : 0) | (c[0].y > c[3].y ? SDL_FLIP_VERTICAL : 0);
         if (flip == 0 || !texture) {
             DrawTexture(texture, rect, tint, 0, {}, uv);
@@ -344,7 +344,8 @@ void RenderDevice::DrawQuad(const Texture& texture, const std::array<Vector2, 4>
     Color32 color = tint.ToColor32();
     float u0 = std::clamp(uv.x, 0.0f, 1.0f), u1 = std::clamp(uv.Right(), 0.0f, 1.0f);
     float v0 = std::clamp(uv.y, 0.0f, 1.0f), v1 = std::clamp(uv.Bottom(), 0.0f, 1.0f);
-    const Vertex v[4] = {{c[0], color, {u0, v0}}, {c[1], color, {u1, v0}}, {c[2], color, {u1, v1}}, {c[3], color, {u0, v1}}};
+    const Vertex v[4] = {
+        {c[0], color, {u0, v0}}, {c[1], color, {u1, v0}}, {c[2], color, {u1, v1}}, {c[3], color, {u0, v1}}};
     const int indices[6] = {0, 1, 2, 0, 2, 3};
     DrawGeometry(texture, v, indices);
 }
@@ -415,13 +416,15 @@ void RenderDevice::DrawRadial(const Texture& texture, const RectF& rect, float f
     // Where a ray from the centre, at an angle clockwise from straight up, leaves the rectangle.
     auto edge = [&](float angle) {
         float dx = std::sin(angle), dy = -std::cos(angle);
-        float t = std::min(std::abs(dx) > 1e-6f ? hw / std::abs(dx) : 1e30f, std::abs(dy) > 1e-6f ? hh / std::abs(dy) : 1e30f);
+        float t = std::min(
+            std::abs(dx) > 1e-6f ? hw / std::abs(dx) : 1e30f, std::abs(dy) > 1e-6f ? hh / std::abs(dy) : 1e30f);
         return Vector2{c.x + dx * t, c.y + dy * t};
     };
     float end = fillAmount * 2 * pi;
     float a = std::atan2(hw, hh);
     const float cornerAngles[4] = {a, pi - a, pi + a, 2 * pi - a};
-    const Vector2 cornerPoints[4] = {{rect.Right(), rect.y}, {rect.Right(), rect.Bottom()}, {rect.x, rect.Bottom()}, {rect.x, rect.y}};
+    const Vector2 cornerPoints[4] = {
+        {rect.Right(), rect.y}, {rect.Right(), rect.Bottom()}, {rect.x, rect.Bottom()}, {rect.x, rect.y}};
 
     std::vector<Vector2> outline{edge(0)};
     for (int i = 0; i < 4; ++i) {
@@ -446,8 +449,8 @@ void RenderDevice::DrawRadial(const Texture& texture, const RectF& rect, float f
     DrawGeometry(texture, vertices, indices);
 }
 
-void RenderDevice::DrawGeometry(const Texture& texture, std::span<const Vertex> vertices, std::span<const int> indices,
-    bool smoothEdges)
+void RenderDevice::DrawGeometry(
+    const Texture& texture, std::span<const Vertex> vertices, std::span<const int> indices, bool smoothEdges)
 {
     if (_impl->ClippedAway() || vertices.empty() || indices.size() < 3) {
         return;
@@ -457,8 +460,8 @@ void RenderDevice::DrawGeometry(const Texture& texture, std::span<const Vertex> 
     int n = static_cast<int>(vertices.size());
     for (std::size_t i = 0; i < count; ++i) {
         if (indices[i] < 0 || indices[i] >= n) {
-            throw std::out_of_range("DrawGeometry: index " + std::to_string(indices[i]) + " is outside the "
-                + std::to_string(n) + " vertices");
+            throw std::out_of_range("DrawGeometry: index " + std::to_string(indices[i]) + " is outside the " +
+                std::to_string(n) + " vertices");
         }
     }
     SDL_Texture* t = _impl->Prepare(texture, Color::White());
@@ -468,7 +471,8 @@ void RenderDevice::DrawGeometry(const Texture& texture, std::span<const Vertex> 
     std::vector<int> triangles;
     triangles.reserve(count);
     for (std::size_t i = 0; i < count; i += 3) {
-        Vector2 a = vertices[indices[i]].position, b = vertices[indices[i + 1]].position, c = vertices[indices[i + 2]].position;
+        Vector2 a = vertices[indices[i]].position, b = vertices[indices[i + 1]].position,
+                c = vertices[indices[i + 2]].position;
         if ((b.x - a.x) * (c.y - a.y) - (c.x - a.x) * (b.y - a.y) == 0) {
             continue;
         }
@@ -546,7 +550,4 @@ Pixels RenderDevice::ReadPixels() const
     throw std::logic_error("The frame was shown already: read it before EndFrame, or keep frames");
 }
 
-void RenderDevice::SavePng(const std::filesystem::path& path) const
-{
-    ReadPixels().SavePng(path);
-}
+void RenderDevice::SavePng(const std::filesystem::path& path) const { ReadPixels().SavePng(path); }

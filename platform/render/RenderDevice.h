@@ -7,11 +7,11 @@
 #include <span>
 
 #include "platform/core/Color.h"
-#include "platform/render/Pixels.h"
 #include "platform/core/RectF.h"
+#include "platform/core/Vector2.h"
+#include "platform/render/Pixels.h"
 #include "platform/render/SliceBorder.h"
 #include "platform/render/Texture.h"
-#include "platform/core/Vector2.h"
 #include "platform/render/Vertex.h"
 
 class TextLayout;
@@ -43,29 +43,27 @@ public:
     std::optional<RectF> CurrentClip() const;
 
     // A plain rectangle, rotated about pivot (0..1 within the rectangle).
-    void DrawRect(const RectF& rect, const Color& color, float rotation = 0,
-        Vector2 pivot = {0.5f, 0.5f});
+    void DrawRect(const RectF& rect, const Color& color, float rotation = 0, Vector2 pivot = {0.5f, 0.5f});
     // A picture stretched over the rectangle, tinted; uv picks part of the picture in
     // 0..1 coordinates from the top-left. A null texture draws a plain rectangle.
-    void DrawTexture(const Texture& texture, const RectF& rect, const Color& tint = Color::White(),
-        float rotation = 0, Vector2 pivot = {0.5f, 0.5f}, const RectF& uv = {0, 0, 1, 1});
+    void DrawTexture(const Texture& texture, const RectF& rect, const Color& tint = Color::White(), float rotation = 0,
+        Vector2 pivot = {0.5f, 0.5f}, const RectF& uv = {0, 0, 1, 1});
     // A picture on any four corners (turned, sheared, mirrored), in the picture's order:
     // top-left, top-right, bottom-right, bottom-left. An upright rectangle draws as DrawTexture.
-    void DrawQuad(const Texture& texture, const std::array<Vector2, 4>& corners,
-        const Color& tint = Color::White(), const RectF& uv = {0, 0, 1, 1});
+    void DrawQuad(const Texture& texture, const std::array<Vector2, 4>& corners, const Color& tint = Color::White(),
+        const RectF& uv = {0, 0, 1, 1});
     // Nine-slice: corners keep their size times borderScale, edges and centre stretch.
     // When the rectangle is smaller than two borders, the borders shrink to share it.
     void DrawSliced(const Texture& texture, const RectF& rect, const SliceBorder& border,
         const Color& tint = Color::White(), float borderScale = 1, bool fillCenter = true);
     // The part of the picture swept clockwise from the top by fillAmount (0..1) of a turn
     // about the rectangle's centre: the look of a countdown gauge.
-    void DrawRadial(const Texture& texture, const RectF& rect, float fillAmount,
-        const Color& tint = Color::White());
+    void DrawRadial(const Texture& texture, const RectF& rect, float fillAmount, const Color& tint = Color::White());
     // Triangles; a null texture draws vertex colours only. Indices are triples; one outside
     // the vertices throws std::out_of_range. The outline of the mesh is anti-aliased unless
     // smoothEdges is off (for meshes that must meet others edge to edge).
-    void DrawGeometry(const Texture& texture, std::span<const Vertex> vertices,
-        std::span<const int> indices, bool smoothEdges = true);
+    void DrawGeometry(const Texture& texture, std::span<const Vertex> vertices, std::span<const int> indices,
+        bool smoothEdges = true);
     // A laid-out text with its box's top-left corner at origin; tint multiplies the
     // colours of the runs.
     void DrawText(const TextLayout& layout, Vector2 origin, const Color& tint = Color::White());

@@ -5,7 +5,12 @@
 
 namespace {
 
-enum class TagKind { Bold, Italic, Color, Size };
+enum class TagKind {
+    Bold,
+    Italic,
+    Color,
+    Size
+};
 
 struct OpenTag {
     TagKind kind;
@@ -86,8 +91,8 @@ std::vector<TextSpan> RichText::Parse(std::string_view text, const TextSpan& bas
         if (pending.empty()) {
             return;
         }
-        if (!spans.empty() && spans.back().style == look.style && spans.back().color == look.color
-            && spans.back().fontSize == look.fontSize) {
+        if (!spans.empty() && spans.back().style == look.style && spans.back().color == look.color &&
+            spans.back().fontSize == look.fontSize) {
             spans.back().text += pending;
         } else {
             TextSpan span = look;

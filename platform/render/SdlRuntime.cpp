@@ -21,10 +21,7 @@ void InitSubSystem(Uint32 flag, const char* what)
 
 } // namespace
 
-void SdlRuntime::EnsureVideo()
-{
-    InitSubSystem(SDL_INIT_VIDEO, "video");
-}
+void SdlRuntime::EnsureVideo() { InitSubSystem(SDL_INIT_VIDEO, "video"); }
 
 void SdlRuntime::EnsureImage()
 {

@@ -14,33 +14,18 @@ struct Point {
     std::int64_t x, y;
 };
 
-std::int64_t Fixed(float v)
-{
-    return static_cast<std::int64_t>(std::llround(static_cast<double>(v) * SUBPIXEL));
-}
+std::int64_t Fixed(float v) { return static_cast<std::int64_t>(std::llround(static_cast<double>(v) * SUBPIXEL)); }
 
 // Twice the signed area of a, b, p; positive when p is right of a -> b on screen.
-std::int64_t EdgeValue(Point a, Point b, Point p)
-{
-    return (b.x - a.x) * (p.y - a.y) - (b.y - a.y) * (p.x - a.x);
-}
+std::int64_t EdgeValue(Point a, Point b, Point p) { return (b.x - a.x) * (p.y - a.y) - (b.y - a.y) * (p.x - a.x); }
 
 // Division rounding down and up, for numerators of either sign and a positive divisor.
-std::int64_t FloorDiv(std::int64_t n, std::int64_t d)
-{
-    return n >= 0 ? n / d : -((-n + d - 1) / d);
-}
+std::int64_t FloorDiv(std::int64_t n, std::int64_t d) { return n >= 0 ? n / d : -((-n + d - 1) / d); }
 
-std::int64_t CeilDiv(std::int64_t n, std::int64_t d)
-{
-    return -FloorDiv(-n, d);
-}
+std::int64_t CeilDiv(std::int64_t n, std::int64_t d) { return -FloorDiv(-n, d); }
 
 // Pixel centres exactly on an edge belong to the triangle only on its top or left edges.
-bool TopLeft(Point a, Point b)
-{
-    return (b.y == a.y && b.x > a.x) || b.y < a.y;
-}
+bool TopLeft(Point a, Point b) { return (b.y == a.y && b.x > a.x) || b.y < a.y; }
 
 struct Rgba {
     float r, g, b, a;
@@ -85,14 +70,14 @@ void Blend(std::uint32_t& pixel, const Rgba& src)
     float dr = static_cast<float>((pixel >> 16) & 0xFF), dg = static_cast<float>((pixel >> 8) & 0xFF);
     float db = static_cast<float>(pixel & 0xFF), da = static_cast<float>(pixel >> 24);
     auto byte = [](float v) { return static_cast<std::uint32_t>(std::clamp(v + 0.5f, 0.0f, 255.0f)); };
-    pixel = byte(src.a + da * keep) << 24 | byte(src.r * a + dr * keep) << 16 | byte(src.g * a + dg * keep) << 8
-        | byte(src.b * a + db * keep);
+    pixel = byte(src.a + da * keep) << 24 | byte(src.r * a + dr * keep) << 16 | byte(src.g * a + dg * keep) << 8 |
+        byte(src.b * a + db * keep);
 }
 
 } // namespace
 
-void SoftwareRaster::DrawTriangles(const Target& target, const Pixels& texture, std::span<const Vertex> vertices,
-    std::span<const int> indices)
+void SoftwareRaster::DrawTriangles(
+    const Target& target, const Pixels& texture, std::span<const Vertex> vertices, std::span<const int> indices)
 {
     if (texture.IsEmpty() || target.right <= target.left || target.bottom <= target.top) {
         return;
@@ -102,7 +87,8 @@ void SoftwareRaster::DrawTriangles(const Target& target, const Pixels& texture, 
         // Far beyond any screen the fixed-point products would overflow.
         bool usable = true;
         for (const Vertex* corner : v) {
-            usable = usable && std::abs(corner->position.x) < MAX_COORDINATE && std::abs(corner->position.y) < MAX_COORDINATE;
+            usable = usable && std::abs(corner->position.x) < MAX_COORDINATE &&
+                std::abs(corner->position.y) < MAX_COORDINATE;
         }
         if (!usable) {
             continue;

@@ -22,6 +22,6 @@ public:
 
     // Blends the triangles over the target; each pixel is the texel under its centre times
     // the interpolated vertex colour. Indices must be valid triples.
-    static void DrawTriangles(const Target& target, const Pixels& texture, std::span<const Vertex> vertices,
-        std::span<const int> indices);
+    static void DrawTriangles(
+        const Target& target, const Pixels& texture, std::span<const Vertex> vertices, std::span<const int> indices);
 };

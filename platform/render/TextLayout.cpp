@@ -31,23 +31,43 @@ char32_t NextCodePoint(std::string_view s, std::size_t& i)
 // Scripts written without spaces, where a line may break between any two characters.
 bool IsCjk(char32_t cp)
 {
-    return (cp >= 0x2E80 && cp <= 0x303F) || (cp >= 0x3040 && cp <= 0x30FF) || (cp >= 0x31F0 && cp <= 0x31FF)
-        || (cp >= 0x3400 && cp <= 0x4DBF) || (cp >= 0x4E00 && cp <= 0x9FFF) || (cp >= 0xAC00 && cp <= 0xD7AF)
-        || (cp >= 0xF900 && cp <= 0xFAFF) || (cp >= 0xFE30 && cp <= 0xFE4F) || (cp >= 0xFF00 && cp <= 0xFFEF)
-        || (cp >= 0x20000 && cp <= 0x2FFFF);
+    return (cp >= 0x2E80 && cp <= 0x303F) || (cp >= 0x3040 && cp <= 0x30FF) || (cp >= 0x31F0 && cp <= 0x31FF) ||
+        (cp >= 0x3400 && cp <= 0x4DBF) || (cp >= 0x4E00 && cp <= 0x9FFF) || (cp >= 0xAC00 && cp <= 0xD7AF) ||
+        (cp >= 0xF900 && cp <= 0xFAFF) || (cp >= 0xFE30 && cp <= 0xFE4F) || (cp >= 0xFF00 && cp <= 0xFFEF) ||
+        (cp >= 0x20000 && cp <= 0x2FFFF);
 }
 
 // Closing marks and the long-vowel mark never start a line.
 bool NeverStartsLine(char32_t cp)
 {
     switch (cp) {
-    case U'、': case U'。': case U'，': case U'．': case U'：': case U'；': case U'！': case U'？':
-    case U'）': case U'」': case U'』': case U'】': case U'〕': case U'〉': case U'》': case U'ー':
-    case U'・': case U'…': case U'～':
-    case U'.': case U',': case U'!': case U'?': case U':': case U';': case U')':
-        return true;
-    default:
-        return false;
+    case U'、':
+    case U'。':
+    case U'，':
+    case U'．':
+    case U'：':
+    case U'；':
+    case U'！':
+    case U'？':
+    case U'）':
+    case U'」':
+    case U'』':
+    case U'】':
+    case U'〕':
+    case U'〉':
+    case U'》':
+    case U'ー':
+    case U'・':
+    case U'…':
+    case U'～':
+    case U'.':
+    case U',':
+    case U'!':
+    case U'?':
+    case U':':
+    case U';':
+    case U')': return true;
+    default: return false;
     }
 }
 
@@ -55,14 +75,24 @@ bool NeverStartsLine(char32_t cp)
 bool NeverEndsLine(char32_t cp)
 {
     switch (cp) {
-    case U'（': case U'「': case U'『': case U'【': case U'〔': case U'〈': case U'《': case U'(':
-        return true;
-    default:
-        return false;
+    case U'（':
+    case U'「':
+    case U'『':
+    case U'【':
+    case U'〔':
+    case U'〈':
+    case U'《':
+    case U'(': return true;
+    default: return false;
     }
 }
 
-enum class AtomKind { Word, Space, Cjk, Newline };
+enum class AtomKind {
+    Word,
+    Space,
+    Cjk,
+    Newline
+};
 
 struct Atom {
     AtomKind kind;
@@ -146,7 +176,8 @@ private:
                 }
                 bool glued = afterOpening || NeverStartsLine(cp);
                 if (IsCjk(cp)) {
-                    bool afterText = !_atoms.empty() && (_atoms.back().kind == AtomKind::Word || _atoms.back().kind == AtomKind::Cjk);
+                    bool afterText = !_atoms.empty() &&
+                        (_atoms.back().kind == AtomKind::Word || _atoms.back().kind == AtomKind::Cjk);
                     _atoms.push_back({AtomKind::Cjk, s, std::string(bytes), glued && afterText});
                 } else if (!_atoms.empty() && _atoms.back().kind == AtomKind::Word && !afterOpening) {
                     if (_atoms.back().span == s) {
@@ -155,7 +186,8 @@ private:
                         _atoms.push_back({AtomKind::Word, s, std::string(bytes), true});
                     }
                 } else {
-                    bool afterText = !_atoms.empty() && _atoms.back().kind != AtomKind::Space && _atoms.back().kind != AtomKind::Newline;
+                    bool afterText = !_atoms.empty() && _atoms.back().kind != AtomKind::Space &&
+                        _atoms.back().kind != AtomKind::Newline;
                     _atoms.push_back({AtomKind::Word, s, std::string(bytes), glued && afterText});
                 }
                 afterOpening = NeverEndsLine(cp);

@@ -3,10 +3,10 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/core/Vector2.h"
 #include "platform/render/TextLine.h"
 #include "platform/render/TextRun.h"
 #include "platform/render/TextSettings.h"
-#include "platform/core/Vector2.h"
 
 class Font;
 
@@ -18,14 +18,14 @@ class TextLayout {
 public:
     TextLayout() = default;
 
-    static TextLayout Build(std::string_view text, const TextSettings& settings, float width,
-        float height, Font* font = nullptr);
+    static TextLayout Build(
+        std::string_view text, const TextSettings& settings, float width, float height, Font* font = nullptr);
 
     // The size the text wants: the widest line without wrapping, and the height of all
     // lines (wrapped to maxWidth when it is positive and wrapping is on), at fontSize:
     // best fit and truncation need a box, so they play no part.
-    static Vector2 Measure(std::string_view text, const TextSettings& settings,
-        float maxWidth = 0, Font* font = nullptr);
+    static Vector2 Measure(
+        std::string_view text, const TextSettings& settings, float maxWidth = 0, Font* font = nullptr);
 
     const std::vector<TextRun>& Runs() const { return _runs; }
     const std::vector<TextLine>& Lines() const { return _lines; }

@@ -31,10 +31,7 @@ std::uint64_t Texture::Impl::RegisterDevice()
     return next++;
 }
 
-void Texture::Impl::UnregisterDevice(std::uint64_t serial)
-{
-    LiveDevices().erase(serial);
-}
+void Texture::Impl::UnregisterDevice(std::uint64_t serial) { LiveDevices().erase(serial); }
 
 Texture::Impl::~Impl()
 {
@@ -60,8 +57,8 @@ SDL_Texture* Texture::Impl::UploadFor(SDL_Renderer* renderer, std::uint64_t devi
     }
     upload.texture = nullptr;
 
-    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(pixels.Data(), pixels.Width(), pixels.Height(), 32,
-        pixels.Width() * 4, SDL_PIXELFORMAT_RGBA32);
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(
+        pixels.Data(), pixels.Width(), pixels.Height(), 32, pixels.Width() * 4, SDL_PIXELFORMAT_RGBA32);
     if (!surface) {
         throw std::runtime_error(std::string("Could not upload a texture: ") + SDL_GetError());
     }
@@ -97,20 +94,11 @@ const Texture& Texture::White()
     return *white;
 }
 
-int Texture::Width() const
-{
-    return _impl ? _impl->pixels.Width() : 0;
-}
+int Texture::Width() const { return _impl ? _impl->pixels.Width() : 0; }
 
-int Texture::Height() const
-{
-    return _impl ? _impl->pixels.Height() : 0;
-}
+int Texture::Height() const { return _impl ? _impl->pixels.Height() : 0; }
 
-const Pixels& Texture::GetPixels() const
-{
-    return _impl ? _impl->pixels : EmptyPixels();
-}
+const Pixels& Texture::GetPixels() const { return _impl ? _impl->pixels : EmptyPixels(); }
 
 void Texture::SetPixels(Pixels pixels)
 {

@@ -1,3 +1,7 @@
 #pragma once
 
-enum class VerticalAlignment { Top, Middle, Bottom };
+enum class VerticalAlignment {
+    Top,
+    Middle,
+    Bottom
+};

@@ -85,9 +85,7 @@ struct Window::Impl {
     {
         InputEvent ev;
         switch (e.type) {
-        case SDL_QUIT:
-            ev.type = InputEventType::Quit;
-            break;
+        case SDL_QUIT: ev.type = InputEventType::Quit; break;
         case SDL_WINDOWEVENT:
             switch (e.window.event) {
             case SDL_WINDOWEVENT_SIZE_CHANGED:
@@ -96,15 +94,10 @@ struct Window::Impl {
                 ev.height = device->Height();
                 break;
             case SDL_WINDOWEVENT_MINIMIZED:
-            case SDL_WINDOWEVENT_HIDDEN:
-                ev.type = InputEventType::Paused;
-                break;
+            case SDL_WINDOWEVENT_HIDDEN: ev.type = InputEventType::Paused; break;
             case SDL_WINDOWEVENT_RESTORED:
-            case SDL_WINDOWEVENT_SHOWN:
-                ev.type = InputEventType::Resumed;
-                break;
-            default:
-                return;
+            case SDL_WINDOWEVENT_SHOWN: ev.type = InputEventType::Resumed; break;
+            default: return;
             }
             break;
         case SDL_MOUSEBUTTONDOWN:
@@ -189,8 +182,7 @@ struct Window::Impl {
                 return;
             }
             break;
-        default:
-            return;
+        default: return;
         }
         out.push_back(std::move(ev));
     }
@@ -234,20 +226,11 @@ std::vector<InputEvent> Window::PollEvents()
     return events;
 }
 
-int Window::Width() const
-{
-    return _impl->device->Width();
-}
+int Window::Width() const { return _impl->device->Width(); }
 
-int Window::Height() const
-{
-    return _impl->device->Height();
-}
+int Window::Height() const { return _impl->device->Height(); }
 
-RenderDevice& Window::Device()
-{
-    return *_impl->device;
-}
+RenderDevice& Window::Device() { return *_impl->device; }
 
 void Window::StartTextInput()
 {
@@ -261,8 +244,4 @@ void Window::StopTextInput()
     SDL_StopTextInput();
 }
 
-bool Window::IsTextInputActive() const
-{
-    return _impl->textInput;
-}
-
+bool Window::IsTextInputActive() const { return _impl->textInput; }

@@ -15,8 +15,8 @@ public:
     static constexpr int DEFAULT_HEIGHT = 960;
 
     // Throws std::runtime_error with the video system's reason when it cannot.
-    static std::unique_ptr<Window> Open(const std::string& title, int width = DEFAULT_WIDTH,
-        int height = DEFAULT_HEIGHT);
+    static std::unique_ptr<Window> Open(
+        const std::string& title, int width = DEFAULT_WIDTH, int height = DEFAULT_HEIGHT);
     ~Window();
     Window(const Window&) = delete;
     Window& operator=(const Window&) = delete;

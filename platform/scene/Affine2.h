@@ -29,8 +29,8 @@ struct Affine2 {
     // this after o: (this * o)(p) = this(o(p)).
     Affine2 operator*(const Affine2& o) const
     {
-        return {a * o.a + c * o.b, b * o.a + d * o.b, a * o.c + c * o.d, b * o.c + d * o.d,
-            a * o.tx + c * o.ty + tx, b * o.tx + d * o.ty + ty};
+        return {a * o.a + c * o.b, b * o.a + d * o.b, a * o.c + c * o.d, b * o.c + d * o.d, a * o.tx + c * o.ty + tx,
+            b * o.tx + d * o.ty + ty};
     }
 
     Affine2 Inverse() const

@@ -4,10 +4,7 @@
 #include "platform/scene/Lifecycle.h"
 #include "platform/scene/RectTransform.h"
 
-Component::~Component()
-{
-    Lifecycle::ComponentGone(this);
-}
+Component::~Component() { Lifecycle::ComponentGone(this); }
 
 RectTransform* Component::Transform() const { return _owner ? _owner->Transform() : nullptr; }
 

@@ -9,14 +9,10 @@
 
 using nlohmann::json;
 
-FieldReader::FieldReader(const json& fields, std::string context, std::vector<std::function<void()>>* pending,
-    Resolver resolver)
-    : _fields(fields)
-    , _context(std::move(context))
-    , _pending(pending)
-    , _resolver(std::move(resolver))
-{
-}
+FieldReader::FieldReader(
+    const json& fields, std::string context, std::vector<std::function<void()>>* pending, Resolver resolver)
+    : _fields(fields), _context(std::move(context)), _pending(pending), _resolver(std::move(resolver))
+{}
 
 bool FieldReader::Has(const std::string& key) const { return _fields.is_object() && _fields.contains(key); }
 
@@ -89,7 +85,8 @@ int FieldReader::Int(const std::string& key, int fallback)
     // Read wide first: a narrowing read would wrap a huge value into a plausible one.
     const bool tooBig = v->is_number_unsigned()
         ? v->get<std::uint64_t>() > static_cast<std::uint64_t>(std::numeric_limits<int>::max())
-        : v->get<std::int64_t>() < std::numeric_limits<int>::min() || v->get<std::int64_t>() > std::numeric_limits<int>::max();
+        : v->get<std::int64_t>() < std::numeric_limits<int>::min() ||
+            v->get<std::int64_t>() > std::numeric_limits<int>::max();
     if (tooBig) {
         Fail(key, "expected a whole number in range, got " + Describe(*v));
     }

@@ -11,8 +11,8 @@
 
 #include "platform/core/Color.h"
 #include "platform/core/EnumNames.h"
-#include "platform/render/SliceBorder.h"
 #include "platform/core/Vector2.h"
+#include "platform/render/SliceBorder.h"
 #include "platform/scene/AssetLoader.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scene/Handle.h"
@@ -192,4 +192,3 @@ void FieldReader::RefList(const std::string& key, std::vector<Handle<T>>& target
             [&target, i](T* found) { target[i] = Handle<T>(found); });
     }
 }
-

@@ -8,8 +8,7 @@
 #include "platform/scene/Scene.h"
 #include "platform/scene/SceneManager.h"
 
-GameObject::GameObject(std::string name)
-    : _name(std::move(name))
+GameObject::GameObject(std::string name) : _name(std::move(name))
 {
     auto rect = std::make_unique<RectTransform>();
     rect->_owner = this;
@@ -218,7 +217,8 @@ int GameObject::SiblingIndex() const
 
 void GameObject::SetSiblingIndex(int index)
 {
-    std::vector<std::unique_ptr<GameObject>>* list = _parent ? &_parent->_children : (_scene ? &_scene->_roots : nullptr);
+    std::vector<std::unique_ptr<GameObject>>* list =
+        _parent ? &_parent->_children : (_scene ? &_scene->_roots : nullptr);
     if (!list) {
         return;
     }

@@ -9,16 +9,10 @@ class Handle {
 public:
     Handle() = default;
     Handle(std::nullptr_t) {}
-    Handle(T* target)
-        : _target(target)
-        , _life(target ? target->Lifetime() : std::weak_ptr<const void>())
-    {
-    }
+    Handle(T* target) : _target(target), _life(target ? target->Lifetime() : std::weak_ptr<const void>()) {}
     template <typename U>
-    Handle(const Handle<U>& other)
-        : Handle(static_cast<T*>(other.Get()))
-    {
-    }
+    Handle(const Handle<U>& other) : Handle(static_cast<T*>(other.Get()))
+    {}
 
     T* Get() const { return _life.expired() ? nullptr : _target; }
     T* operator->() const { return Get(); }

@@ -59,7 +59,8 @@ void RectTransform::SetLocalPosition(Vector3 position)
 Affine2 RectTransform::LocalMatrix() const
 {
     const Vector3 p = LocalPosition();
-    return Affine2::Translation({p.x, p.y}) * Affine2::Rotation(_localRotation) * Affine2::Scale(_localScale.x, _localScale.y);
+    return Affine2::Translation({p.x, p.y}) * Affine2::Rotation(_localRotation) *
+        Affine2::Scale(_localScale.x, _localScale.y);
 }
 
 Affine2 RectTransform::LocalToScreen() const

@@ -58,8 +58,7 @@ void Routine::Stop()
 
 bool Routine::IsRunning() const
 {
-    return _state && !_state->source.IsCancellationRequested() && _state->task.IsValid()
-        && !_state->task.IsCompleted();
+    return _state && !_state->source.IsCancellationRequested() && _state->task.IsValid() && !_state->task.IsCompleted();
 }
 
 void Routine::CancelOrphans()

@@ -4,11 +4,7 @@
 
 #include "platform/scene/GameObject.h"
 
-Scene::Scene(std::string name, int buildIndex)
-    : _name(std::move(name))
-    , _buildIndex(buildIndex)
-{
-}
+Scene::Scene(std::string name, int buildIndex) : _name(std::move(name)), _buildIndex(buildIndex) {}
 
 Scene::~Scene() = default;
 

@@ -6,11 +6,8 @@
 #include "platform/core/Resources.h"
 
 Sprite::Sprite(std::string path, Texture texture, SliceBorder border)
-    : _path(std::move(path))
-    , _texture(std::move(texture))
-    , _border(border)
-{
-}
+    : _path(std::move(path)), _texture(std::move(texture)), _border(border)
+{}
 
 std::shared_ptr<Sprite> Sprite::Load(std::string_view path)
 {

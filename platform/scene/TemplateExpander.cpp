@@ -60,8 +60,8 @@ private:
     json ExpandNode(const json& node, const std::string& file, const std::string& where, int nesting)
     {
         if (nesting > TemplateExpander::MAX_NESTING) {
-            throw TemplateError(file + ": " + where + ": objects nested deeper than "
-                + std::to_string(TemplateExpander::MAX_NESTING) + " levels");
+            throw TemplateError(file + ": " + where + ": objects nested deeper than " +
+                std::to_string(TemplateExpander::MAX_NESTING) + " levels");
         }
         if (!node.is_object()) {
             // The builder reports the wrong shape with its own wording.
@@ -112,8 +112,8 @@ private:
             throw TemplateError(file + ": " + where + ".include: includes itself: " + chain + included);
         }
         if (static_cast<int>(_stack.size()) > TemplateExpander::MAX_INCLUDE_DEPTH) {
-            throw TemplateError(file + ": " + where + ".include: includes nested deeper than "
-                + std::to_string(TemplateExpander::MAX_INCLUDE_DEPTH) + " levels");
+            throw TemplateError(file + ": " + where + ".include: includes nested deeper than " +
+                std::to_string(TemplateExpander::MAX_INCLUDE_DEPTH) + " levels");
         }
         const json* source = Load(path);
         if (!source) {
@@ -157,8 +157,8 @@ private:
         return root;
     }
 
-    static void Append(json& root, const std::string& key, const json& items, const std::string& file,
-        const std::string& where)
+    static void Append(
+        json& root, const std::string& key, const json& items, const std::string& file, const std::string& where)
     {
         if (!items.is_array()) {
             throw TemplateError(file + ": " + where + "." + key + ": expected a list");

@@ -21,10 +21,7 @@ namespace {
 
 class Builder {
 public:
-    explicit Builder(std::string file)
-        : _file(std::move(file))
-    {
-    }
+    explicit Builder(std::string file) : _file(std::move(file)) {}
 
     std::unique_ptr<GameObject> Build(const json& node)
     {

@@ -13,11 +13,10 @@ template <typename V>
 class JumpTweenBody : public AccessorTweenBody<V> {
 public:
     JumpTweenBody(std::function<V()> getter, std::function<void(V)> setter, V end, double jumpPower, int jumpCount,
-                  double duration)
+        double duration)
         : AccessorTweenBody<V>(std::move(getter), std::move(setter), duration), _start(end), _end(end),
           _power(jumpPower), _count(jumpCount < 1 ? 1 : jumpCount)
-    {
-    }
+    {}
 
 protected:
     void Startup() override { _start = this->Get(); }

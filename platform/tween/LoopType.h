@@ -3,5 +3,5 @@
 // How a looping tween begins its next loop.
 enum class LoopType {
     Restart, // from the start again
-    Yoyo,    // every second loop runs backwards
+    Yoyo, // every second loop runs backwards
 };

@@ -33,8 +33,8 @@ Offset RandomDirection(const Offset& mask, std::mt19937& random)
 
 } // namespace
 
-ShakeMotion::ShakeMotion(Offset strength, double duration, int vibrato, double randomness, bool fadeOut,
-                         std::mt19937& random)
+ShakeMotion::ShakeMotion(
+    Offset strength, double duration, int vibrato, double randomness, bool fadeOut, std::mt19937& random)
 {
     const int swings = std::max(1, static_cast<int>(std::lround(std::max(0, vibrato) * std::max(0.0, duration))));
     const double maxTurn = std::clamp(randomness, 0.0, 180.0) * std::numbers::pi / 180;

@@ -13,8 +13,7 @@ public:
     // `strength`: the largest swing on each axis (0 keeps an axis still).
     // `vibrato`: swings per second. `randomness`: in degrees (0 to 180), how far a
     // swing may turn away from straight back. `fadeOut`: swings shrink to nothing.
-    ShakeMotion(Offset strength, double duration, int vibrato, double randomness, bool fadeOut,
-                std::mt19937& random);
+    ShakeMotion(Offset strength, double duration, int vibrato, double randomness, bool fadeOut, std::mt19937& random);
 
     // The offset at this progress through the shake (0 to 1).
     Offset At(double progress) const;

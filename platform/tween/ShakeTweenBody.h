@@ -4,8 +4,8 @@
 #include <optional>
 #include <utility>
 
-#include "platform/tween/ShakeMotion.h"
 #include "platform/tween/AccessorTweenBody.h"
+#include "platform/tween/ShakeMotion.h"
 #include "platform/tween/TweenManager.h"
 
 // Shakes a vector value (x, y, z members) about where it was when the shake began,
@@ -14,11 +14,10 @@ template <typename V>
 class ShakeTweenBody : public AccessorTweenBody<V> {
 public:
     ShakeTweenBody(std::function<V()> getter, std::function<void(V)> setter, double duration,
-                   ShakeMotion::Offset strength, int vibrato, double randomness, bool fadeOut)
-        : AccessorTweenBody<V>(std::move(getter), std::move(setter), duration), _strength(strength),
-          _vibrato(vibrato), _randomness(randomness), _fadeOut(fadeOut)
-    {
-    }
+        ShakeMotion::Offset strength, int vibrato, double randomness, bool fadeOut)
+        : AccessorTweenBody<V>(std::move(getter), std::move(setter), duration), _strength(strength), _vibrato(vibrato),
+          _randomness(randomness), _fadeOut(fadeOut)
+    {}
 
 protected:
     void Startup() override

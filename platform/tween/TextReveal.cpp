@@ -31,8 +31,8 @@ bool IsStyleTag(std::string_view body)
         return Color::Parse(value).has_value();
     }
     if (name == "size") {
-        return !value.empty() && std::all_of(value.begin(), value.end(), [](char c) { return c >= '0' && c <= '9'; })
-            && value.find_first_not_of('0') != std::string_view::npos;
+        return !value.empty() && std::all_of(value.begin(), value.end(), [](char c) { return c >= '0' && c <= '9'; }) &&
+            value.find_first_not_of('0') != std::string_view::npos;
     }
     return false;
 }
@@ -89,7 +89,8 @@ void Walk(std::string_view text, bool styleTags, OnTag onTag, OnChar onChar)
 std::size_t TextReveal::VisibleLength(std::string_view text, bool styleTags)
 {
     std::size_t count = 0;
-    Walk(text, styleTags, [](std::string_view) {}, [&](std::string_view) { ++count; });
+    Walk(
+        text, styleTags, [](std::string_view) {}, [&](std::string_view) { ++count; });
     return count;
 }
 

@@ -5,8 +5,8 @@
 
 #include "platform/tween/TextReveal.h"
 
-TextTweenBody::TextTweenBody(std::function<void(const std::string&)> setter, std::string text, double duration,
-                             bool styleTags)
+TextTweenBody::TextTweenBody(
+    std::function<void(const std::string&)> setter, std::string text, double duration, bool styleTags)
     : _setter(std::move(setter)), _text(std::move(text)), _styleTags(styleTags)
 {
     _duration = duration > 0 ? duration : 0;

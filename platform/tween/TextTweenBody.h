@@ -10,8 +10,7 @@
 // order until the whole text stands.
 class TextTweenBody : public TweenBody {
 public:
-    TextTweenBody(std::function<void(const std::string&)> setter, std::string text, double duration,
-                  bool styleTags);
+    TextTweenBody(std::function<void(const std::string&)> setter, std::string text, double duration, bool styleTags);
 
     void Release() override;
 

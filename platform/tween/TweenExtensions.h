@@ -25,11 +25,11 @@ public:
     static Tween LocalMoveTo(RectTransform* transform, Vector3 position, double duration);
     static Tween AnchorPosTo(RectTransform* transform, Vector2 position, double duration);
     // Hops of `jumpPower` on y to a local position; nothing is rounded.
-    static Tween LocalJumpTo(RectTransform* transform, Vector3 position, float jumpPower, int jumpCount,
-                             double duration);
+    static Tween LocalJumpTo(
+        RectTransform* transform, Vector3 position, float jumpPower, int jumpCount, double duration);
     // Shakes the rotation about the view axis by up to `strength` degrees.
     static Tween ShakeRotation(RectTransform* transform, double duration, float strength, int vibrato = 10,
-                               float randomness = 90, bool fadeOut = true);
+        float randomness = 90, bool fadeOut = true);
 
     // The alpha alone of an image's or a label's colour, so a colour tween beside it
     // keeps its hue.

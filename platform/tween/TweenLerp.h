@@ -41,6 +41,6 @@ struct TweenLerp<Color> {
     {
         const auto p = static_cast<float>(progress);
         return {from.r + (to.r - from.r) * p, from.g + (to.g - from.g) * p, from.b + (to.b - from.b) * p,
-                from.a + (to.a - from.a) * p};
+            from.a + (to.a - from.a) * p};
     }
 };

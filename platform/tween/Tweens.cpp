@@ -3,8 +3,7 @@
 #include "platform/tween/SequenceBody.h"
 #include "platform/tween/TextTweenBody.h"
 
-Tween Tweens::Text(std::function<void(const std::string&)> setter, std::string text, double duration,
-                   bool styleTags)
+Tween Tweens::Text(std::function<void(const std::string&)> setter, std::string text, double duration, bool styleTags)
 {
     return Start(std::make_shared<TextTweenBody>(std::move(setter), std::move(text), duration, styleTags));
 }

@@ -24,39 +24,38 @@ public:
     // A value from where it stands to `end`: numbers, integers (in whole steps),
     // vectors and colours.
     template <typename T>
-    static Tween To(std::type_identity_t<Getter<T>> getter, std::type_identity_t<Setter<T>> setter, T end,
-                    double duration)
+    static Tween To(
+        std::type_identity_t<Getter<T>> getter, std::type_identity_t<Setter<T>> setter, T end, double duration)
     {
-        return Start(std::make_shared<ValueTweenBody<T>>(std::move(getter), std::move(setter), std::move(end),
-                                                         duration));
+        return Start(
+            std::make_shared<ValueTweenBody<T>>(std::move(getter), std::move(setter), std::move(end), duration));
     }
 
     // A vector (x, y, z members) to `end` in `jumpCount` hops of height `jumpPower`.
     template <typename V>
     static Tween Jump(std::type_identity_t<Getter<V>> getter, std::type_identity_t<Setter<V>> setter, V end,
-                      double jumpPower, int jumpCount, double duration)
+        double jumpPower, int jumpCount, double duration)
     {
-        return Start(std::make_shared<JumpTweenBody<V>>(std::move(getter), std::move(setter), std::move(end),
-                                                        jumpPower, jumpCount, duration));
+        return Start(std::make_shared<JumpTweenBody<V>>(
+            std::move(getter), std::move(setter), std::move(end), jumpPower, jumpCount, duration));
     }
 
     // A vector (x, y, z members) shaken about where it stands by up to `strength` on
     // each axis, `vibrato` swings a second, back where it was at the end.
     template <typename V>
-    static Tween Shake(std::type_identity_t<Getter<V>> getter, std::type_identity_t<Setter<V>> setter,
-                       double duration, const V& strength, int vibrato = 10, double randomness = 90,
-                       bool fadeOut = true)
+    static Tween Shake(std::type_identity_t<Getter<V>> getter, std::type_identity_t<Setter<V>> setter, double duration,
+        const V& strength, int vibrato = 10, double randomness = 90, bool fadeOut = true)
     {
-        ShakeMotion::Offset axes{static_cast<double>(strength.x), static_cast<double>(strength.y),
-                                 static_cast<double>(strength.z)};
-        return Start(std::make_shared<ShakeTweenBody<V>>(std::move(getter), std::move(setter), duration, axes,
-                                                         vibrato, randomness, fadeOut));
+        ShakeMotion::Offset axes{
+            static_cast<double>(strength.x), static_cast<double>(strength.y), static_cast<double>(strength.z)};
+        return Start(std::make_shared<ShakeTweenBody<V>>(
+            std::move(getter), std::move(setter), duration, axes, vibrato, randomness, fadeOut));
     }
 
     // Types `text` out: from empty to the whole text, style tags kept whole (or typed
     // like the rest when `styleTags` is false, for labels that show them as written).
-    static Tween Text(std::function<void(const std::string&)> setter, std::string text, double duration,
-                      bool styleTags = true);
+    static Tween Text(
+        std::function<void(const std::string&)> setter, std::string text, double duration, bool styleTags = true);
 
     static Sequence NewSequence();
 

@@ -12,8 +12,7 @@ class ValueTweenBody : public AccessorTweenBody<T> {
 public:
     ValueTweenBody(std::function<T()> getter, std::function<void(T)> setter, T end, double duration)
         : AccessorTweenBody<T>(std::move(getter), std::move(setter), duration), _start(end), _end(std::move(end))
-    {
-    }
+    {}
 
 protected:
     void Startup() override { _start = this->Get(); }

@@ -75,7 +75,8 @@ std::vector<Canvas*> Canvas::RootCanvases()
             CollectTopCanvases(root, roots);
         }
     }
-    std::stable_sort(roots.begin(), roots.end(), [](Canvas* a, Canvas* b) { return a->SortingOrder() < b->SortingOrder(); });
+    std::stable_sort(
+        roots.begin(), roots.end(), [](Canvas* a, Canvas* b) { return a->SortingOrder() < b->SortingOrder(); });
     for (auto* canvas : roots) {
         canvas->ApplyScreen();
     }

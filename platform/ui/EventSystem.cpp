@@ -72,10 +72,7 @@ void Execute(GameObject* target, F&& call)
 
 class RaycastVisitor : public UiTree::Visitor {
 public:
-    explicit RaycastVisitor(Vector2 point)
-        : _point(point)
-    {
-    }
+    explicit RaycastVisitor(Vector2 point) : _point(point) {}
     bool ForRaycasts() const override { return true; }
     void Visit(Graphic& graphic, float, const std::optional<RectF>& clip) override
     {
@@ -226,29 +223,24 @@ void EventSystem::ProcessEvent(const InputEvent& e)
 {
     auto& s = S();
     switch (e.type) {
-    case InputEventType::PointerDown:
-        PointerDown(e.pointerId, e.position);
-        break;
+    case InputEventType::PointerDown: PointerDown(e.pointerId, e.position); break;
     case InputEventType::PointerMove:
         if (auto it = s.pointers.find(e.pointerId); it != s.pointers.end()) {
             PointerMove(it->second, e.position);
         }
         break;
-    case InputEventType::PointerUp:
-        PointerUp(e.pointerId, e.position);
-        break;
+    case InputEventType::PointerUp: PointerUp(e.pointerId, e.position); break;
     case InputEventType::Wheel: {
         PointerEventData data;
         data.pointerId = e.pointerId;
         data.position = e.position;
         GameObject* hit = Raycast(e.position);
         data.pointerCurrentRaycast = hit;
-        Execute<IScrollHandler>(FindHandler<IScrollHandler>(hit), [&](IScrollHandler& h) { h.OnScroll(data, e.wheel); });
+        Execute<IScrollHandler>(
+            FindHandler<IScrollHandler>(hit), [&](IScrollHandler& h) { h.OnScroll(data, e.wheel); });
         break;
     }
-    case InputEventType::TextInput:
-        ToSelected([&](ITextInputHandler& h) { h.OnTextInput(e.text); });
-        break;
+    case InputEventType::TextInput: ToSelected([&](ITextInputHandler& h) { h.OnTextInput(e.text); }); break;
     case InputEventType::TextEditing:
         ToSelected([&](ITextInputHandler& h) { h.OnTextEditing(e.text, e.editStart, e.editLength); });
         break;
@@ -261,18 +253,10 @@ void EventSystem::ProcessEvent(const InputEvent& e)
             ToSelected([&](ITextInputHandler& h) { h.OnKey(e.key); });
         }
         break;
-    case InputEventType::Resized:
-        Screen::SetSize(e.width, e.height);
-        break;
-    case InputEventType::Paused:
-        Application::SetPaused(true);
-        break;
-    case InputEventType::Resumed:
-        Application::SetPaused(false);
-        break;
-    case InputEventType::Quit:
-        Application::Quit();
-        break;
+    case InputEventType::Resized: Screen::SetSize(e.width, e.height); break;
+    case InputEventType::Paused: Application::SetPaused(true); break;
+    case InputEventType::Resumed: Application::SetPaused(false); break;
+    case InputEventType::Quit: Application::Quit(); break;
     }
 }
 

@@ -7,14 +7,12 @@
 #include "platform/scene/GameObject.h"
 #include "platform/scene/Sprite.h"
 
-void Image::SetFillAmount(float amount)
-{
-    _fillAmount = std::isnan(amount) ? amount : std::clamp(amount, 0.0f, 1.0f);
-}
+void Image::SetFillAmount(float amount) { _fillAmount = std::isnan(amount) ? amount : std::clamp(amount, 0.0f, 1.0f); }
 
 Vector2 Image::NativeSize() const
 {
-    return _sprite ? Vector2{static_cast<float>(_sprite->Width()), static_cast<float>(_sprite->Height())} : Vector2{0, 0};
+    return _sprite ? Vector2{static_cast<float>(_sprite->Width()), static_cast<float>(_sprite->Height())}
+                   : Vector2{0, 0};
 }
 
 void Image::SetNativeSize()
@@ -51,9 +49,7 @@ void Image::Draw(GraphicDrawContext& context)
     }
 
     switch (_type) {
-    case Type::Simple:
-        device.DrawTexture(texture, rect, color, place.rotation);
-        break;
+    case Type::Simple: device.DrawTexture(texture, rect, color, place.rotation); break;
     case Type::Sliced:
         if (_sprite && !_sprite->Border().IsZero()) {
             device.DrawSliced(texture, rect, _sprite->Border(), color, context.scale * _pixelsPerUnit);

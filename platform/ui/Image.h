@@ -13,10 +13,21 @@ class Sprite;
 // part way (a bar or a clockwise gauge from the top).
 class Image : public Graphic {
 public:
-    enum class Type { Simple, Sliced, Filled };
-    enum class FillMethod { Horizontal, Vertical, Radial360 };
+    enum class Type {
+        Simple,
+        Sliced,
+        Filled
+    };
+    enum class FillMethod {
+        Horizontal,
+        Vertical,
+        Radial360
+    };
     // Horizontal fills start at the left (or right), vertical ones at the bottom (or top).
-    enum class FillOrigin { Start, End };
+    enum class FillOrigin {
+        Start,
+        End
+    };
 
     const std::shared_ptr<::Sprite>& GetSprite() const { return _sprite; }
     void SetSprite(std::shared_ptr<::Sprite> sprite) { _sprite = std::move(sprite); }

@@ -31,20 +31,11 @@ void InputField::Assign(const std::string& text, bool notify)
     }
 }
 
-void InputField::SetText(const std::string& text)
-{
-    Assign(text, true);
-}
+void InputField::SetText(const std::string& text) { Assign(text, true); }
 
-void InputField::SetTextWithoutNotify(const std::string& text)
-{
-    Assign(text, false);
-}
+void InputField::SetTextWithoutNotify(const std::string& text) { Assign(text, false); }
 
-bool InputField::IsFocused() const
-{
-    return EventSystem::Selected() == GameObject();
-}
+bool InputField::IsFocused() const { return EventSystem::Selected() == GameObject(); }
 
 void InputField::ActivateInputField()
 {
@@ -98,11 +89,8 @@ void InputField::OnKey(Key key)
         Assign(shorter, true);
         break;
     }
-    case Key::Enter:
-        DeactivateInputField();
-        break;
-    default:
-        break;
+    case Key::Enter: DeactivateInputField(); break;
+    default: break;
     }
 }
 
@@ -113,10 +101,7 @@ void InputField::OnDeselect()
     onEndEdit.Invoke(_text);
 }
 
-void InputField::OnEnable()
-{
-    Refresh();
-}
+void InputField::OnEnable() { Refresh(); }
 
 void InputField::OnDisable()
 {

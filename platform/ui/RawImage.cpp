@@ -9,5 +9,6 @@ void RawImage::Draw(GraphicDrawContext& context)
         return;
     }
     const ScreenPlacement place = Placement();
-    context.device.DrawTexture(_texture, place.rect, color, place.rotation, {0.5f, 0.5f}, _texture ? _uv : RectF{0, 0, 1, 1});
+    context.device.DrawTexture(
+        _texture, place.rect, color, place.rotation, {0.5f, 0.5f}, _texture ? _uv : RectF{0, 0, 1, 1});
 }

@@ -90,15 +90,9 @@ void RecyclingList::StopListening()
     _listener = 0;
 }
 
-void RecyclingList::OnEnable()
-{
-    Listen();
-}
+void RecyclingList::OnEnable() { Listen(); }
 
-void RecyclingList::OnDisable()
-{
-    StopListening();
-}
+void RecyclingList::OnDisable() { StopListening(); }
 
 void RecyclingList::LateUpdate()
 {
@@ -153,8 +147,8 @@ RecyclingListRow* RecyclingList::TakeRow()
     auto* row = object->GetComponent<RecyclingListRow>();
     if (!row) {
         GameObject::Destroy(object);
-        throw std::runtime_error("RecyclingList on " + GameObject()->Path() + ": the row template " + _template
-            + " has no RecyclingListRow at its root");
+        throw std::runtime_error("RecyclingList on " + GameObject()->Path() + ": the row template " + _template +
+            " has no RecyclingListRow at its root");
     }
     _allRows.emplace_back(row);
     return row;

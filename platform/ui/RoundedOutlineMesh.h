@@ -24,6 +24,6 @@ public:
 
     // Replaces the contents of both lists; their storage is kept between builds.
     // (x, y) is the lower-left corner of the rectangle.
-    static void Build(const Settings& settings, float x, float y, float width, float height,
-        std::vector<Point>& points, std::vector<int>& indices);
+    static void Build(const Settings& settings, float x, float y, float width, float height, std::vector<Point>& points,
+        std::vector<int>& indices);
 };

@@ -4,21 +4,12 @@
 #include <cmath>
 
 RowWindow::RowWindow(float rowHeight, float spacing, int count)
-    : _rowHeight(std::max(0.0f, rowHeight))
-    , _spacing(std::max(0.0f, spacing))
-    , _count(std::max(0, count))
-{
-}
+    : _rowHeight(std::max(0.0f, rowHeight)), _spacing(std::max(0.0f, spacing)), _count(std::max(0, count))
+{}
 
-float RowWindow::ContentLength() const
-{
-    return _count == 0 ? 0 : _count * _rowHeight + (_count - 1) * _spacing;
-}
+float RowWindow::ContentLength() const { return _count == 0 ? 0 : _count * _rowHeight + (_count - 1) * _spacing; }
 
-float RowWindow::RowTop(int index) const
-{
-    return index * Pitch();
-}
+float RowWindow::RowTop(int index) const { return index * Pitch(); }
 
 RowWindow::Range RowWindow::Visible(float position, float viewLength) const
 {

@@ -19,15 +19,9 @@ void ScrollPhysics::SetLengths(float contentLength, float viewLength)
     }
 }
 
-float ScrollPhysics::MaxPosition() const
-{
-    return std::max(0.0f, _contentLength - _viewLength);
-}
+float ScrollPhysics::MaxPosition() const { return std::max(0.0f, _contentLength - _viewLength); }
 
-float ScrollPhysics::Clamp(float position) const
-{
-    return std::clamp(position, 0.0f, MaxPosition());
-}
+float ScrollPhysics::Clamp(float position) const { return std::clamp(position, 0.0f, MaxPosition()); }
 
 void ScrollPhysics::SetPosition(float position)
 {
@@ -44,10 +38,7 @@ float ScrollPhysics::NormalizedPosition() const
     return 1 - _position / max;
 }
 
-void ScrollPhysics::SetNormalizedPosition(float value)
-{
-    SetPosition((1 - value) * MaxPosition());
-}
+void ScrollPhysics::SetNormalizedPosition(float value) { SetPosition((1 - value) * MaxPosition()); }
 
 float ScrollPhysics::RubberDelta(float overStretch) const
 {
@@ -75,12 +66,8 @@ void ScrollPhysics::Drag(float pointer)
     }
     const float raw = _dragStartPosition + (pointer - _dragStartPointer);
     switch (movementType) {
-    case MovementType::Unrestricted:
-        _position = raw;
-        break;
-    case MovementType::Clamped:
-        _position = Clamp(raw);
-        break;
+    case MovementType::Unrestricted: _position = raw; break;
+    case MovementType::Clamped: _position = Clamp(raw); break;
     case MovementType::Elastic: {
         const float inside = Clamp(raw);
         _position = inside + RubberDelta(raw - inside);
@@ -89,10 +76,7 @@ void ScrollPhysics::Drag(float pointer)
     }
 }
 
-void ScrollPhysics::EndDrag()
-{
-    _dragging = false;
-}
+void ScrollPhysics::EndDrag() { _dragging = false; }
 
 void ScrollPhysics::Scroll(float steps)
 {

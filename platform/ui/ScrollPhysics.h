@@ -11,7 +11,11 @@
 // through Step, so tests drive it frame by frame.
 class ScrollPhysics {
 public:
-    enum class MovementType { Unrestricted, Elastic, Clamped };
+    enum class MovementType {
+        Unrestricted,
+        Elastic,
+        Clamped
+    };
 
     MovementType movementType = MovementType::Elastic;
     // Seconds the content takes to spring back into place after being pulled past an end.

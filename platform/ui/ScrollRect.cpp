@@ -9,10 +9,7 @@ RectTransform* ScrollRect::View() const
     return v ? v : Transform();
 }
 
-float ScrollRect::ViewLength() const
-{
-    return View()->Size().y;
-}
+float ScrollRect::ViewLength() const { return View()->Size().y; }
 
 void ScrollRect::SyncLengths()
 {

@@ -14,7 +14,10 @@ class RectTransform;
 // A vertical scroll view. The content hangs from the top of the viewport: its anchored
 // y is how far it has been scrolled. Drags and the mouse wheel move it; once let go it
 // coasts, slows down, and springs back when pulled past an end, on the engine clock.
-class ScrollRect : public Component, public IBeginDragHandler, public IDragHandler, public IEndDragHandler,
+class ScrollRect : public Component,
+                   public IBeginDragHandler,
+                   public IDragHandler,
+                   public IEndDragHandler,
                    public IScrollHandler {
 public:
     Handle<RectTransform> content;

@@ -23,15 +23,9 @@ void Slider::SetWholeNumbers(bool value)
     Set(_value, true);
 }
 
-void Slider::SetValue(float value)
-{
-    Set(value, true);
-}
+void Slider::SetValue(float value) { Set(value, true); }
 
-void Slider::SetValueWithoutNotify(float value)
-{
-    Set(value, false);
-}
+void Slider::SetValueWithoutNotify(float value) { Set(value, false); }
 
 float Slider::ClampValue(float value) const
 {
@@ -71,10 +65,7 @@ void Slider::SetNormalizedValue(float value)
     SetValue(_minValue + (_maxValue - _minValue) * std::clamp(value, 0.0f, 1.0f));
 }
 
-void Slider::OnEnable()
-{
-    UpdateVisuals();
-}
+void Slider::OnEnable() { UpdateVisuals(); }
 
 void Slider::UpdateVisuals()
 {

@@ -2,10 +2,7 @@
 
 #include <cmath>
 
-SnapScroller::SnapScroller()
-{
-    _physics.movementType = ScrollPhysics::MovementType::Elastic;
-}
+SnapScroller::SnapScroller() { _physics.movementType = ScrollPhysics::MovementType::Elastic; }
 
 void SnapScroller::SetItems(float itemSize, int count)
 {
@@ -18,8 +15,8 @@ void SnapScroller::SetItems(float itemSize, int count)
 
 bool SnapScroller::IsAtRest() const
 {
-    return !_settling && !_physics.IsDragging() && !_physics.IsMoving() && _target >= 0
-        && _physics.Position() == _grid.PositionOf(_target);
+    return !_settling && !_physics.IsDragging() && !_physics.IsMoving() && _target >= 0 &&
+        _physics.Position() == _grid.PositionOf(_target);
 }
 
 void SnapScroller::JumpTo(int index)
@@ -49,10 +46,7 @@ void SnapScroller::Drag(float pointer)
     Notify();
 }
 
-void SnapScroller::EndDrag()
-{
-    _physics.EndDrag();
-}
+void SnapScroller::EndDrag() { _physics.EndDrag(); }
 
 void SnapScroller::Scroll(float steps)
 {

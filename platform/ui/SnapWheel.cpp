@@ -8,10 +8,7 @@ void SnapWheel::Awake()
     _scroller.onCentred = [this](int index) { onCentred.Invoke(index); };
 }
 
-void SnapWheel::Start()
-{
-    Layout();
-}
+void SnapWheel::Start() { Layout(); }
 
 RectTransform* SnapWheel::Content() const
 {

@@ -14,7 +14,10 @@ class RectTransform;
 // A vertical wheel of items, one of which rests in the middle. The items are the
 // children of the content, first at the top; the wheel lays them out one item size
 // apart and moves the content. After a drag it glides to the nearest item.
-class SnapWheel : public Component, public IBeginDragHandler, public IDragHandler, public IEndDragHandler,
+class SnapWheel : public Component,
+                  public IBeginDragHandler,
+                  public IDragHandler,
+                  public IEndDragHandler,
                   public IScrollHandler {
 public:
     // Holds the items; its anchors and pivot sit in the middle of the wheel. When not

@@ -5,10 +5,7 @@
 #include "platform/render/RenderDevice.h"
 #include "platform/scene/GameObject.h"
 
-const Texture& UIOutline::mainTexture() const
-{
-    return m_Texture ? m_Texture : Texture::White();
-}
+const Texture& UIOutline::mainTexture() const { return m_Texture ? m_Texture : Texture::White(); }
 
 void UIOutline::ClampSettings()
 {
@@ -21,8 +18,8 @@ void UIOutline::ClampSettings()
 UIOutline::BuildKey UIOutline::CurrentKey() const
 {
     const RectTransform* t = Transform();
-    return {t->RectMin(), t->Size(), _outlineWidth, _cornerRadius, _cornerSegments, _mappingBias, _fillCenter,
-        GetColor()};
+    return {
+        t->RectMin(), t->Size(), _outlineWidth, _cornerRadius, _cornerSegments, _mappingBias, _fillCenter, GetColor()};
 }
 
 void UIOutline::Rebuild()
@@ -31,8 +28,8 @@ void UIOutline::Rebuild()
     if (_hasBuilt && key == _built) {
         return;
     }
-    RoundedOutlineMesh::Build({_outlineWidth, _cornerRadius, _cornerSegments, _mappingBias, _fillCenter},
-        key.rectMin.x, key.rectMin.y, key.size.x, key.size.y, _verts, _indices);
+    RoundedOutlineMesh::Build({_outlineWidth, _cornerRadius, _cornerSegments, _mappingBias, _fillCenter}, key.rectMin.x,
+        key.rectMin.y, key.size.x, key.size.y, _verts, _indices);
     _built = key;
     _hasBuilt = true;
     ++_buildCount;

@@ -39,9 +39,8 @@ void UiComponents::ReadText(Text& t, FieldReader& f)
 
 void UiComponents::Register()
 {
-    ComponentRegistry::Register<Canvas>("Canvas", [](Canvas& c, FieldReader& f) {
-        c.SetSortingOrder(f.Int("sortingOrder", c.SortingOrder()));
-    });
+    ComponentRegistry::Register<Canvas>(
+        "Canvas", [](Canvas& c, FieldReader& f) { c.SetSortingOrder(f.Int("sortingOrder", c.SortingOrder())); });
     ComponentRegistry::Register<CanvasGroup>("CanvasGroup", [](CanvasGroup& g, FieldReader& f) {
         g.SetAlpha(f.Float("alpha", g.Alpha()));
         g.SetInteractable(f.Bool("interactable", g.Interactable()));
@@ -79,9 +78,8 @@ void UiComponents::Register()
         b.pressedColor = f.Color("pressedColor", b.pressedColor);
         b.disabledColor = f.Color("disabledColor", b.disabledColor);
     });
-    ComponentRegistry::Register<Mask>("Mask", [](Mask& m, FieldReader& f) {
-        m.SetShowMaskGraphic(f.Bool("showMaskGraphic", m.ShowMaskGraphic()));
-    });
+    ComponentRegistry::Register<Mask>(
+        "Mask", [](Mask& m, FieldReader& f) { m.SetShowMaskGraphic(f.Bool("showMaskGraphic", m.ShowMaskGraphic())); });
     ComponentRegistry::Register<RectMask2D>("RectMask2D");
     WidgetComponents::Register();
 }

@@ -14,10 +14,7 @@ namespace {
 
 class DrawVisitor : public UiTree::Visitor {
 public:
-    explicit DrawVisitor(RenderDevice& device)
-        : _device(device)
-    {
-    }
+    explicit DrawVisitor(RenderDevice& device) : _device(device) {}
 
     void BeginCanvas(Canvas& canvas) override { _scale = canvas.ScaleFactor(); }
     void PushClip(const RectF& rect) override { _device.PushClip(rect); }

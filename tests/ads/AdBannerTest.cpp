@@ -29,7 +29,11 @@ protected:
             setenv("BRIMVALE_ADS_BANNER_REFRESH_FAILS", "1", 1);
             app->RunFor(10.1);
             break;
-        case 'C': setenv("BRIMVALE_ADS_CONSENT_STATUS", "Required", 1); ConsentInformation::Update({}, nullptr); Settle(); break;
+        case 'C':
+            setenv("BRIMVALE_ADS_CONSENT_STATUS", "Required", 1);
+            ConsentInformation::Update({}, nullptr);
+            Settle();
+            break;
         default: FAIL() << "unknown step " << step;
         }
     }
@@ -64,20 +68,17 @@ TEST_F(Banner, FlagsViewsAndWhatIsOnShowFollowTheStepsOfItsScreen)
         int viewsMade;
     };
     const Case cases[] = {
-        {"R", true, false, true, 0, 1},
-        {"RW", true, true, true, 1, 1},
-        {"RR", true, false, true, 0, 1},     // a second visit during the load makes no second view
+        {"R", true, false, true, 0, 1}, {"RW", true, true, true, 1, 1},
+        {"RR", true, false, true, 0, 1}, // a second visit during the load makes no second view
         {"RRW", true, true, true, 1, 1},
-        {"RHW", true, true, true, 0, 1},     // left during the load: the loaded view is hidden at once
-        {"RHWR", true, true, true, 1, 1},    // and shown again on the next visit
-        {"RWH", true, true, true, 0, 1},
-        {"RWHR", true, true, true, 1, 1},
-        {"FRW", false, false, false, 0, 1},  // a failed view is destroyed
-        {"FRWfRW", true, true, true, 1, 2},  // and the next visit makes one new view
-        {"RWX", false, false, false, 0, 1},  // a failed refresh is a failed view too
-        {"RWXH", false, false, false, 0, 1},
-        {"RWXfRW", true, true, true, 1, 2},  // never two strips at once
-        {"CR", false, false, false, 0, 0},   // no ad is asked for without consent
+        {"RHW", true, true, true, 0, 1}, // left during the load: the loaded view is hidden at once
+        {"RHWR", true, true, true, 1, 1}, // and shown again on the next visit
+        {"RWH", true, true, true, 0, 1}, {"RWHR", true, true, true, 1, 1},
+        {"FRW", false, false, false, 0, 1}, // a failed view is destroyed
+        {"FRWfRW", true, true, true, 1, 2}, // and the next visit makes one new view
+        {"RWX", false, false, false, 0, 1}, // a failed refresh is a failed view too
+        {"RWXH", false, false, false, 0, 1}, {"RWXfRW", true, true, true, 1, 2}, // never two strips at once
+        {"CR", false, false, false, 0, 0}, // no ad is asked for without consent
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.steps);

@@ -20,8 +20,8 @@ protected:
         setenv("BRIMVALE_ADS_LATENCY_SECONDS", "0.5", 1);
         setenv("BRIMVALE_ADS_CONSENT_LATENCY_SECONDS", "0", 1);
         app = std::make_unique<HeadlessApp>();
-        ASSERT_TRUE(app->RunUntil(
-            [] { return ConsentInformation::GetConsentStatus() != ConsentStatus::Unknown; }, 120));
+        ASSERT_TRUE(
+            app->RunUntil([] { return ConsentInformation::GetConsentStatus() != ConsentStatus::Unknown; }, 120));
         app->RunFrames(2);
     }
 

@@ -53,7 +53,7 @@ TEST_F(Interstitial, EveryWayOfAShowCompletesExactlyOnce)
         const char* value;
         bool leaveBeforeTheLoad;
         std::optional<AdState> atOnce; // the completion within ShowAd, if any
-        std::optional<AdState> later;  // else the completion that follows
+        std::optional<AdState> later; // else the completion that follows
         bool covered;
     };
     const Case cases[] = {

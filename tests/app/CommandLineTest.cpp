@@ -21,9 +21,20 @@ TEST(CommandLine, ReadsEveryFlag)
 TEST(CommandLine, RejectsBadArgumentsWithAReason)
 {
     const std::vector<std::vector<std::string>> bad = {
-        {"--run-for"}, {"--run-for", "soon"}, {"--run-for", "-1"}, {"--run-for", "1s"}, {"--run-for", "nan"},
-        {"--data-dir"}, {"--data-dir", ""}, {"--script", ""}, {"--script", "/"}, {"--seed"}, {"--frobnicate"},
-        {"--from-notification"}, {"--from-notification", "one"}, {"--from-notification", "1x"},
+        {"--run-for"},
+        {"--run-for", "soon"},
+        {"--run-for", "-1"},
+        {"--run-for", "1s"},
+        {"--run-for", "nan"},
+        {"--data-dir"},
+        {"--data-dir", ""},
+        {"--script", ""},
+        {"--script", "/"},
+        {"--seed"},
+        {"--frobnicate"},
+        {"--from-notification"},
+        {"--from-notification", "one"},
+        {"--from-notification", "1x"},
     };
     for (const auto& args : bad) {
         EXPECT_THROW(CommandLine::Parse(args), std::invalid_argument) << args[0];

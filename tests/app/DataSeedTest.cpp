@@ -45,8 +45,8 @@ TEST(DataSeed, ABootedAppSeesWhatWasSeeded)
     // The seed wins over the defaults a fresh store writes.
     EXPECT_EQ(TableSetting::Read(TableSetting::NLEVEL, "1").Value, "4");
     EXPECT_EQ(TableSetting::Read(TableSetting::ENABLE_SFX, "True").Value, "False");
-    EXPECT_EQ(SQLiteDefault::db()->ExecuteScalar("select Session from SessionTable where CreatedAtDate = ?",
-                  {DateTime::Now().Date()}),
+    EXPECT_EQ(SQLiteDefault::db()->ExecuteScalar(
+                  "select Session from SessionTable where CreatedAtDate = ?", {DateTime::Now().Date()}),
         7);
 
     auto backend = DocumentDatabase::CreateConfiguredBackend();
@@ -99,9 +99,9 @@ TEST(DataSeed, AMistakeNamesTheFileAndTheEntryAndSeedsNoRows)
     // The half-good rows of the case above left nothing behind, and the table stands.
     TempDir data;
     Paths::SetPersistentDataPath(data.Path());
-    EXPECT_THROW(DataSeed::Parse(R"({"store": {"SettingTable": [{"Name": "nlevel", "Value": "9"}, {"Nope": 1}]}})",
-                     "seed.json")
-                     .Apply(),
+    EXPECT_THROW(
+        DataSeed::Parse(R"({"store": {"SettingTable": [{"Name": "nlevel", "Value": "9"}, {"Nope": 1}]}})", "seed.json")
+            .Apply(),
         std::runtime_error);
     TableSetting::ClearCache();
     EXPECT_NE(TableSetting::Read(TableSetting::NLEVEL, "1").Value, "9");
@@ -115,8 +115,8 @@ TEST(DataSeed, TheProgramTakesASeedFromTheCommandLine)
     std::ofstream(dir / "bad.json") << R"({"store": {"Nowhere": []}})";
     const auto program = std::filesystem::read_symlink("/proc/self/exe").parent_path().parent_path() / "brimvale";
     auto run = [&](const std::string& seed) {
-        const std::string command = program.string() + " --headless --run-for 0.1 --data-dir " + (dir / "data").string()
-            + " --seed " + (dir / seed).string() + " 2>" + (dir / "err.txt").string();
+        const std::string command = program.string() + " --headless --run-for 0.1 --data-dir " +
+            (dir / "data").string() + " --seed " + (dir / seed).string() + " 2>" + (dir / "err.txt").string();
         const int status = std::system(command.c_str());
         std::ifstream in(dir / "err.txt");
         return std::make_pair(WEXITSTATUS(status), std::string((std::istreambuf_iterator<char>(in)), {}));

@@ -14,7 +14,10 @@ void SwitchProbe::Start()
 
 void PauseProbe::Show(void*, std::function<void()>) { ++shows; }
 
-void BackProbe::OnEnable() { SwipeController::OnSwipe(*this, [] { ++presses; }); }
+void BackProbe::OnEnable()
+{
+    SwipeController::OnSwipe(*this, [] { ++presses; });
+}
 
 void ViewProbe::Show(int scoreType, int periodType, bool shouldSnap)
 {
@@ -37,8 +40,10 @@ void Register()
 void WriteSwitchScreens(PackagedOverlay& overlay)
 {
     for (const char* name : {"Splash", "Home"}) {
-        overlay.Write(std::string("Prefabs/Screen/Screen") + name + "View", R"({
-            "include": "Common/ScreenBase", "name": "Screen)" + std::string(name) + R"(View",
+        overlay.Write(std::string("Prefabs/Screen/Screen") + name + "View",
+            R"({
+            "include": "Common/ScreenBase", "name": "Screen)" +
+                std::string(name) + R"(View",
             "components": [{"type": "SwitchProbe", "button": "Go", "screen": 1}],
             "children": [{"include": "Common/ButtonPrimary", "name": "Go", "set": {"Label:Text.text": "Go"}}]
         })");

@@ -151,7 +151,10 @@ protected:
         }
         return nullptr;
     }
-    static float Alpha(const std::string& path) { return SceneManager::Find(path)->GetComponent<CanvasGroup>()->Alpha(); }
+    static float Alpha(const std::string& path)
+    {
+        return SceneManager::Find(path)->GetComponent<CanvasGroup>()->Alpha();
+    }
     std::string Notice() const { return app->TextOf(PANEL + "/Loading/Notice/Text"); }
     void TapObject(GameObject& object)
     {

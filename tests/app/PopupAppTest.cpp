@@ -1,13 +1,13 @@
 #include <gtest/gtest.h>
 
 #include "frame/ILoadingService.h"
-#include "localisation/LocalizeManager.h"
 #include "frame/PopupConfirm.h"
 #include "frame/PopupConfirmEmpty.h"
 #include "frame/PopupManager.h"
 #include "frame/ServiceManager.h"
 #include "frame/SoundManager.h"
 #include "frame/SwipeController.h"
+#include "localisation/LocalizeManager.h"
 #include "platform/audio/AudioClip.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/ui/CanvasGroup.h"
@@ -31,8 +31,9 @@ protected:
         overlay.Write("Prefabs/Popup/PopupBackProbe",
             R"({"include": "Common/DialogFrame", "name": "PopupBackProbe", "components": [{"type": "BackProbe"}]})");
         for (const char* name : {"PopupSettingView", "PopUpHelpView", "PopUpLeaderboardView"}) {
-            overlay.Write(std::string("Prefabs/Popup/") + name, R"({"include": "Common/DialogFrame", "name": ")"
-                    + std::string(name) + R"(", "components": [{"type": "ViewProbe"}]})");
+            overlay.Write(std::string("Prefabs/Popup/") + name,
+                R"({"include": "Common/DialogFrame", "name": ")" + std::string(name) +
+                    R"(", "components": [{"type": "ViewProbe"}]})");
         }
         app = std::make_unique<HeadlessApp>();
         ASSERT_TRUE(app->RunToFirstScreen());
@@ -123,7 +124,13 @@ TEST_F(Popups, DialogButtonsRunTheirCallbacksAndCloseOnlyThroughHide)
     // Its own callbacks run, and the one that hides closes it.
     int yes = 0;
     int no = 0;
-    yesNo->Show("Keep going?", "Yes", "No", [&] { ++yes; PopupManager::Hide(); }, [&] { ++no; });
+    yesNo->Show(
+        "Keep going?", "Yes", "No",
+        [&] {
+            ++yes;
+            PopupManager::Hide();
+        },
+        [&] { ++no; });
     EXPECT_EQ(app->TextOf(YES_NO + "/Message"), "Keep going?");
     EXPECT_EQ(app->TextOf(YES_NO + "/NoButton/Label"), "No");
     ASSERT_TRUE(app->Tap(YES_NO + "/NoButton"));
@@ -140,7 +147,8 @@ TEST_F(Popups, TextIdsAreLookedUpAtTheCall)
     ASSERT_NE(dialog, nullptr);
     dialog->Show(EnumLocalizeName::CONFIRM_TUTORIAL_CONFIRM_TEXT, EnumLocalizeName::CONFIRM_TUTORIAL_CONFIRM_YES_TEXT,
         EnumLocalizeName::CONFIRM_TUTORIAL_CONFIRM_NO_TEXT, {}, {});
-    EXPECT_EQ(app->TextOf(YES_NO + "/Message"), LocalizeManager::GetText(EnumLocalizeName::CONFIRM_TUTORIAL_CONFIRM_TEXT));
+    EXPECT_EQ(
+        app->TextOf(YES_NO + "/Message"), LocalizeManager::GetText(EnumLocalizeName::CONFIRM_TUTORIAL_CONFIRM_TEXT));
     EXPECT_EQ(app->TextOf(YES_NO + "/OkButton/Label"),
         LocalizeManager::GetText(EnumLocalizeName::CONFIRM_TUTORIAL_CONFIRM_YES_TEXT));
     EXPECT_NE(app->TextOf(YES_NO + "/Message"), LocalizeManager::NO_ID_TEXT);
@@ -183,7 +191,8 @@ TEST_F(Popups, TheNamedPopupsOpenFromTheirTemplatesWithTheirCallbacks)
     newest()->OnBackEvent();
     PopupManager::ShowHelp<probes::ViewProbe>([&] { ++backs; });
     newest()->OnBack();
-    PopupManager::ShowLeaderboard<probes::ViewProbe>(2, 1, [&] { ++backs; }, true);
+    PopupManager::ShowLeaderboard<probes::ViewProbe>(
+        2, 1, [&] { ++backs; }, true);
     newest()->BackCallback();
     EXPECT_EQ(backs, 3);
     EXPECT_EQ(newest()->shownScore, 1);

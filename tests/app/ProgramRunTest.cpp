@@ -14,17 +14,14 @@ namespace {
 // The program itself, as a player or a CI job starts it.
 class ProgramRun : public testing::Test {
 protected:
-    static std::filesystem::path Program()
-    {
-        return BRIMVALE_PROGRAM;
-    }
+    static std::filesystem::path Program() { return BRIMVALE_PROGRAM; }
 
     // Runs the program with a script; returns its exit code and what it wrote to stderr.
     std::pair<int, std::string> Run(const std::string& script, const std::string& extra = "")
     {
         std::ofstream(dir / "script.txt") << script;
-        const std::string command = Program().string() + " --headless --data-dir " + (dir / "data").string()
-            + " --script " + (dir / "script.txt").string() + " " + extra + " 2>" + (dir / "err.txt").string();
+        const std::string command = Program().string() + " --headless --data-dir " + (dir / "data").string() +
+            " --script " + (dir / "script.txt").string() + " " + extra + " 2>" + (dir / "err.txt").string();
         const int status = std::system(command.c_str());
         std::ifstream in(dir / "err.txt");
         std::string err((std::istreambuf_iterator<char>(in)), {});
@@ -46,8 +43,8 @@ TEST_F(ProgramRun, ScriptTapsAndChecks)
                            "back\n"
                            "type nothing is focused\n"
                            "expect-active ScreenCanvas/ScreenSplashView\n"
-                           "screenshot "
-            + (dir / "shot.png").string() + "\n");
+                           "screenshot " +
+        (dir / "shot.png").string() + "\n");
     EXPECT_EQ(code, 0) << err;
     EXPECT_TRUE(std::filesystem::exists(dir / "shot.png"));
 }

@@ -161,7 +161,8 @@ TEST(StartUp, AReloadOfTheMainSceneLeavesNoStaleStatics)
     SceneManager::LoadScene(App::MAIN_SCENE);
     app.RunFrames(1);
     worker.join();
-    ASSERT_TRUE(app.RunUntil([&] { return !screens && ScreenManager::Instance() && ScreenManager::Instance()->CurrentScreen(); }, 30));
+    ASSERT_TRUE(app.RunUntil(
+        [&] { return !screens && ScreenManager::Instance() && ScreenManager::Instance()->CurrentScreen(); }, 30));
 
     EXPECT_TRUE(app.IsActive(SPLASH));
     ASSERT_EQ(arrived.size(), 50u);

@@ -49,7 +49,7 @@ TEST_F(HistoryTest, AWeekCountsFromItsMondayThroughItsSunday)
     AddSessions(1, wednesday);
     AddSessions(3, sunday);
     AddSessions(50, monday.AddDays(-1)); // the Sunday before
-    AddSessions(70, sunday.AddDays(1));  // the Monday after
+    AddSessions(70, sunday.AddDays(1)); // the Monday after
     for (int d = 0; d < 6; ++d) {
         EXPECT_EQ(TableSession::Read(PeriodType::Weekly, monday.AddDays(d).AddHours(12)).Session, 6) << d;
     }

@@ -15,8 +15,8 @@ TEST(WeekBounds, AWeekRunsFromMondayAndASundayBelongsToTheNextWeek)
         DateTime start;
         const char* period;
     } cases[] = {
-        {DateTime(2024, 1, 8, 10, 0, 0), DateTime(2024, 1, 8), "2024-01-08_2024-01-14"},  // Monday
-        {DateTime(2024, 1, 10, 0, 0, 0), DateTime(2024, 1, 8), "2024-01-08_2024-01-14"},  // Wednesday
+        {DateTime(2024, 1, 8, 10, 0, 0), DateTime(2024, 1, 8), "2024-01-08_2024-01-14"}, // Monday
+        {DateTime(2024, 1, 10, 0, 0, 0), DateTime(2024, 1, 8), "2024-01-08_2024-01-14"}, // Wednesday
         {DateTime(2024, 1, 13, 18, 0, 0), DateTime(2024, 1, 8), "2024-01-08_2024-01-14"}, // Saturday
         {DateTime(2024, 1, 14, 9, 0, 0), DateTime(2024, 1, 15), "2024-01-15_2024-01-21"}, // Sunday
         {DateTime(2023, 12, 31, 23, 59, 59), DateTime(2024, 1, 1), "2024-01-01_2024-01-07"},
@@ -56,9 +56,9 @@ TEST(KeyCreator, PrefixesThePeriodOfTheNamedType)
         const char* type;
         const char* key;
     } cases[] = {{"Daily", "date__2024-01-10"}, {"daily", "date__2024-01-10"},
-        {"Weekly", "date__2024-01-08_2024-01-14"}, {"weekly", "date__2024-01-08_2024-01-14"},
-        {"AllTime", "date__all"}, {"All", "date__all"}, {"all", "date__all"}, {"Monthly", "---"},
-        {"monthly", "---"}, {"DAILY", "---"}, {"", "---"}};
+        {"Weekly", "date__2024-01-08_2024-01-14"}, {"weekly", "date__2024-01-08_2024-01-14"}, {"AllTime", "date__all"},
+        {"All", "date__all"}, {"all", "date__all"}, {"Monthly", "---"}, {"monthly", "---"}, {"DAILY", "---"},
+        {"", "---"}};
     for (const auto& c : cases) {
         EXPECT_EQ(KeyCreator::KeyDate(c.type, "date__", day), c.key) << c.type;
     }
@@ -68,8 +68,8 @@ TEST(KeyNameExtension, UnderscoreOnlyBetweenALowerCaseLetterAndACapital)
 {
     EXPECT_EQ(KeyNameExtension::ToKeyName(KeyName::KeyIsSendLeaderboard), "key_is_send_leaderboard");
     EXPECT_EQ(KeyNameExtension::ToKeyName(KeyName::Complete1), "complete1");
-    EXPECT_EQ(KeyNameExtension::ToKeyName(KeyName::RemindNotificationHomeSubsequent),
-        "remind_notification_home_subsequent");
+    EXPECT_EQ(
+        KeyNameExtension::ToKeyName(KeyName::RemindNotificationHomeSubsequent), "remind_notification_home_subsequent");
     EXPECT_EQ(KeyNameExtension::ToKeyName(KeyName::None), "none");
     EXPECT_EQ(KeyNameExtension::ToKeyName("ABCdefGH1Ij"), "abcdef_gh1ij");
 }

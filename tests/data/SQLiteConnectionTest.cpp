@@ -64,8 +64,8 @@ protected:
 TEST_F(SQLiteConnectionTest, CreatesTheTableFromTheLayout)
 {
     db.CreateTable<Item>();
-    EXPECT_EQ(Columns("ItemTable"),
-        (std::set<std::string>{"Id:integer", "Name:varchar", "Weight:float", "When:bigint"}));
+    EXPECT_EQ(
+        Columns("ItemTable"), (std::set<std::string>{"Id:integer", "Name:varchar", "Weight:float", "When:bigint"}));
     EXPECT_EQ(db.ExecuteScalar("select count(*) from sqlite_master where type='index' and name='ItemTable_Name'"), 1);
 }
 
@@ -140,8 +140,8 @@ TEST_F(SQLiteConnectionTest, QueriesMapColumnsByNameAndScalarsDefaultToZero)
     for (int i = 1; i <= 5; ++i) {
         db.Insert(Item{0, "n" + std::to_string(i), static_cast<float>(i), DateTime(2024, 1, i)});
     }
-    auto rows = db.Query<Item>(R"(select Name, "When" from ItemTable where "When">=? order by "When" desc)",
-        {DateTime(2024, 1, 3)});
+    auto rows = db.Query<Item>(
+        R"(select Name, "When" from ItemTable where "When">=? order by "When" desc)", {DateTime(2024, 1, 3)});
     ASSERT_EQ(rows.size(), 3u);
     EXPECT_EQ(rows[0].Name, "n5");
     EXPECT_EQ(rows[0].Id, 0); // not selected
@@ -151,7 +151,7 @@ TEST_F(SQLiteConnectionTest, QueriesMapColumnsByNameAndScalarsDefaultToZero)
 
     EXPECT_EQ(db.ExecuteScalar("select sum(Weight) from ItemTable"), 15);
     EXPECT_EQ(db.ExecuteScalar("select sum(Weight) from ItemTable where Id<0"), 0); // NULL
-    EXPECT_EQ(db.ExecuteScalar("select Id from ItemTable where Id<0"), 0);         // no row
+    EXPECT_EQ(db.ExecuteScalar("select Id from ItemTable where Id<0"), 0); // no row
     // Dates are stored as tick integers.
     EXPECT_EQ(db.ExecuteScalar(R"(select "When" from ItemTable where Name='n1')"), DateTime(2024, 1, 1).Ticks());
     EXPECT_THROW(db.Execute("select * from NoSuchTable"), SQLiteException);

@@ -5,8 +5,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include "data/TableSession.h"
 #include "data/TableScore.h"
+#include "data/TableSession.h"
 #include "data/TableSessionAnim.h"
 #include "data/TableUser.h"
 #include "platform/core/Resources.h"
@@ -62,18 +62,19 @@ TEST_F(SQLiteDefaultTest, FreshInstallCreatesTheFolderTablesAndDefaults)
 
     std::vector<std::string> tables;
     SQLiteDefault::db()->ForEachRow("select name from sqlite_master where type='table' and name not like 'sqlite%' "
-                                    "order by rowid", {}, [&](const SQLiteRow& row) {
-        tables.push_back(row.Value(0).AsText());
-        return true;
-    });
-    EXPECT_EQ(tables, (std::vector<std::string>{"SettingTable", "UserTable", "ScoreTable", "SessionTable",
-                          "SessionAnimTable", "SessionStreakTable", "KeyValueTable"}));
+                                    "order by rowid",
+        {}, [&](const SQLiteRow& row) {
+            tables.push_back(row.Value(0).AsText());
+            return true;
+        });
+    EXPECT_EQ(tables,
+        (std::vector<std::string>{"SettingTable", "UserTable", "ScoreTable", "SessionTable", "SessionAnimTable",
+            "SessionStreakTable", "KeyValueTable"}));
 
-    const std::pair<const char*, const char*> settings[] = {{"initialize", "True"}, {"language", "En"},
-        {"nlevel", "2"}, {"duration", "30"}, {"interval", "2.0"}, {"remind_hour", "7"}, {"remind_minute", "0"},
-        {"show_help", "False"}, {"inputted_nickname_done", "False"}, {"enable_sfx", "True"},
-        {"enable_correction", "True"}, {"sfx_volume", "1"}, {"additional_counter", "7"},
-        {"migration_prefs_to_sqlite", "<none>"}};
+    const std::pair<const char*, const char*> settings[] = {{"initialize", "True"}, {"language", "En"}, {"nlevel", "2"},
+        {"duration", "30"}, {"interval", "2.0"}, {"remind_hour", "7"}, {"remind_minute", "0"}, {"show_help", "False"},
+        {"inputted_nickname_done", "False"}, {"enable_sfx", "True"}, {"enable_correction", "True"}, {"sfx_volume", "1"},
+        {"additional_counter", "7"}, {"migration_prefs_to_sqlite", "<none>"}};
     for (const auto& [name, value] : settings) {
         EXPECT_EQ(Setting(name), value) << name;
     }
@@ -298,9 +299,10 @@ TEST_F(SQLiteDefaultTest, ADamagedStoreIsMovedAsideAndAFreshOneStarts)
         {"not a database", [](const fs::path& db) { WriteFile(db, std::string(5000, 'x')); }},
         {"damaged pages",
             [](const fs::path& db) {
-                MakeDatabase(db, "create table SettingTable(Name varchar primary key, Value varchar);"
-                                 "with recursive n(i) as (select 1 union all select i+1 from n where i<2000) "
-                                 "insert into SettingTable select 'name' || i, hex(randomblob(40)) from n;");
+                MakeDatabase(db,
+                    "create table SettingTable(Name varchar primary key, Value varchar);"
+                    "with recursive n(i) as (select 1 union all select i+1 from n where i<2000) "
+                    "insert into SettingTable select 'name' || i, hex(randomblob(40)) from n;");
                 std::fstream f(db, std::ios::in | std::ios::out | std::ios::binary);
                 f.seekp(4096 * 3);
                 f << std::string(4096 * 4, '\x5a');
@@ -337,13 +339,15 @@ TEST_F(SQLiteDefaultTest, ADamagedStoreLeavesNothingOfItselfInTheFreshOne)
     // Its write-ahead log must not be replayed into the fresh file of the same name.
     const fs::path db = dir / "database" / "main.db";
     TempDir scratch;
-    MakeDatabase(scratch / "w.db", "create table Filler(a);"
-                                   "with recursive n(i) as (select 1 union all select i+1 from n where i<2000) "
-                                   "insert into Filler select hex(randomblob(40)) from n;");
+    MakeDatabase(scratch / "w.db",
+        "create table Filler(a);"
+        "with recursive n(i) as (select 1 union all select i+1 from n where i<2000) "
+        "insert into Filler select hex(randomblob(40)) from n;");
     sqlite3* live = nullptr;
     ASSERT_EQ(sqlite3_open((scratch / "w.db").c_str(), &live), SQLITE_OK);
-    ASSERT_EQ(sqlite3_exec(live, "pragma journal_mode=WAL; pragma wal_autocheckpoint=0;"
-                                 "create table Leftover(a); insert into Leftover values(1);",
+    ASSERT_EQ(sqlite3_exec(live,
+                  "pragma journal_mode=WAL; pragma wal_autocheckpoint=0;"
+                  "create table Leftover(a); insert into Leftover values(1);",
                   nullptr, nullptr, nullptr),
         SQLITE_OK);
     fs::create_directories(db.parent_path());
@@ -396,8 +400,7 @@ TEST_F(SQLiteDefaultTest, AStartKilledMidwayIsDoneInFullAtTheNextStart)
             LocalizeManager::SetNowSetting(std::make_shared<DyingLanguage>());
             try {
                 SQLiteDefault::Initialize();
-            } catch (...) {
-            }
+            } catch (...) {}
             ::_exit(3); // the language was never asked for a second time
         }
         int status = 0;

@@ -5,10 +5,10 @@
 #include <memory>
 #include <string>
 
+#include "data/KeyNameExtension.h"
 #include "data/SQLiteDefault.h"
 #include "data/TableKeyValue.h"
 #include "data/TableSetting.h"
-#include "data/KeyNameExtension.h"
 #include "localisation/LanguageSettingStub.h"
 #include "localisation/LocalizeManager.h"
 #include "platform/core/FrameLoop.h"

@@ -27,7 +27,7 @@ TEST_F(TableSettingTest, ReadsAreCachedAndUpdatesKeepTheCacheCurrent)
     EXPECT_EQ(TableSetting::Read("duration", "").Value, "30"); // answered from memory
 
     TableSetting::Update("duration", "60"); // cached before
-    TableSetting::Update("nlevel", "3");    // never read before
+    TableSetting::Update("nlevel", "3"); // never read before
     EXPECT_EQ(TableSetting::Read("duration", "").Value, "60");
     EXPECT_EQ(TableSetting::Read("nlevel", "").Value, "3");
     EXPECT_EQ(Setting("duration"), "60");

@@ -41,7 +41,8 @@ public:
     // As if packaged so; the next read sees it.
     void StoreLevelBounds(const std::string& minimum, const std::string& maximum)
     {
-        for (const auto& [name, value] : {std::pair{TableSetting::MIN_NLEVEL, minimum}, {TableSetting::MAX_NLEVEL, maximum}}) {
+        for (const auto& [name, value] :
+            {std::pair{TableSetting::MIN_NLEVEL, minimum}, {TableSetting::MAX_NLEVEL, maximum}}) {
             SQLiteDefault::dbStatic()->Execute("UPDATE SettingTable SET Value=? WHERE Name=?", {value, name});
         }
         TableSetting::ClearCache();

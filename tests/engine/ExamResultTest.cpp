@@ -162,8 +162,7 @@ TEST(ExamResult, DecisionsFollowTheThresholdsAndTheStoredBounds)
     const std::vector<Case> cases{
         {"a total of exactly 70 with both channels at 65 or more passes", {2, 0, 1}, {2, 1, 0}, "2", "1", "8", true,
             true, false},
-        {"a channel just under 65 fails whatever the total", {7, 3, 1}, {10, 0, 0}, "2", "1", "8", false, false,
-            false},
+        {"a channel just under 65 fails whatever the total", {7, 3, 1}, {10, 0, 0}, "2", "1", "8", false, false, false},
         {"a channel with nothing to decide fails", {5, 0, 0}, {0, 0, 0}, "2", "1", "8", false, false, false},
         {"nothing to decide on either channel changes nothing", {0, 0, 2}, {0, 0, 0}, "2", "1", "8", false, false,
             false},
@@ -212,7 +211,8 @@ TEST(ExamResult, TitleBandsCompareAsGreaterThan)
     const std::vector<Case> cases{
         {"85", {4, 1, 1}, {5, 0, 0}, EnumLocalizeName::RESULT_MESSAGE_AWESOME},
         {"exactly 80", {12, 3, 0}, {0, 0, 0}, EnumLocalizeName::RESULT_MESSAGE_GREAT},
-        {"exactly 70, which passes with both channels at 65", {2, 0, 1}, {2, 1, 0}, EnumLocalizeName::RESULT_MESSAGE_GOOD},
+        {"exactly 70, which passes with both channels at 65", {2, 0, 1}, {2, 1, 0},
+            EnumLocalizeName::RESULT_MESSAGE_GOOD},
         {"exactly 50", {2, 2, 0}, {0, 0, 0}, EnumLocalizeName::RESULT_LEVEL_NICETRY},
         {"exactly 20", {3, 12, 0}, {0, 0, 0}, EnumLocalizeName::RESULT_MESSAGE_NEVER_GIVE_UP},
         {"nothing to decide", {0, 0, 0}, {0, 0, 0}, EnumLocalizeName::RESULT_MESSAGE_NEVER_GIVE_UP},

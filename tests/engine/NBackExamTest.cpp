@@ -22,14 +22,10 @@ std::string Channel(EnumQuestType t) { return t == EnumQuestType::Sound ? "sound
 std::string Verdict(EnumQuestResult r)
 {
     switch (r) {
-    case EnumQuestResult::Correct:
-        return "correct";
-    case EnumQuestResult::Miss:
-        return "miss";
-    case EnumQuestResult::Wrong:
-        return "wrong";
-    case EnumQuestResult::Answered:
-        return "answered";
+    case EnumQuestResult::Correct: return "correct";
+    case EnumQuestResult::Miss: return "miss";
+    case EnumQuestResult::Wrong: return "wrong";
+    case EnumQuestResult::Answered: return "answered";
     }
     return "?";
 }
@@ -207,8 +203,9 @@ TEST_F(ExamSession, PressesAreJudgedOncePerChannelAndTrial)
             verdicts.push_back(e.what);
         }
     }
-    EXPECT_EQ(verdicts, (std::vector<std::string>{"sound miss", "sound correct", "position correct", "position correct",
-                            "sound wrong"}));
+    EXPECT_EQ(verdicts,
+        (std::vector<std::string>{
+            "sound miss", "sound correct", "position correct", "position correct", "sound wrong"}));
 }
 
 TEST_F(ExamSession, PressesOnTheLastTrialCountUntilTheScoring)
@@ -357,8 +354,8 @@ TEST(ExamPress, AllocatesNothing)
     StartClock();
     RecordingTimerView timerView;
     QuietView view;
-    NBackExam exam(view, std::make_shared<QuestManager>(1, 2, [] { return 0.0f; }),
-        std::make_shared<NBackTimer>(timerView));
+    NBackExam exam(
+        view, std::make_shared<QuestManager>(1, 2, [] { return 0.0f; }), std::make_shared<NBackTimer>(timerView));
     exam.Start();
     RunTo(6.5); // trial 3 repeats on both channels
 

@@ -173,7 +173,8 @@ TEST_F(NBackTimerTest, AStartOnceTheFinishHasBegunIsIgnored)
 
 TEST_F(NBackTimerTest, AnIntervalThatIsNotPositiveEndsTheSessionAtOnce)
 {
-    for (double interval : {0.0, -2.0, std::numeric_limits<double>::quiet_NaN(), std::numeric_limits<double>::infinity()}) {
+    for (double interval :
+        {0.0, -2.0, std::numeric_limits<double>::quiet_NaN(), std::numeric_limits<double>::infinity()}) {
         SCOPED_TRACE(interval);
         Fresh();
 

@@ -33,7 +33,7 @@ struct StepCase {
     std::string n;
     float soundValue;
     float positionValue;
-    std::set<int> soundForced;    // trials, counted from 1
+    std::set<int> soundForced; // trials, counted from 1
     std::set<int> positionForced;
 };
 

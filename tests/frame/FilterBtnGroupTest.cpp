@@ -20,10 +20,13 @@ std::string Segment(const std::string& name, const std::string& value, int x)
 {
     return R"({"name": ")" + name + R"(", "rect": {"anchoredPosition": [)" + std::to_string(x) + R"(, 0]},
         "components": [{"type": "Image"}, {"type": "Button"},
-            {"type": "FilterBtn", "value": ")" + value + R"(", "toggleBtn": ")" + name + R"(",
-             "toggleTxt": ")" + name + R"(/Label", "rect": ")" + name + R"(",
+            {"type": "FilterBtn", "value": ")" +
+        value + R"(", "toggleBtn": ")" + name + R"(",
+             "toggleTxt": ")" +
+        name + R"(/Label", "rect": ")" + name + R"(",
              "btnColorStates": ["#FFFFFF", "#3B82F6"], "txtColorStates": ["#1F2937", "#FFFFFF"]}],
-        "children": [{"name": "Label", "components": [{"type": "Text", "text": ")" + name + R"("}]}]})";
+        "children": [{"name": "Label", "components": [{"type": "Text", "text": ")" +
+        name + R"("}]}]})";
 }
 
 class FilterBtnGroupTest : public StoreFixture {
@@ -35,8 +38,9 @@ protected:
         FrameComponents::Register();
         root = GameObject::Attach(Templates::BuildFromText(R"({"name": "Group",
             "components": [{"type": "FilterBtnGroup", "toggleSelect": "Selector", "toggleBtns": ["On", "Off", "Auto"]}],
-            "children": [)" + Segment("On", "ON", -200) + "," + Segment("Off", "OFF", 0) + ","
-                + Segment("Auto", "AUTO", 200) + "," + Segment("Selector", "", -200) + "]}",
+            "children": [)" +
+                Segment("On", "ON", -200) + "," + Segment("Off", "OFF", 0) + "," + Segment("Auto", "AUTO", 200) + "," +
+                Segment("Selector", "", -200) + "]}",
             "group.json"));
         group = root->GetComponent<FilterBtnGroup>();
         group->AddListener([this](FilterBtnGroup* g, const std::string& v) { heard.emplace_back(g, v); });

@@ -93,11 +93,9 @@ TEST_F(FrameWidgetsTest, SizeToParentFitsThePictureKeepingItsAspect)
         float expectedW, expectedH;
     };
     const Case cases[] = {
-        {300, 300, 0, 0.1f, 270, 135},
-        {300, 600, 90, 0.1f, 540, 270},  // on its side: the parent's sides swap
+        {300, 300, 0, 0.1f, 270, 135}, {300, 600, 90, 0.1f, 540, 270}, // on its side: the parent's sides swap
         {300, 600, -90, 0.1f, 540, 270}, // turned the other way, just as much on its side
-        {300, 600, 180, 0.1f, 270, 135},
-        {1000, 100, 0, 0, 200, 100},     // the height bounds it
+        {300, 600, 180, 0.1f, 270, 135}, {1000, 100, 0, 0, 200, 100}, // the height bounds it
     };
     for (const auto& c : cases) {
         auto* parent = GameObject::Create("Frame");

@@ -22,9 +22,8 @@ protected:
     {
         MainThreadQueue::SetMainThread();
         FrameLoop::UseVirtualClock();
-        SceneManager::RegisterScene("MainScene", [](Scene&) {
-            GameObject::Create("MainThreadRunner")->AddComponent<MainThreadRunner>();
-        });
+        SceneManager::RegisterScene(
+            "MainScene", [](Scene&) { GameObject::Create("MainThreadRunner")->AddComponent<MainThreadRunner>(); });
         SceneManager::LoadScene("MainScene");
         FrameLoop::RunFrame();
     }

@@ -9,11 +9,9 @@
 
 namespace {
 
-class ScenePiece : public MonoSingletonDestroyable<ScenePiece> {
-};
+class ScenePiece : public MonoSingletonDestroyable<ScenePiece> {};
 
-class Keeper : public MonoSingletonBase<Keeper> {
-};
+class Keeper : public MonoSingletonBase<Keeper> {};
 
 class MonoSingletonTest : public ::testing::Test {
 protected:

@@ -12,8 +12,7 @@ public:
     virtual int Next() = 0;
 };
 
-class IOther : public virtual IRepository {
-};
+class IOther : public virtual IRepository {};
 
 int g_constructed = 0;
 

@@ -9,8 +9,7 @@
 
 namespace {
 
-class Owner : public Component {
-};
+class Owner : public Component {};
 
 class SwipeControllerTest : public ::testing::Test {
 protected:
@@ -18,9 +17,8 @@ protected:
     {
         FrameLoop::UseVirtualClock();
         EventSystem::Install();
-        SceneManager::RegisterScene("MainScene", [](Scene&) {
-            GameObject::Create("SwipeController")->AddComponent<SwipeController>();
-        });
+        SceneManager::RegisterScene(
+            "MainScene", [](Scene&) { GameObject::Create("SwipeController")->AddComponent<SwipeController>(); });
         SceneManager::LoadScene("MainScene");
         FrameLoop::RunFrame();
     }

@@ -42,8 +42,9 @@ TEST_F(TweenServiceTest, TheDelayPostponesStartAndEndAndTheDefaultEaseIsLinear)
     double started = -1;
     double completed = -1;
     const double t0 = EngineTime::Time();
-    TweenService::Instance().Initialize(a).Scale({3, 3, 3}, 0.5f, 0.2f, Ease::Linear,
-        [&] { started = EngineTime::Time() - t0; }, [&] { completed = EngineTime::Time() - t0; });
+    TweenService::Instance().Initialize(a).Scale(
+        {3, 3, 3}, 0.5f, 0.2f, Ease::Linear, [&] { started = EngineTime::Time() - t0; },
+        [&] { completed = EngineTime::Time() - t0; });
     FrameLoop::RunFor(0.45);
     EXPECT_NEAR(started, 0.2, 1.5 / 60);
     // Halfway through the tween a linear ease stands halfway.

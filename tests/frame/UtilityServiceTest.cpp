@@ -14,20 +14,14 @@ TEST(UtilityService, NicknamesAreValidWhenEveryUnitIsALetter)
         bool valid;
     };
     const std::vector<Case> cases = {
-        {"Alice", true},
-        {"カタカナ", true},
-        {"ひらがなと漢字", true},
-        {"昵称", true},
-        {"Zoë", true},       // precomposed letter
-        {"Ωμέγα", true},
-        {"Alice1", false},   // digit
-        {"  ", false},       // white space only
-        {"", false},
-        {"Ali ce", false},   // inner space
+        {"Alice", true}, {"カタカナ", true}, {"ひらがなと漢字", true}, {"昵称", true},
+        {"Zoë", true}, // precomposed letter
+        {"Ωμέγα", true}, {"Alice1", false}, // digit
+        {"  ", false}, // white space only
+        {"", false}, {"Ali ce", false}, // inner space
         {"Zoe\xCC\x88", false}, // combining mark
         {"A\xF0\x9D\x90\x80", false}, // a letter beyond the basic plane: two surrogate units
-        {"name'; DROP", false},
-        {"\xC3", false},     // truncated sequence
+        {"name'; DROP", false}, {"\xC3", false}, // truncated sequence
         {"\xC0\x81", false}, // overlong form
         {"\xED\xA0\x80", false}, // an encoded surrogate
     };
@@ -48,8 +42,9 @@ TEST(UtilityService, ConnectivityFollowsReachabilityAndIsLogged)
     EXPECT_TRUE(service.IsConnected());
     NetworkReachability::SetOverride(ReachabilityStatus::ViaLocalNetwork);
     EXPECT_TRUE(service.IsConnected());
-    EXPECT_EQ(lines, (std::vector<std::string>{
-                         "Is Not Connected to Internet", "Is Connected to Internet", "Is Connected to Internet"}));
+    EXPECT_EQ(lines,
+        (std::vector<std::string>{
+            "Is Not Connected to Internet", "Is Connected to Internet", "Is Connected to Internet"}));
 }
 
 TEST(UtilityService, TheNoConnectionTrialReportsNoNetwork)

@@ -37,7 +37,7 @@ void SaveCurrentAndDie(int signal)
         ::close(fd);
     }
     const char* what = signal == SIGALRM ? "fuzz: an input stalled; saved as crash-input\n"
-                                          : "fuzz: an input crashed; saved as crash-input\n";
+                                         : "fuzz: an input crashed; saved as crash-input\n";
     (void)!::write(2, what, std::strlen(what));
     ::signal(signal, SIG_DFL);
     if (signal == SIGALRM) {
@@ -77,12 +77,12 @@ std::vector<std::uint8_t> ReadFile(const std::filesystem::path& path)
 }
 
 // Pieces that the readers treat specially, so mutations reach past the first check.
-const std::vector<std::string> TOKENS = {"[", "]", "{", "}", "\"", ":", ",", "1e400", "-1", "0.5", "18446744073709551616",
-    "\t", "\n", "\r", "\\n", "null", "true", "\"m\"", "\"i\"", "\"t\"", "\"d\"", "<svg", " width=\"", " viewBox=\"",
-    "\x89PNG\r\n\x1a\n", "IHDR", "\xff\xff\xff\xff"};
+const std::vector<std::string> TOKENS = {"[", "]", "{", "}", "\"", ":", ",", "1e400", "-1", "0.5",
+    "18446744073709551616", "\t", "\n", "\r", "\\n", "null", "true", "\"m\"", "\"i\"", "\"t\"", "\"d\"", "<svg",
+    " width=\"", " viewBox=\"", "\x89PNG\r\n\x1a\n", "IHDR", "\xff\xff\xff\xff"};
 
-std::vector<std::uint8_t> Mutate(std::vector<std::uint8_t> data, const std::vector<std::vector<std::uint8_t>>& corpus,
-    std::mt19937_64& random)
+std::vector<std::uint8_t> Mutate(
+    std::vector<std::uint8_t> data, const std::vector<std::vector<std::uint8_t>>& corpus, std::mt19937_64& random)
 {
     auto pick = [&](std::size_t n) { return n == 0 ? 0 : static_cast<std::size_t>(random() % n); };
     const int steps = 1 + static_cast<int>(pick(8));
@@ -111,7 +111,8 @@ std::vector<std::uint8_t> Mutate(std::vector<std::uint8_t> data, const std::vect
             }
             std::size_t at = pick(data.size());
             std::size_t n = 1 + pick(std::min<std::size_t>(data.size() - at, 4));
-            std::vector<std::uint8_t> piece(data.begin() + static_cast<long>(at), data.begin() + static_cast<long>(at + n));
+            std::vector<std::uint8_t> piece(
+                data.begin() + static_cast<long>(at), data.begin() + static_cast<long>(at + n));
             std::size_t times = 1 + pick(pick(2) ? 8 : 4000);
             for (std::size_t i = 0; i < times && data.size() < MAX_INPUT; ++i) {
                 data.insert(data.begin() + static_cast<long>(at), piece.begin(), piece.end());

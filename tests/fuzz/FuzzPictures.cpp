@@ -21,7 +21,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         if (pixels.Width() > PictureFile::MAX_SIDE || pixels.Height() > PictureFile::MAX_SIDE) {
             std::abort();
         }
-    } catch (const std::runtime_error&) {
-    }
+    } catch (const std::runtime_error&) {}
     return 0;
 }

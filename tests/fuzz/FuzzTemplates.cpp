@@ -21,7 +21,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     (void)ready;
     try {
         Templates::BuildFromText(FuzzText(data, size), "fuzz.json");
-    } catch (const TemplateError&) {
-    }
+    } catch (const TemplateError&) {}
     return 0;
 }

@@ -143,8 +143,8 @@ TEST_F(LocalizeComponentsTest, PictureFollowsTheLanguageAndTheFirstEntryWins)
     Image* image = o->AddComponent<Image>();
     o->SetActive(false);
     auto* controller = o->AddComponent<ImageLocalizeController>();
-    controller->spriteToLocalize = {{EnumLanguageSetting::English, english},
-        {EnumLanguageSetting::Japanese, japanese}, {EnumLanguageSetting::Japanese, japaneseLater}};
+    controller->spriteToLocalize = {{EnumLanguageSetting::English, english}, {EnumLanguageSetting::Japanese, japanese},
+        {EnumLanguageSetting::Japanese, japaneseLater}};
     o->SetActive(true);
 
     EXPECT_EQ(image->GetSprite(), english);
@@ -188,9 +188,11 @@ TEST_F(LocalizeComponentsTest, TemplatesSetTheFields)
     EXPECT_EQ(image->GetSprite(), nullptr);
 
     EXPECT_THROW(Templates::BuildFromText(R"({"name": "Bad", "components": [{"type": "ImageLocalizeController",
-        "spriteToLocalize": [{"localizeName": "Klingon", "localizeSprite": "Sprites/TitleEn"}]}]})", "Bad.json"),
+        "spriteToLocalize": [{"localizeName": "Klingon", "localizeSprite": "Sprites/TitleEn"}]}]})",
+                     "Bad.json"),
         TemplateError);
     EXPECT_THROW(Templates::BuildFromText(R"({"name": "Bad", "components": [{"type": "ImageLocalizeController",
-        "spriteToLocalize": [{"localizeName": "English", "localizeSprite": "Sprites/Missing"}]}]})", "Bad.json"),
+        "spriteToLocalize": [{"localizeName": "English", "localizeSprite": "Sprites/Missing"}]}]})",
+                     "Bad.json"),
         TemplateError);
 }

@@ -27,8 +27,8 @@ TEST_F(LocalizeCsvParserTest, EachLanguageReadsItsColumnAndOtherValuesReadEnglis
 {
     WriteTable(HEADER + "\n1\tHELLO\tHello\tKonnichiwa\tNihao\n2\tBYE\tBye\tSayonara\tZaijian\n");
 
-    EXPECT_THAT(parser.GetTextDictionary(EnumLanguageSetting::English),
-        UnorderedElementsAre(Pair(1, "Hello"), Pair(2, "Bye")));
+    EXPECT_THAT(
+        parser.GetTextDictionary(EnumLanguageSetting::English), UnorderedElementsAre(Pair(1, "Hello"), Pair(2, "Bye")));
     EXPECT_THAT(parser.GetTextDictionary(EnumLanguageSetting::Japanese),
         UnorderedElementsAre(Pair(1, "Konnichiwa"), Pair(2, "Sayonara")));
     EXPECT_THAT(parser.GetTextDictionary(EnumLanguageSetting::Chinese),
@@ -55,21 +55,22 @@ TEST_F(LocalizeCsvParserTest, EveryLineEndingReadsTheSameRows)
     };
     for (const auto& c : cases) {
         WriteTable(c.table);
-        EXPECT_THAT(parser.GetTextDictionary(EnumLanguageSetting::English),
-            UnorderedElementsAre(Pair(1, "a"), Pair(2, "b")))
+        EXPECT_THAT(
+            parser.GetTextDictionary(EnumLanguageSetting::English), UnorderedElementsAre(Pair(1, "a"), Pair(2, "b")))
             << c.name;
     }
 }
 
 TEST_F(LocalizeCsvParserTest, TextsAreTakenAsWrittenExceptBackslashN)
 {
-    WriteTable(HEADER + "\n"
+    WriteTable(HEADER +
+        "\n"
         "1\tA\ta\\nb\n"
-        "2\tB\t\tjp\n"        // an empty field between two TABs counts as a field
-        "3\tC\t  spaced  \n"  // no trimming
-        "4\tD\tback\\\\n\n"   // backslash, backslash, n
+        "2\tB\t\tjp\n" // an empty field between two TABs counts as a field
+        "3\tC\t  spaced  \n" // no trimming
+        "4\tD\tback\\\\n\n" // backslash, backslash, n
         "5\tE\tone\tjp\tcn\textra\tmore\n"
-        "6\tF\t\\\n");        // a lone backslash at the end
+        "6\tF\t\\\n"); // a lone backslash at the end
     auto dict = parser.GetTextDictionary(EnumLanguageSetting::English);
     EXPECT_EQ(dict.at(1), "a\nb");
     EXPECT_EQ(dict.at(2), "");
@@ -85,8 +86,7 @@ TEST_F(LocalizeCsvParserTest, TextsAreTakenAsWrittenExceptBackslashN)
 TEST_F(LocalizeCsvParserTest, TheHeaderIsNeverParsedEvenWhenItLooksLikeARow)
 {
     WriteTable("1\tHEADER\tfrom the header\n1\tA\tfrom the row\n");
-    EXPECT_THAT(parser.GetTextDictionary(EnumLanguageSetting::English),
-        UnorderedElementsAre(Pair(1, "from the row")));
+    EXPECT_THAT(parser.GetTextDictionary(EnumLanguageSetting::English), UnorderedElementsAre(Pair(1, "from the row")));
 
     WriteTable("not\ta\theader with \"\\n\n");
     EXPECT_TRUE(parser.GetTextDictionary(EnumLanguageSetting::English).empty());

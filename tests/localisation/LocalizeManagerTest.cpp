@@ -73,8 +73,8 @@ TEST_F(LocalizeManagerTest, LookupByNameAcceptsAnyCaseSpacesAndDigits)
 
 TEST_F(LocalizeManagerTest, EveryFailedLookupAnswersNoId)
 {
-    for (const char* name : {"", "   ", "NO_SUCH_TEXT", "LABEL_NO", "LABEL NO INTERNET", "+92", "-92", "92a",
-             "9 2", "120", "999", "99999999999999999999", "HOME_HEADER_1"}) {
+    for (const char* name : {"", "   ", "NO_SUCH_TEXT", "LABEL_NO", "LABEL NO INTERNET", "+92", "-92", "92a", "9 2",
+             "120", "999", "99999999999999999999", "HOME_HEADER_1"}) {
         EXPECT_EQ(LocalizeManager::GetText(std::string_view(name)), "error: no id") << '"' << name << '"';
     }
     EXPECT_EQ(LocalizeManager::GetText(EnumLocalizeName::HOME_HEADER_1), "error: no id");

@@ -19,8 +19,8 @@ void UseCommittedAssets()
 }
 
 // The ids that the program asks for by value rather than by name.
-const std::vector<int> IDS_ASKED_FOR_BY_VALUE = {35, 40, 42, 43, 48, 49, 50, 52, 62, 63, 64, 65, 70, 79, 81, 86,
-    87, 88, 89, 90, 92, 112, 113, 114, 115, 116, 117, 137, 182};
+const std::vector<int> IDS_ASKED_FOR_BY_VALUE = {35, 40, 42, 43, 48, 49, 50, 52, 62, 63, 64, 65, 70, 79, 81, 86, 87, 88,
+    89, 90, 92, 112, 113, 114, 115, 116, 117, 137, 182};
 
 } // namespace
 

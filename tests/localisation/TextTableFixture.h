@@ -26,10 +26,7 @@ protected:
 
     static void SetSystemLocale(const char* locale) { setenv("LC_ALL", locale, 1); }
 
-    void WriteTable(const std::string& content) const
-    {
-        std::ofstream(TablePath(), std::ios::binary) << content;
-    }
+    void WriteTable(const std::string& content) const { std::ofstream(TablePath(), std::ios::binary) << content; }
 
     void RemoveTable() const { std::filesystem::remove(TablePath()); }
 

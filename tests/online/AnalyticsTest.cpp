@@ -68,7 +68,12 @@ TEST_F(AnalyticsTest, AllTimeMilestonesAreSentAtEveryHomeStartWhileTheCountStays
         Names sent;
     };
     const std::vector<Case> cases = {
-        {1, {}}, {2, {"complete_2"}}, {5, {"complete_5"}}, {6, {}}, {100, {"complete_100"}}, {1000, {"complete_1000"}},
+        {1, {}},
+        {2, {"complete_2"}},
+        {5, {"complete_5"}},
+        {6, {}},
+        {100, {"complete_100"}},
+        {1000, {"complete_1000"}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.total);

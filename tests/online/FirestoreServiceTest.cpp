@@ -105,8 +105,9 @@ TEST(SettingsService, ReadsTheVersionDocument)
     auto absent = Env::Await(settings->GetLatestVersion());
     EXPECT_FALSE(absent.Exists());
 
-    Env::Await(env.database->Collection("Settings").Document("Version").SetAsync(
-        {{"Version", "1.4.2"}, {"IsForceUpdate", true}, {"Note", "ignored"}}));
+    Env::Await(env.database->Collection("Settings")
+                   .Document("Version")
+                   .SetAsync({{"Version", "1.4.2"}, {"IsForceUpdate", true}, {"Note", "ignored"}}));
     auto version = Env::Await(settings->GetLatestVersion()).ToDictionary();
     EXPECT_EQ(version.at("Version").AsString(), "1.4.2");
     EXPECT_TRUE(version.at("IsForceUpdate").AsBoolean());

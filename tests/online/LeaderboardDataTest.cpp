@@ -25,8 +25,8 @@ protected:
     void SeedOwn(const std::string& type, const std::string& key, double points, double sessions)
     {
         SQLiteDefault::db()->Execute("UPDATE UserTable SET DocumentId='me' WHERE Id=1", {});
-        Env::Await(Period(type, key).Document("me").SetAsync(
-            {{"Nickname", "Me"}, {"Points", points}, {"Session", sessions}}));
+        Env::Await(
+            Period(type, key).Document("me").SetAsync({{"Nickname", "Me"}, {"Points", points}, {"Session", sessions}}));
     }
     static const Score* Find(const std::vector<Score>& list, const std::string& id)
     {
@@ -150,8 +150,8 @@ TEST_F(LeaderboardDataTest, TheUploadRunsOnlyWhenTheFlagIsSetAndTheDayHasAScore)
         NServerTime::SetServerDateTime(day);
         SQLiteDefault::db()->Execute("DELETE FROM KeyValueTable WHERE Key='key_is_send_leaderboard'", {});
         if (c.flag) {
-            SQLiteDefault::db()->Execute("INSERT INTO KeyValueTable(Key, Value) VALUES('key_is_send_leaderboard', ?)",
-                {SQLiteValue(*c.flag)});
+            SQLiteDefault::db()->Execute(
+                "INSERT INTO KeyValueTable(Key, Value) VALUES('key_is_send_leaderboard', ?)", {SQLiteValue(*c.flag)});
         }
         TableKeyValue::ClearCache();
         if (c.scoreToday) {
@@ -159,7 +159,8 @@ TEST_F(LeaderboardDataTest, TheUploadRunsOnlyWhenTheFlagIsSetAndTheDayHasAScore)
         }
 
         EXPECT_TRUE(Env::Await(LeaderboardData::SetLeaderboardData()));
-        EXPECT_EQ(StoredIn("Daily", LeaderboardService::CreatePeriod(PeriodType::Daily, day)).size(), c.uploads ? 1u : 0u);
+        EXPECT_EQ(
+            StoredIn("Daily", LeaderboardService::CreatePeriod(PeriodType::Daily, day)).size(), c.uploads ? 1u : 0u);
         EXPECT_EQ(Flag(), c.uploads ? "False" : c.flag.value_or("<none>"));
     }
 }

@@ -1,8 +1,8 @@
 #include "tests/online/OnlineFixture.h"
 
 #include "platform/cloud/DocumentConversionException.h"
-#include "platform/core/AppInfo.h"
 #include "platform/cloud/DocumentDatabaseException.h"
+#include "platform/core/AppInfo.h"
 #include "platform/core/Async.h"
 #include "platform/core/TimeoutException.h"
 #include "tests/support/cloud/RecordingBackend.h"
@@ -67,11 +67,11 @@ TEST_F(LeaderboardServiceTest, TheFirstUploadCreatesTheDocumentAndEveryLaterOneU
         {"Points", 240.0},
         {"PointsPercentage", 75.0},
         {"Session", 3.0},
-        {"Metadata", DataMap{{"Source_Insert", FROM_SESSION}, {"Score_ID", std::to_string(best.Id)},
-                         {"Period_Type", "Daily"},
-                         {"Created_At_Date_dateTime", std::to_string(TUESDAY.Date().Ticks())},
-                         {"Created_At_Date_score", std::to_string(TUESDAY.Date().Ticks())},
-                         {"Version", "v" + AppInfo::Version()}}},
+        {"Metadata",
+            DataMap{{"Source_Insert", FROM_SESSION}, {"Score_ID", std::to_string(best.Id)}, {"Period_Type", "Daily"},
+                {"Created_At_Date_dateTime", std::to_string(TUESDAY.Date().Ticks())},
+                {"Created_At_Date_score", std::to_string(TUESDAY.Date().Ticks())},
+                {"Version", "v" + AppInfo::Version()}}},
     };
     EXPECT_EQ(daily[0].data, expected);
 
@@ -153,8 +153,9 @@ TEST_F(LeaderboardServiceTest, UploadingAPeriodAgainReplacesThePlayersDocument)
 
 TEST_F(LeaderboardServiceTest, AnyNicknameRoundTripsUnchanged)
 {
-    for (const std::string& nickname : std::vector<std::string>{"ニックネーム", "昵称🎮", "O'Brien \"the\" \\best\\", "'); DROP TABLE UserTable; --",
-             "Robert'); DELETE FROM documents WHERE ('1'='1", "\t tabs and\nnewlines ", std::string("nul\0inside", 11)}) {
+    for (const std::string& nickname : std::vector<std::string>{"ニックネーム", "昵称🎮", "O'Brien \"the\" \\best\\",
+             "'); DROP TABLE UserTable; --", "Robert'); DELETE FROM documents WHERE ('1'='1", "\t tabs and\nnewlines ",
+             std::string("nul\0inside", 11)}) {
         SCOPED_TRACE(nickname);
         SetNickname(nickname);
         Env::Await(leaderboard->SetScore(PeriodType::Daily, TUESDAY, FROM_SESSION));
@@ -187,7 +188,8 @@ TEST_F(LeaderboardServiceTest, GetScoreGivesTheHighestFirstByTheChosenKey)
         (std::vector<std::string>{"b", "c", "a"}));
     EXPECT_EQ(ids(Env::Await(leaderboard->GetScore(PeriodType::Daily, ScoreType::Session, 2, TUESDAY))),
         (std::vector<std::string>{"d", "a"}));
-    EXPECT_TRUE(Env::Await(leaderboard->GetScore(PeriodType::Daily, ScoreType::Points, 10, TUESDAY.AddDays(1))).empty());
+    EXPECT_TRUE(
+        Env::Await(leaderboard->GetScore(PeriodType::Daily, ScoreType::Points, 10, TUESDAY.AddDays(1))).empty());
     EXPECT_TRUE(Env::Await(leaderboard->GetScore(PeriodType::Weekly, ScoreType::Points, 10, TUESDAY)).empty());
 
     // Another key reads nothing: with queries failing it still gives an empty list.

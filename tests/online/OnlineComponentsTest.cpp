@@ -48,8 +48,8 @@ TEST_F(OnlineComponentsTest, HomeStartSendsTheDailyThresholdsThenTheMilestone)
 {
     AnalyticsRecorder recorder;
     NServerTime::SetServerDateTime(DateTime(2024, 3, 5, 10, 0));
-    SQLiteDefault::db()->Execute("INSERT INTO SessionTable (Session, CreatedAtDate) VALUES (5, ?)",
-        {DateTime(2024, 3, 5).Ticks()});
+    SQLiteDefault::db()->Execute(
+        "INSERT INTO SessionTable (Session, CreatedAtDate) VALUES (5, ?)", {DateTime(2024, 3, 5).Ticks()});
     StartOnNewObject<HomeAnalytics>();
     EXPECT_EQ(recorder.Names(), (std::vector<std::string>{"complete_try", "complete_5"}));
 }

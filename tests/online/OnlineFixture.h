@@ -41,8 +41,8 @@ protected:
         SQLiteDefault::CloseForTests();
     }
 
-    static void AddScore(const DateTime& day, float points, int nlevel = 3, float sound = 50, float position = 60,
-        float percentage = 55)
+    static void AddScore(
+        const DateTime& day, float points, int nlevel = 3, float sound = 50, float position = 60, float percentage = 55)
     {
         TableScore row;
         row.Score = points;
@@ -67,10 +67,7 @@ protected:
     {
         SQLiteDefault::db()->Execute("UPDATE UserTable SET Nickname=? WHERE Id=1", {SQLiteValue(nickname)});
     }
-    static std::string StoredDocumentId()
-    {
-        return SQLiteDefault::db()->FindFirst<TableUser>({{"Id", 1}})->DocumentId;
-    }
+    static std::string StoredDocumentId() { return SQLiteDefault::db()->FindFirst<TableUser>({{"Id", 1}})->DocumentId; }
     CollectionReference Period(const std::string& type, const std::string& key)
     {
         return env.database->Collection("Leaderboard").Document(type).Collection(key);

@@ -135,7 +135,6 @@ TEST_F(ServerTimeTest, TheReadBackIsTheTimestampOrTheLocalTimeOrAFailure)
     }
 }
 
-
 TEST(ServerTimeRequests, ChecksStartedTogetherRunTheirRequestsOneAfterTheOther)
 {
     OnlineTestEnvironment env;

@@ -55,8 +55,8 @@ protected:
     void Boot()
     {
         app = std::make_unique<HeadlessApp>();
-        ASSERT_TRUE(app->RunUntil([] { return ScreenManager::Instance() && ScreenManager::Instance()->CurrentScreen(); },
-            120));
+        ASSERT_TRUE(
+            app->RunUntil([] { return ScreenManager::Instance() && ScreenManager::Instance()->CurrentScreen(); }, 120));
     }
     static std::vector<std::string> Fires()
     {
@@ -82,12 +82,10 @@ TEST_F(RemindStarterTest, TheDailyReminderIsTodayUnlessItsTimeHasPassed)
         std::vector<std::string> fires;
     };
     const Case cases[] = {
-        {7, 0, Local(2026, 3, 2, 6, 0),
-            {"1 2026-03-02T07:00:00", "2 2026-03-04T07:00:00", "5 2026-03-07T07:00:00"}},
+        {7, 0, Local(2026, 3, 2, 6, 0), {"1 2026-03-02T07:00:00", "2 2026-03-04T07:00:00", "5 2026-03-07T07:00:00"}},
         {23, 59, Local(2026, 3, 2, 23, 59, 30),
             {"1 2026-03-03T23:59:00", "2 2026-03-04T23:59:00", "5 2026-03-07T23:59:00"}},
-        {0, 0, Local(2026, 12, 31, 12, 0),
-            {"1 2027-01-01T00:00:00", "2 2027-01-02T00:00:00", "5 2027-01-05T00:00:00"}},
+        {0, 0, Local(2026, 12, 31, 12, 0), {"1 2027-01-01T00:00:00", "2 2027-01-02T00:00:00", "5 2027-01-05T00:00:00"}},
     };
     for (const auto& c : cases) {
         WallClock::Set(c.now);
@@ -105,7 +103,8 @@ TEST_F(RemindStarterTest, AGrantedPermissionMakesNoRequestAnswersAtOnceAndStillH
     Boot();
     NotificationsKit::Stop();
     std::filesystem::create_directories(NotificationsKit::SchedulePath().parent_path());
-    std::ofstream(NotificationsKit::SchedulePath()) << R"({"permission": "Allowed", "channels": [], "notifications": []})";
+    std::ofstream(NotificationsKit::SchedulePath())
+        << R"({"permission": "Allowed", "channels": [], "notifications": []})";
     NotificationsKit::Start(NotificationsKit::OpenPresenter(true));
     AnalyticsRecorder analytics;
 

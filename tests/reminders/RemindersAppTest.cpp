@@ -5,6 +5,7 @@
 #include <ctime>
 #include <fstream>
 
+#include "app/InputDriver.h"
 #include "data/DateTime.h"
 #include "data/TableKeyValue.h"
 #include "data/TableSetting.h"
@@ -25,7 +26,6 @@
 #include "reminders/RemindStarter.h"
 #include "tests/support/HeadlessApp.h"
 #include "tests/support/LogCapture.h"
-#include "app/InputDriver.h"
 
 namespace {
 
@@ -69,8 +69,8 @@ protected:
     void Boot(AppOptions options = {})
     {
         app = std::make_unique<HeadlessApp>(options);
-        ASSERT_TRUE(app->RunUntil([] { return ScreenManager::Instance() && ScreenManager::Instance()->CurrentScreen(); },
-            120));
+        ASSERT_TRUE(
+            app->RunUntil([] { return ScreenManager::Instance() && ScreenManager::Instance()->CurrentScreen(); }, 120));
         app->RunFor(0.3);
     }
     void OpenPrompt()
@@ -133,8 +133,8 @@ TEST_F(Reminders, AllowingAt6SchedulesTheThreeRemindersAndTheDailyOneArrivesOnce
     ASSERT_TRUE(app->Tap(ALLOW));
     app->RunFor(0.2);
     EXPECT_EQ(Status(), "Enabled");
-    EXPECT_EQ(Fires(), (std::vector<std::string>{
-                           "1 2026-03-02T07:00:00", "2 2026-03-04T07:00:00", "5 2026-03-07T07:00:00"}));
+    EXPECT_EQ(
+        Fires(), (std::vector<std::string>{"1 2026-03-02T07:00:00", "2 2026-03-04T07:00:00", "5 2026-03-07T07:00:00"}));
     const auto names = analytics.Names();
     EXPECT_EQ(std::count(names.begin(), names.end(), "notif_accept"), 1);
     EXPECT_EQ(std::count(names.begin(), names.end(), "remind1_yes"), 1);
@@ -244,8 +244,8 @@ TEST_F(Reminders, RemindMeOpensThePickerAtTheStoredTimeAndOkStoresAndReschedules
     EXPECT_FALSE(Picker());
     EXPECT_EQ(TableSetting::Read(TableSetting::REMIND_HOUR, "").Value, "21");
     EXPECT_EQ(TableSetting::Read(TableSetting::REMIND_MINUTE, "").Value, "30");
-    EXPECT_EQ(Fires(), (std::vector<std::string>{
-                           "1 2026-03-02T21:30:00", "2 2026-03-04T21:30:00", "5 2026-03-07T21:30:00"}));
+    EXPECT_EQ(
+        Fires(), (std::vector<std::string>{"1 2026-03-02T21:30:00", "2 2026-03-04T21:30:00", "5 2026-03-07T21:30:00"}));
     EXPECT_EQ(analytics.Names(), (std::vector<std::string>{"finish_setTime"}));
 }
 

@@ -65,7 +65,10 @@ protected:
         EXPECT_TRUE(model->IsDoneSession());
         return FrameLoop::RunUntil([&] { return published; }, maxFrames);
     }
-    static std::vector<TableScore> ScoreRows() { return SQLiteDefault::db()->Query<TableScore>("SELECT * FROM ScoreTable"); }
+    static std::vector<TableScore> ScoreRows()
+    {
+        return SQLiteDefault::db()->Query<TableScore>("SELECT * FROM ScoreTable");
+    }
     static std::vector<TableSessionStreak> Streaks()
     {
         return SQLiteDefault::db()->Query<TableSessionStreak>("SELECT * FROM SessionStreakTable ORDER BY CurrentDate");
@@ -145,12 +148,15 @@ TEST_F(SessionEndTest, TheUploadGoesOutOnlyOnlineAndAboveTheDaysBest)
         if (c.earlierBest >= 0) {
             AddScore(day, c.earlierBest);
         }
-        NetworkReachability::SetOverride(c.online ? ReachabilityStatus::ViaLocalNetwork : ReachabilityStatus::NotReachable);
+        NetworkReachability::SetOverride(
+            c.online ? ReachabilityStatus::ViaLocalNetwork : ReachabilityStatus::NotReachable);
         ASSERT_TRUE(Finish(Passed()));
-        EXPECT_EQ(StoredIn("Daily", LeaderboardService::CreatePeriod(PeriodType::Daily, day)).size(), c.uploads ? 1u : 0u);
+        EXPECT_EQ(
+            StoredIn("Daily", LeaderboardService::CreatePeriod(PeriodType::Daily, day)).size(), c.uploads ? 1u : 0u);
         // The row goes in whatever happens to the upload.
-        EXPECT_EQ(SQLiteDefault::db()->Query<TableScore>("SELECT * FROM ScoreTable WHERE CreatedAtDate=?",
-                      {SQLiteValue(day.Date())}).size(),
+        EXPECT_EQ(SQLiteDefault::db()
+                      ->Query<TableScore>("SELECT * FROM ScoreTable WHERE CreatedAtDate=?", {SQLiteValue(day.Date())})
+                      .size(),
             c.earlierBest >= 0 ? 2u : 1u);
     }
 }
@@ -199,14 +205,13 @@ TEST_F(SessionEndTest, TheStreakCountsPhoneDaysAndTheSessionCountServerDays)
 {
     struct Step {
         DateTime phone;
-        int streaks;     // rows
-        int lastStreak;  // Streak of the newest row
+        int streaks; // rows
+        int lastStreak; // Streak of the newest row
     };
     const std::vector<Step> steps = {
-        {PHONE_NOW, 1, 1},
-        {PHONE_NOW.AddHours(2), 1, 1},   // same day again
-        {PHONE_NOW.AddDays(1), 1, 2},    // the next day carries on
-        {PHONE_NOW.AddDays(3), 2, 1},    // a missed day starts anew
+        {PHONE_NOW, 1, 1}, {PHONE_NOW.AddHours(2), 1, 1}, // same day again
+        {PHONE_NOW.AddDays(1), 1, 2}, // the next day carries on
+        {PHONE_NOW.AddDays(3), 2, 1}, // a missed day starts anew
     };
     for (const auto& s : steps) {
         DateTime::SetNowForTests(s.phone);

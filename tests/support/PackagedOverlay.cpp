@@ -24,8 +24,7 @@ void Mirror(const fs::path& from, const fs::path& to, int depth)
 
 } // namespace
 
-PackagedOverlay::PackagedOverlay()
-    : _previous(Paths::PackagedDataPath())
+PackagedOverlay::PackagedOverlay() : _previous(Paths::PackagedDataPath())
 {
     Mirror(_previous, _dir.Path(), 3);
     Paths::SetPackagedDataPath(_dir.Path());

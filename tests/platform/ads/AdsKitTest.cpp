@@ -241,7 +241,8 @@ TEST_F(AdsKit, ALoadFailureOrANeverAnsweringKitComeFromTheConfiguration)
     unsetenv("BRIMVALE_ADS_INTERSTITIAL_LOAD_FAILS");
     setenv("BRIMVALE_ADS_LATENCY_SECONDS", "-1", 1);
     answered = false;
-    InterstitialAd::Load("unit-i", AdRequest{}, [&](std::shared_ptr<InterstitialAd>, std::optional<AdError>) { answered = true; });
+    InterstitialAd::Load(
+        "unit-i", AdRequest{}, [&](std::shared_ptr<InterstitialAd>, std::optional<AdError>) { answered = true; });
     app.RunFor(60);
     EXPECT_FALSE(answered);
 }

@@ -1,5 +1,5 @@
-#include <gtest/gtest.h>
 #include <gmock/gmock.h>
+#include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
@@ -84,12 +84,12 @@ TEST(AudioClip, SkipsOtherChunksAndTheirPadding)
     // An odd-sized LIST chunk before the data needs its pad byte skipped, or the data
     // chunk is read one byte off.
     const std::string list = Chunk("LIST", "INFOISFT\x03\0\0\0ab\0");
-    auto clip = AudioClip::DecodeWav(Riff(list + Fmt(1, 44100, 16) + Chunk("fact", "abcd") + Pcm16({1000, -1000})),
-        "x", "x.wav");
-    EXPECT_EQ(clip->Samples(), (std::vector<float> {1000.0f / 32768.0f, -1000.0f / 32768.0f}));
+    auto clip = AudioClip::DecodeWav(
+        Riff(list + Fmt(1, 44100, 16) + Chunk("fact", "abcd") + Pcm16({1000, -1000})), "x", "x.wav");
+    EXPECT_EQ(clip->Samples(), (std::vector<float>{1000.0f / 32768.0f, -1000.0f / 32768.0f}));
 
     auto dataFirst = AudioClip::DecodeWav(Riff(Pcm16({16384}) + Fmt(1, 44100, 16)), "x", "x.wav");
-    EXPECT_EQ(dataFirst->Samples(), std::vector<float> {0.5f});
+    EXPECT_EQ(dataFirst->Samples(), std::vector<float>{0.5f});
 }
 
 TEST(AudioClip, ExtensiblePcmLoads)
@@ -97,11 +97,11 @@ TEST(AudioClip, ExtensiblePcmLoads)
     std::string fmt = Fmt(1, 44100, 16, 0xFFFE).substr(8);
     PutU16(fmt, 22); // extension size
     PutU16(fmt, 16); // valid bits
-    PutU32(fmt, 4);  // channel mask
-    PutU16(fmt, 1);  // sub-format: PCM
+    PutU32(fmt, 4); // channel mask
+    PutU16(fmt, 1); // sub-format: PCM
     fmt += std::string(14, '\0');
     auto clip = AudioClip::DecodeWav(Riff(Chunk("fmt ", fmt) + Pcm16({16384})), "x", "x.wav");
-    EXPECT_EQ(clip->Samples(), std::vector<float> {0.5f});
+    EXPECT_EQ(clip->Samples(), std::vector<float>{0.5f});
 }
 
 TEST_F(AudioClipFiles, BrokenFilesFailNamingTheFileAndTheFault)

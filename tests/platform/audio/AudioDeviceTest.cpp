@@ -1,5 +1,5 @@
-#include <gtest/gtest.h>
 #include <gmock/gmock.h>
+#include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <string>
@@ -18,10 +18,10 @@ using ::testing::HasSubstr;
 TEST(NullAudioDevice, RenderFramesGivesWhatWouldBeHeard)
 {
     AudioMixer mixer;
-    AudioVoiceSource source {mixer};
-    NullAudioDevice device {mixer};
+    AudioVoiceSource source{mixer};
+    NullAudioDevice device{mixer};
     source.PlayOneShot(SynthClips::Constant(0.5f, 2));
-    EXPECT_EQ(device.RenderFrames(3), (std::vector<float> {0.5f, 0.5f, 0.5f, 0.5f, 0.0f, 0.0f}));
+    EXPECT_EQ(device.RenderFrames(3), (std::vector<float>{0.5f, 0.5f, 0.5f, 0.5f, 0.0f, 0.0f}));
 }
 
 TEST(NullAudioDevice, FramesOfTheLoopAddUpToTheExactRate)
@@ -30,8 +30,8 @@ TEST(NullAudioDevice, FramesOfTheLoopAddUpToTheExactRate)
     // one frame early or late.
     FrameLoop::UseVirtualClock(60);
     AudioMixer mixer;
-    AudioVoiceSource source {mixer};
-    NullAudioDevice device {mixer};
+    AudioVoiceSource source{mixer};
+    NullAudioDevice device{mixer};
     device.AttachToFrameLoop();
     FrameLoop::RunFrame();
     source.PlayOneShot(SynthClips::Constant(0.5f, 44100));
@@ -44,8 +44,8 @@ TEST(NullAudioDevice, FramesOfTheLoopAddUpToTheExactRate)
 TEST(NullAudioDevice, OddPumpsLoseNoFrames)
 {
     AudioMixer mixer;
-    AudioVoiceSource source {mixer};
-    NullAudioDevice device {mixer};
+    AudioVoiceSource source{mixer};
+    NullAudioDevice device{mixer};
     source.PlayOneShot(SynthClips::Constant(0.5f, 10000));
     for (int i = 0; i < 7; ++i) {
         device.Pump(0.0321); // 1415.61 frames each
@@ -81,7 +81,7 @@ TEST(AudioDevices, NoDeviceFallsBackToSilenceWithOneLine)
 
     FrameLoop::UseVirtualClock(60);
     AudioMixer mixer;
-    AudioVoiceSource source {mixer};
+    AudioVoiceSource source{mixer};
     auto device = AudioDevices::Open(mixer, false);
     EXPECT_FALSE(device->IsAudible());
     const auto warnings = log.Lines(LogLevel::Warning);

@@ -27,7 +27,7 @@ protected:
     }
 
     AudioMixer mixer;
-    AudioVoiceSource source {mixer};
+    AudioVoiceSource source{mixer};
 };
 
 // Frames up to and including the last one that is not silent.
@@ -52,10 +52,7 @@ int ZeroCrossings(const std::vector<float>& samples, int length)
     return crossings;
 }
 
-bool IsSilent(const std::vector<float>& samples)
-{
-    return SoundingLength(samples) == 0;
-}
+bool IsSilent(const std::vector<float>& samples) { return SoundingLength(samples) == 0; }
 
 } // namespace
 
@@ -112,7 +109,7 @@ TEST_F(Mixer, OneShotsOverlapEachOtherAndTheMainClip)
 
 TEST_F(Mixer, SourcesAddUpAndTheSumIsClamped)
 {
-    AudioVoiceSource other {mixer};
+    AudioVoiceSource other{mixer};
     source.PlayOneShot(SynthClips::Constant(0.75f, 10));
     other.PlayOneShot(SynthClips::Constant(0.75f, 20));
     other.PlayOneShot(SynthClips::Constant(-0.25f, 20));
@@ -185,7 +182,7 @@ TEST_F(Mixer, StereoClipsKeepTheirChannels)
     source.Play();
     std::vector<float> buffer(6);
     mixer.Render(buffer.data(), 3);
-    EXPECT_EQ(buffer, (std::vector<float> {0.5f, -0.25f, 0.125f, 0.75f, 0.0f, 0.0f}));
+    EXPECT_EQ(buffer, (std::vector<float>{0.5f, -0.25f, 0.125f, 0.75f, 0.0f, 0.0f}));
 }
 
 TEST_F(Mixer, SourceAndMasterVolumeScale)
@@ -292,7 +289,7 @@ TEST_F(Mixer, PitchMustBePositiveAndFinite)
 TEST_F(Mixer, ADestroyedSourceIsNoLongerMixed)
 {
     {
-        AudioVoiceSource gone {mixer};
+        AudioVoiceSource gone{mixer};
         gone.PlayOneShot(SynthClips::Constant(0.5f, 100));
     }
     EXPECT_TRUE(IsSilent(Left(100)));

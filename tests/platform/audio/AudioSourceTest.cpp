@@ -28,7 +28,8 @@ TEST_F(AudioSourceTest, TemplateFieldsReachTheSourceBeforeItWakes)
         "name": "Sound",
         "components": [{"type": "AudioSource", "clip": "Audios/BgmSwitch", "volume": 0.5, "pitch": 1.5,
                         "playOnAwake": true}]
-    })", "inline"));
+    })",
+        "inline"));
     auto* source = object->GetComponent<AudioSource>();
     ASSERT_NE(source, nullptr);
     ASSERT_NE(source->clip(), nullptr);
@@ -40,8 +41,8 @@ TEST_F(AudioSourceTest, TemplateFieldsReachTheSourceBeforeItWakes)
 TEST_F(AudioSourceTest, AMissingClipIsATemplateErrorNamingTheField)
 {
     try {
-        Templates::BuildFromText(R"({"name": "S", "components": [{"type": "AudioSource", "clip": "NoSuchClip"}]})",
-            "inline.json");
+        Templates::BuildFromText(
+            R"({"name": "S", "components": [{"type": "AudioSource", "clip": "NoSuchClip"}]})", "inline.json");
         FAIL() << "expected a template error";
     } catch (const std::exception& e) {
         std::string what = e.what();

@@ -116,8 +116,11 @@ TEST_P(DocumentDatabaseConformance, SubCollectionsOfDifferentDocumentsAreSeparat
     auto daily = database->Collection("Leaderboard").Document("Daily");
     Env::Await(daily.Collection("2024-03-05").Document("p").SetAsync({{"Points", 1}}));
     Env::Await(daily.Collection("2024-03-06").Document("p").SetAsync({{"Points", 2}}));
-    Env::Await(database->Collection("Leaderboard").Document("Weekly").Collection("2024-03-05").Document("p").SetAsync(
-        {{"Points", 3}}));
+    Env::Await(database->Collection("Leaderboard")
+                   .Document("Weekly")
+                   .Collection("2024-03-05")
+                   .Document("p")
+                   .SetAsync({{"Points", 3}}));
 
     auto top = Env::Await(daily.Collection("2024-03-05").OrderByDescending("Points").Limit(10).GetSnapshotAsync());
     ASSERT_EQ(top.Count(), 1u);
@@ -143,11 +146,11 @@ TEST_P(DocumentDatabaseConformance, OrderedQueryGivesTheHighestFirstUpToTheLimit
     EXPECT_EQ(Ids(top3), (std::vector<std::string>{"c", "e", "a"}));
     auto all = Env::Await(players.OrderByDescending("Points").Limit(100).GetSnapshotAsync());
     EXPECT_EQ(Ids(all), (std::vector<std::string>{"c", "e", "a", "b", "f", "d"}));
-    EXPECT_EQ(Env::Await(players.OrderByDescending("Session").Limit(1).GetSnapshotAsync()).Documents()[0].Id(),
-        "nopoints");
+    EXPECT_EQ(
+        Env::Await(players.OrderByDescending("Session").Limit(1).GetSnapshotAsync()).Documents()[0].Id(), "nopoints");
     EXPECT_EQ(Env::Await(players.OrderByDescending("Points").Limit(0).GetSnapshotAsync()).Count(), 0u);
-    EXPECT_EQ(Env::Await(database->Collection("Empty").OrderByDescending("Points").Limit(30).GetSnapshotAsync()).Count(),
-        0u);
+    EXPECT_EQ(
+        Env::Await(database->Collection("Empty").OrderByDescending("Points").Limit(30).GetSnapshotAsync()).Count(), 0u);
 }
 
 TEST_P(DocumentDatabaseConformance, QueryFollowsRewritesOfTheOrderedField)

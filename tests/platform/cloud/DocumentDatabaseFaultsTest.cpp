@@ -13,8 +13,8 @@
 #include "platform/cloud/QuerySnapshot.h"
 #include "platform/core/AppConfig.h"
 #include "platform/core/Async.h"
-#include "platform/core/TimeoutException.h"
 #include "platform/core/EngineTime.h"
+#include "platform/core/TimeoutException.h"
 #include "tests/support/cloud/CloudTestEnvironment.h"
 
 namespace {

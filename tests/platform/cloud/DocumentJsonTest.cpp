@@ -59,7 +59,10 @@ struct Scored {
     double Exact = 0;
     static const DocumentMapping<Scored>& Mapping()
     {
-        static const auto mapping = DocumentMapping<Scored>().DocumentId(&Scored::Id).Field("Points", &Scored::Points).Field("Exact", &Scored::Exact);
+        static const auto mapping = DocumentMapping<Scored>()
+                                        .DocumentId(&Scored::Id)
+                                        .Field("Points", &Scored::Points)
+                                        .Field("Exact", &Scored::Exact);
         return mapping;
     }
 };

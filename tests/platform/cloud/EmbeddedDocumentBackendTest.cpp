@@ -21,9 +21,10 @@
 #include <sqlite3.h>
 
 INSTANTIATE_TEST_SUITE_P(Embedded, DocumentDatabaseConformance,
-    ::testing::Values(BackendFactory{"Embedded", [](const std::filesystem::path& folder) {
-        return std::make_unique<EmbeddedDocumentBackend>(folder / "cloud" / "documents.db");
-    }}),
+    ::testing::Values(BackendFactory{"Embedded",
+        [](const std::filesystem::path& folder) {
+            return std::make_unique<EmbeddedDocumentBackend>(folder / "cloud" / "documents.db");
+        }}),
     [](const auto& info) { return info.param.name; });
 
 TEST(EmbeddedDocumentBackend, OrderedQueryWalksTheFieldIndex)
@@ -94,7 +95,8 @@ TEST(EmbeddedDocumentBackend, ValuesItCannotStoreAndRowsItCannotReadFailAsDataba
     database->WaitIdle();
     sqlite3* raw = nullptr;
     ASSERT_EQ(sqlite3_open(file.c_str(), &raw), SQLITE_OK);
-    ASSERT_EQ(sqlite3_exec(raw, "UPDATE documents SET data='{\"x\":' WHERE id='torn'", nullptr, nullptr, nullptr), SQLITE_OK);
+    ASSERT_EQ(
+        sqlite3_exec(raw, "UPDATE documents SET data='{\"x\":' WHERE id='torn'", nullptr, nullptr, nullptr), SQLITE_OK);
     sqlite3_close(raw);
 
     auto read = things.Document("torn").GetSnapshotAsync();
@@ -103,7 +105,8 @@ TEST(EmbeddedDocumentBackend, ValuesItCannotStoreAndRowsItCannotReadFailAsDataba
     CloudTestEnvironment::Finish(query);
     EXPECT_EQ(code(read), DocumentErrorCode::Internal);
     EXPECT_EQ(code(query), DocumentErrorCode::Internal);
-    EXPECT_EQ(CloudTestEnvironment::Await(things.Document("good").GetSnapshotAsync()).ToDictionary(), (DataMap{{"x", 1}}));
+    EXPECT_EQ(
+        CloudTestEnvironment::Await(things.Document("good").GetSnapshotAsync()).ToDictionary(), (DataMap{{"x", 1}}));
 }
 
 namespace {
@@ -126,8 +129,7 @@ std::vector<int> InProcesses(int count, const std::function<int(int)>& work)
             int code = 99;
             try {
                 code = work(i);
-            } catch (...) {
-            }
+            } catch (...) {}
             _exit(code);
         }
         children.push_back(pid);
@@ -186,8 +188,8 @@ TEST(EmbeddedDocumentBackend, ProcessesCreatingTheStoreAtOnceAllSucceed)
 
 TEST(EmbeddedDocumentBackend, ADamagedStoreIsKeptAsideAndAFreshOneStarts)
 {
-    for (const auto& damage : {std::string(5000, 'x'), std::string("SQLite format 3") + std::string(1, '\0') +
-                                                           std::string(8000, '\x5a')}) {
+    for (const auto& damage :
+        {std::string(5000, 'x'), std::string("SQLite format 3") + std::string(1, '\0') + std::string(8000, '\x5a')}) {
         CloudTestEnvironment env;
         const auto file = env.folder / "cloud" / "documents.db";
         std::filesystem::create_directories(file.parent_path());

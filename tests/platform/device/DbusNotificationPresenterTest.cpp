@@ -71,8 +71,8 @@ public:
             return;
         }
         dbus_connection_set_exit_on_disconnect(_connection, FALSE);
-        if (dbus_bus_request_name(_connection, DbusNotificationPresenter::SERVICE, DBUS_NAME_FLAG_DO_NOT_QUEUE, &error) !=
-            DBUS_REQUEST_NAME_REPLY_PRIMARY_OWNER) {
+        if (dbus_bus_request_name(_connection, DbusNotificationPresenter::SERVICE, DBUS_NAME_FLAG_DO_NOT_QUEUE,
+                &error) != DBUS_REQUEST_NAME_REPLY_PRIMARY_OWNER) {
             dbus_error_free(&error);
             return;
         }
@@ -114,8 +114,8 @@ private:
         const std::string member = dbus_message_get_member(message);
         if (member == "GetServerInformation") {
             const char* values[] = {"fake", "tests", "1", "1.2"};
-            dbus_message_append_args(reply, DBUS_TYPE_STRING, &values[0], DBUS_TYPE_STRING, &values[1], DBUS_TYPE_STRING,
-                &values[2], DBUS_TYPE_STRING, &values[3], DBUS_TYPE_INVALID);
+            dbus_message_append_args(reply, DBUS_TYPE_STRING, &values[0], DBUS_TYPE_STRING, &values[1],
+                DBUS_TYPE_STRING, &values[2], DBUS_TYPE_STRING, &values[3], DBUS_TYPE_INVALID);
         } else if (member == "Notify") {
             DBusMessageIter args;
             dbus_message_iter_init(message, &args);
@@ -173,11 +173,12 @@ TEST(DbusNotificationPresenter, ShowsReplacesAndClosesThroughTheNotificationsInt
     EXPECT_EQ(presenter->Show(1, "今日のセッションの時間です", "さあ", "icon_1"), 1u);
     presenter->Close(1);
     std::lock_guard lock(server.mutex);
-    EXPECT_EQ(server.calls, (std::vector<std::string>{
-                                "Notify Brimvale 0 icon_1 Time for today's session / Ready?",
-                                "Notify Brimvale 1 icon_1 今日のセッションの時間です / さあ",
-                                "Close 1",
-                            }));
+    EXPECT_EQ(server.calls,
+        (std::vector<std::string>{
+            "Notify Brimvale 0 icon_1 Time for today's session / Ready?",
+            "Notify Brimvale 1 icon_1 今日のセッションの時間です / さあ",
+            "Close 1",
+        }));
 }
 
 TEST(DbusNotificationPresenter, NoBusOrNoServiceMeansNoPresenter)

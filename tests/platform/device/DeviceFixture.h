@@ -99,8 +99,8 @@ protected:
         app->Screenshot(file);
         if (const char* keep = std::getenv("BRIMVALE_KEEP_SCREENSHOTS")) {
             std::filesystem::create_directories(keep);
-            std::filesystem::copy_file(file, std::filesystem::path(keep) / (name + ".png"),
-                std::filesystem::copy_options::overwrite_existing);
+            std::filesystem::copy_file(
+                file, std::filesystem::path(keep) / (name + ".png"), std::filesystem::copy_options::overwrite_existing);
         }
         return Pixels::Load(file);
     }

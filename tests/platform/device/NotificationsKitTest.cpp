@@ -37,8 +37,8 @@ struct FakePresenter : INotificationPresenter {
     std::vector<std::uint32_t>* closed;
     std::uint32_t next = 100;
     FakePresenter(std::vector<Shown>* s, std::vector<std::uint32_t>* c) : shown(s), closed(c) {}
-    std::optional<std::uint32_t> Show(std::uint32_t replaces, const std::string& title, const std::string&,
-        const std::string&) override
+    std::optional<std::uint32_t> Show(
+        std::uint32_t replaces, const std::string& title, const std::string&, const std::string&) override
     {
         shown->push_back({replaces, title});
         return replaces ? replaces : next++;

@@ -24,8 +24,8 @@ protected:
     {
         const auto path = pictures.Path() / name;
         Pixels(width, height, colour).SavePng(path);
-        std::filesystem::last_write_time(path, std::filesystem::file_time_type::clock::now() -
-                std::chrono::seconds(ageSeconds));
+        std::filesystem::last_write_time(
+            path, std::filesystem::file_time_type::clock::now() - std::chrono::seconds(ageSeconds));
         return path;
     }
 
@@ -298,9 +298,7 @@ TEST_F(PhotoGalleryTest, ALongGridScrollsToItsLastPictures)
     Pick();
     const std::string last = At("Grid/Content/Item29");
     auto* view = app->Find(At("Grid"))->Transform();
-    const auto below = [&] {
-        return app->Find(last)->Transform()->ScreenCenter().y > view->ScreenCorners()[0].y;
-    };
+    const auto below = [&] { return app->Find(last)->Transform()->ScreenCenter().y > view->ScreenCorners()[0].y; };
     EXPECT_TRUE(below());
     for (int i = 0; i < 4 && below(); ++i) {
         ASSERT_TRUE(app->Drag(At("Grid"), 0, 1200));

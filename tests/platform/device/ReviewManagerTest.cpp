@@ -164,8 +164,9 @@ TEST_F(ReviewManagerTest, ADamagedRecordStartsAfresh)
 
 TEST_F(ReviewManagerTest, LooksRightInEachLanguage)
 {
-    for (const auto& [locale, title] : std::vector<std::pair<std::string, std::string>>{
-             {"en_US.UTF-8", "Rate this app"}, {"ja_JP.UTF-8", "このアプリを評価"}, {"zh_CN.UTF-8", "为这款应用评分"}}) {
+    for (const auto& [locale, title] :
+        std::vector<std::pair<std::string, std::string>>{
+            {"en_US.UTF-8", "Rate this app"}, {"ja_JP.UTF-8", "このアプリを評価"}, {"zh_CN.UTF-8", "为这款应用评分"}}) {
         SCOPED_TRACE(locale);
         SetLanguage(locale);
         std::filesystem::remove(ReviewQuota::FilePath());

@@ -64,7 +64,12 @@ TEST_F(ShareSheetTest, EachWayOutAnswersOnceInALaterFrame)
         {"folder", [this] { app->Tap(At("Card/FolderButton")); }, ShareResult::OpenedFolder},
         {"cancel", [this] { app->Tap(At("Card/CancelButton")); }, ShareResult::Dismissed},
         {"back", [this] { EXPECT_FALSE(BackReachesGame()); }, ShareResult::Dismissed},
-        {"close", [] { ShareSheet::Close(); ShareSheet::Close(); }, ShareResult::Dismissed},
+        {"close",
+            [] {
+                ShareSheet::Close();
+                ShareSheet::Close();
+            },
+            ShareResult::Dismissed},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

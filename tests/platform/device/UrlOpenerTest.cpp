@@ -48,8 +48,8 @@ TEST_F(UrlOpenerTest, EachCallIsOneJsonLineInTheDataFolder)
     }
     ASSERT_EQ(lines.size(), 2u);
     EXPECT_EQ(lines[0]["kit"], "url");
-    EXPECT_TRUE(std::regex_match(lines[0]["time"].get<std::string>(),
-        std::regex(R"(\d{4}-\d\d-\d\dT\d\d:\d\d:\d\d\.\d{3}Z)")));
+    EXPECT_TRUE(
+        std::regex_match(lines[0]["time"].get<std::string>(), std::regex(R"(\d{4}-\d\d-\d\dT\d\d:\d\d:\d\d\.\d{3}Z)")));
     EXPECT_EQ(lines[0]["url"], "mailto:support@example.com");
     // A line break in an address stays inside its line.
     EXPECT_EQ(lines[1]["url"], "https://example.com/\nforged");

@@ -141,8 +141,9 @@ TEST_F(WebViewTest, SurvivesASceneLoadAndTheLoadingTimeIsConfigured)
 
 TEST_F(WebViewTest, LooksRightInEachLanguage)
 {
-    for (const auto& [locale, open] : std::vector<std::pair<std::string, std::string>>{
-             {"en_US.UTF-8", "Open in browser"}, {"ja_JP.UTF-8", "ブラウザで開く"}, {"zh_CN.UTF-8", "在浏览器中打开"}}) {
+    for (const auto& [locale, open] :
+        std::vector<std::pair<std::string, std::string>>{
+            {"en_US.UTF-8", "Open in browser"}, {"ja_JP.UTF-8", "ブラウザで開く"}, {"zh_CN.UTF-8", "在浏览器中打开"}}) {
         SCOPED_TRACE(locale);
         SetLanguage(locale);
         Open();

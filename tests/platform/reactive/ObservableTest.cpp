@@ -9,12 +9,12 @@
 #include "platform/core/CancellationTokenSource.h"
 #include "platform/core/EngineTime.h"
 #include "platform/core/FrameLoop.h"
+#include "platform/core/Timers.h"
 #include "platform/reactive/CompositeDisposable.h"
 #include "platform/reactive/Disposable.h"
 #include "platform/reactive/DisposableExtensions.h"
 #include "platform/reactive/Observable.h"
 #include "platform/reactive/Subject.h"
-#include "platform/core/Timers.h"
 
 namespace {
 
@@ -30,8 +30,9 @@ protected:
 
     std::shared_ptr<IDisposable> Record(double period, std::vector<Tick>& ticks)
     {
-        return Observable::Interval(period)->Subscribe(
-            [&ticks](const std::int64_t& n) { ticks.push_back({n, EngineTime::Time()}); });
+        return Observable::Interval(period)->Subscribe([&ticks](const std::int64_t& n) {
+            ticks.push_back({n, EngineTime::Time()});
+        });
     }
 };
 

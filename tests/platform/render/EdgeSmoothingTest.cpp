@@ -9,10 +9,7 @@ namespace {
 
 constexpr Color32 OPAQUE{10, 20, 30, 255};
 
-Vertex At(float x, float y)
-{
-    return {{x, y}, OPAQUE, {x / 100, y / 100}};
-}
+Vertex At(float x, float y) { return {{x, y}, OPAQUE, {x / 100, y / 100}}; }
 
 } // namespace
 

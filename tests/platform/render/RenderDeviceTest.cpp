@@ -92,8 +92,9 @@ TEST_F(RenderDeviceTest, DisjointClipsDrawNothingAndAFrameStartsUnclipped)
     device->PushClip({10, 10, 0.4f, 30});
     device->DrawRect({0, 0, 100, 100}, Color{1, 0, 0, 1});
     device->DrawTexture(Quarters(), {0, 0, 100, 100});
-    device->DrawGeometry(Quarters(), std::vector<Vertex>{{{0, 0}, WHITE, {0, 0}}, {{100, 0}, WHITE, {1, 0}},
-        {{0, 100}, WHITE, {0, 1}}}, std::vector<int>{0, 1, 2});
+    device->DrawGeometry(Quarters(),
+        std::vector<Vertex>{{{0, 0}, WHITE, {0, 0}}, {{100, 0}, WHITE, {1, 0}}, {{0, 100}, WHITE, {0, 1}}},
+        std::vector<int>{0, 1, 2});
     EXPECT_EQ(At(30, 30), WHITE);
     EXPECT_EQ(At(10, 20), WHITE);
 
@@ -247,7 +248,8 @@ TEST_F(RenderDeviceTest, RadialFillShowsThePictureUnmovedInsideItsSweep)
 
 TEST_F(RenderDeviceTest, GeometryDrawsVertexColoursAndRejectsStrayIndices)
 {
-    const Vertex v[3] = {{{0, 0}, {0, 0, 255, 255}, {}}, {{100, 0}, {0, 0, 255, 255}, {}}, {{0, 100}, {0, 0, 255, 255}, {}}};
+    const Vertex v[3] = {
+        {{0, 0}, {0, 0, 255, 255}, {}}, {{100, 0}, {0, 0, 255, 255}, {}}, {{0, 100}, {0, 0, 255, 255}, {}}};
     const int indices[3] = {0, 1, 2};
     device->DrawGeometry(Texture(), v, indices);
     EXPECT_EQ(At(20, 20), BLUE);
@@ -289,8 +291,8 @@ TEST_F(RenderDeviceTest, FanWithCoveringNothingTrianglesStillFillsItsShape)
 
 TEST_F(RenderDeviceTest, TexturedGeometryMapsTheUvs)
 {
-    const Vertex v[4] = {{{0, 0}, WHITE, {0, 0}}, {{90, 0}, WHITE, {1.0f / 3, 0}}, {{90, 90}, WHITE, {1.0f / 3, 1.0f / 3}},
-        {{0, 90}, WHITE, {0, 1.0f / 3}}};
+    const Vertex v[4] = {{{0, 0}, WHITE, {0, 0}}, {{90, 0}, WHITE, {1.0f / 3, 0}},
+        {{90, 90}, WHITE, {1.0f / 3, 1.0f / 3}}, {{0, 90}, WHITE, {0, 1.0f / 3}}};
     const int indices[6] = {0, 1, 2, 0, 2, 3};
     device->DrawGeometry(SlicePicture(), v, indices);
     EXPECT_EQ(At(45, 45), RED);
@@ -304,9 +306,9 @@ TEST_F(RenderDeviceTest, TexturedGeometryMapsTheUvs)
         close(actual.a, expected.a)) {
         return ::testing::AssertionSuccess();
     }
-    return ::testing::AssertionFailure() << "got " << int(actual.r) << "," << int(actual.g) << "," << int(actual.b) << ","
-                                         << int(actual.a) << " for " << int(expected.r) << "," << int(expected.g) << ","
-                                         << int(expected.b) << "," << int(expected.a);
+    return ::testing::AssertionFailure() << "got " << int(actual.r) << "," << int(actual.g) << "," << int(actual.b)
+                                         << "," << int(actual.a) << " for " << int(expected.r) << "," << int(expected.g)
+                                         << "," << int(expected.b) << "," << int(expected.a);
 }
 
 // The top row of Quarters alone.
@@ -333,7 +335,8 @@ TEST_F(RenderDeviceTest, TexturedQuadsFollowTheirUvsWhateverTheirShape)
             {YELLOW, RED, BLUE, GREEN}},
         {"turned a quarter anticlockwise", false, {Vector2{1, 0}, Vector2{1, 1}, Vector2{0, 1}, Vector2{0, 0}},
             {BLUE, GREEN, YELLOW, RED}},
-        {"turned half", false, {Vector2{1, 1}, Vector2{0, 1}, Vector2{0, 0}, Vector2{1, 0}}, {GREEN, YELLOW, RED, BLUE}},
+        {"turned half", false, {Vector2{1, 1}, Vector2{0, 1}, Vector2{0, 0}, Vector2{1, 0}},
+            {GREEN, YELLOW, RED, BLUE}},
         // One row of texels, sampled on its centre line: a band's picture along its length.
         {"one row along x", true, {Vector2{0, 0.5f}, Vector2{1, 0.5f}, Vector2{1, 0.5f}, Vector2{0, 0.5f}},
             {RED, BLUE, BLUE, RED}},
@@ -373,16 +376,24 @@ TEST_F(RenderDeviceTest, StretchedPicturesCutByAClipKeepTheirPlace)
     };
     const Case cases[] = {
         {"one pixel in a thin strip", {0, 0, 100, 5},
-            [](RenderDevice& d) { d.DrawTexture(Texture::White(), {0, 0, 100, 100}, Color{1, 0, 0, 1}); },
+            [](RenderDevice& d) {
+                d.DrawTexture(Texture::White(), {0, 0, 100, 100}, Color{1, 0, 0, 1});
+            },
             {{{50, 2}, RED}, {{50, 8}, WHITE}}},
         {"one pixel in a box", {10, 10, 50, 50},
-            [](RenderDevice& d) { d.DrawTexture(Texture::White(), {0, 0, 100, 100}, Color{0, 0, 1, 1}); },
+            [](RenderDevice& d) {
+                d.DrawTexture(Texture::White(), {0, 0, 100, 100}, Color{0, 0, 1, 1});
+            },
             {{{12, 12}, BLUE}, {{58, 58}, BLUE}, {{5, 5}, WHITE}, {{65, 30}, WHITE}}},
         {"four texels, cut through the top row", {0, 20, 100, 80},
-            [](RenderDevice& d) { d.DrawTexture(Quarters(), {0, 0, 100, 100}); },
+            [](RenderDevice& d) {
+                d.DrawTexture(Quarters(), {0, 0, 100, 100});
+            },
             {{{25, 25}, RED}, {{75, 25}, BLUE}, {{75, 75}, GREEN}, {{25, 75}, YELLOW}, {{50, 10}, WHITE}}},
         {"four texels in a middle box", {21, 21, 58, 58},
-            [](RenderDevice& d) { d.DrawTexture(Quarters(), {0, 0, 100, 100}); },
+            [](RenderDevice& d) {
+                d.DrawTexture(Quarters(), {0, 0, 100, 100});
+            },
             {{{25, 25}, RED}, {{74, 25}, BLUE}, {{74, 74}, GREEN}, {{25, 74}, YELLOW}, {{19, 19}, WHITE}}},
         {"mirrored quad", {0, 20, 100, 80},
             [](RenderDevice& d) {
@@ -390,7 +401,9 @@ TEST_F(RenderDeviceTest, StretchedPicturesCutByAClipKeepTheirPlace)
             },
             {{{25, 25}, BLUE}, {{75, 25}, RED}, {{75, 75}, YELLOW}, {{50, 10}, WHITE}}},
         {"sliced centre in a thin strip", {0, 40, 100, 4},
-            [](RenderDevice& d) { d.DrawSliced(SlicePicture(), {0, 0, 100, 100}, {3, 3, 3, 3}); },
+            [](RenderDevice& d) {
+                d.DrawSliced(SlicePicture(), {0, 0, 100, 100}, {3, 3, 3, 3});
+            },
             {{{50, 42}, (Color32{0, 255, 0, 255})}, {{2, 42}, BLUE}, {{50, 46}, WHITE}}},
     };
     for (const Case& c : cases) {
@@ -409,8 +422,8 @@ TEST_F(RenderDeviceTest, TexturedTrianglesFarOffOrNotANumberAreLeftOutAlone)
 {
     const float nan = std::numeric_limits<float>::quiet_NaN();
     const Vertex v[9] = {{{0, 0}, WHITE, {0, 0}}, {{50, 0}, WHITE, {1, 0}}, {{0, 50}, WHITE, {0, 1}},
-        {{nan, 60}, WHITE, {0, 0}}, {{90, 60}, WHITE, {1, 0}}, {{60, 90}, WHITE, {0, 1}},
-        {{-3e9f, 60}, WHITE, {0, 0}}, {{3e9f, 60}, WHITE, {1, 0}}, {{60, 4e12f}, WHITE, {0, 1}}};
+        {{nan, 60}, WHITE, {0, 0}}, {{90, 60}, WHITE, {1, 0}}, {{60, 90}, WHITE, {0, 1}}, {{-3e9f, 60}, WHITE, {0, 0}},
+        {{3e9f, 60}, WHITE, {1, 0}}, {{60, 4e12f}, WHITE, {0, 1}}};
     const int indices[9] = {0, 1, 2, 3, 4, 5, 6, 7, 8};
     device->DrawGeometry(Texture::FromPixels(Pixels(2, 2, RED)), v, indices, false);
     EXPECT_EQ(At(10, 10), RED);

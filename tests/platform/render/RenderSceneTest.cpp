@@ -5,9 +5,9 @@
 #include <numbers>
 #include <vector>
 
-#include "tests/support/ImageCompare.h"
 #include "platform/render/RenderDevice.h"
 #include "platform/render/TextLayout.h"
+#include "tests/support/ImageCompare.h"
 
 namespace {
 

@@ -103,7 +103,9 @@ TEST(TextLayoutTest, AlignmentPlacesLinesInTheBox)
         EXPECT_NEAR(layout.Lines()[0].y, spare * c.yFromTop, 0.01f);
         // Each line is aligned on its own.
         float second = Width("x");
-        float expected = c.h == HorizontalAlignment::Left ? 0 : c.h == HorizontalAlignment::Center ? (W - second) / 2 : W - second;
+        float expected = c.h == HorizontalAlignment::Left ? 0
+            : c.h == HorizontalAlignment::Center          ? (W - second) / 2
+                                                          : W - second;
         EXPECT_NEAR(layout.Runs()[1].x, expected, 0.01f);
     }
 }

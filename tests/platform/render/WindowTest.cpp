@@ -177,8 +177,9 @@ TEST_F(WindowTest, KeysMapToTheInterfaceKeys)
         keys.push_back(e.key);
     }
     // A held back key acts once; a held backspace keeps deleting.
-    EXPECT_EQ(keys, (std::vector<Key>{Key::Back, Key::Back, Key::Backspace, Key::Backspace, Key::Enter, Key::Enter,
-                        Key::Left, Key::Right}));
+    EXPECT_EQ(keys,
+        (std::vector<Key>{
+            Key::Back, Key::Back, Key::Backspace, Key::Backspace, Key::Enter, Key::Enter, Key::Left, Key::Right}));
 }
 
 TEST_F(WindowTest, QuitAndResizeAreReported)

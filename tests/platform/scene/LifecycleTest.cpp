@@ -71,14 +71,13 @@ TEST_P(LifecycleOrder, CallsComeInOrder)
 }
 
 INSTANTIATE_TEST_SUITE_P(Scenarios, LifecycleOrder,
-    testing::Values(
-        Scenario{"ActiveObject",
-            [] {
-                GameObject::Create("a")->AddComponent<Probe>();
-                Frame();
-                Frame();
-            },
-            {"a.Awake", "a.OnEnable", "--frame", "a.Start", "a.Update", "--frame", "a.Update"}},
+    testing::Values(Scenario{"ActiveObject",
+                        [] {
+                            GameObject::Create("a")->AddComponent<Probe>();
+                            Frame();
+                            Frame();
+                        },
+                        {"a.Awake", "a.OnEnable", "--frame", "a.Start", "a.Update", "--frame", "a.Update"}},
         Scenario{"InactiveParentThenActivated",
             [] {
                 auto* parent = GameObject::Create("p");
@@ -116,8 +115,8 @@ INSTANTIATE_TEST_SUITE_P(Scenarios, LifecycleOrder,
                 late->SetEnabled(true);
                 Frame("f3");
             },
-            {"a.Awake", "a.OnEnable", "--f1", "a.Start", "a.Update", "a.OnDisable", "b.Awake", "--f2",
-                "b.OnEnable", "--f3", "b.Start", "b.Update"}},
+            {"a.Awake", "a.OnEnable", "--f1", "a.Start", "a.Update", "a.OnDisable", "b.Awake", "--f2", "b.OnEnable",
+                "--f3", "b.Start", "b.Update"}},
         Scenario{"DestroyDuringUpdateWaitsForTheEndOfTheFrame",
             [] {
                 auto* a = GameObject::Create("a")->AddComponent<Probe>();
@@ -131,8 +130,8 @@ INSTANTIATE_TEST_SUITE_P(Scenarios, LifecycleOrder,
                 Frame("f2");
                 Frame("f3");
             },
-            {"a.Awake", "a.OnEnable", "b.Awake", "b.OnEnable", "--f1", "a.Start", "b.Start", "a.Update",
-                "b.Update", "--f2", "a.Update", "b.Update", "b.OnDisable", "b.OnDestroy", "--f3", "a.Update"}},
+            {"a.Awake", "a.OnEnable", "b.Awake", "b.OnEnable", "--f1", "a.Start", "b.Start", "a.Update", "b.Update",
+                "--f2", "a.Update", "b.Update", "b.OnDisable", "b.OnDestroy", "--f3", "a.Update"}},
         Scenario{"ComponentAddedDuringUpdateStartsNextFrame",
             [] {
                 auto* a = GameObject::Create("a")->AddComponent<Probe>();
@@ -158,8 +157,8 @@ INSTANTIATE_TEST_SUITE_P(Scenarios, LifecycleOrder,
                 Frame();
             },
             // The child that never woke hears nothing.
-            {"p.Awake", "p.OnEnable", "c.Awake", "c.OnEnable", "--frame", "p.Start", "c.Start", "p.Update",
-                "c.Update", "p.OnDisable", "c.OnDisable", "p.OnDestroy", "c.OnDestroy"}},
+            {"p.Awake", "p.OnEnable", "c.Awake", "c.OnEnable", "--frame", "p.Start", "c.Start", "p.Update", "c.Update",
+                "p.OnDisable", "c.OnDisable", "p.OnDestroy", "c.OnDestroy"}},
         Scenario{"WhatADyingObjectMakesUnderItselfIsDisabledBeforeItsEnd",
             [] {
                 auto* p = GameObject::Create("p");
@@ -296,8 +295,8 @@ TEST(Scenes, LoadReplacesObjectsButKeepsPersistentOnes)
     EXPECT_EQ(SceneManager::Find("boot"), nullptr);
     ASSERT_NE(SceneManager::Find("main"), nullptr);
     EXPECT_EQ(SceneManager::Find("keeper/child"), keeper->Find("child"));
-    EXPECT_EQ(journal, (Strings{"boot.Start", "boot.Update", "boot.OnDisable", "boot.OnDestroy", "main.Awake",
-                           "main.OnEnable"}));
+    EXPECT_EQ(journal,
+        (Strings{"boot.Start", "boot.Update", "boot.OnDisable", "boot.OnDestroy", "main.Awake", "main.OnEnable"}));
     EXPECT_EQ(GameObject::FindObjectOfType<Marker>(), keeper->GetComponent<Marker>());
 }
 
@@ -315,8 +314,9 @@ TEST(Scenes, WhatALeavingObjectMakesGoesWithTheOldSceneAndHearsItsEnd)
     journal.clear();
     SceneManager::LoadScene("New");
     FrameLoop::RunFrame();
-    EXPECT_EQ(journal, (Strings{"old.Start", "old.Update", "old.OnDisable", "old.OnDestroy", "late.Awake",
-                           "late.OnEnable", "late.OnDisable", "late.OnDestroy", "new.Awake", "new.OnEnable"}));
+    EXPECT_EQ(journal,
+        (Strings{"old.Start", "old.Update", "old.OnDisable", "old.OnDestroy", "late.Awake", "late.OnEnable",
+            "late.OnDisable", "late.OnDestroy", "new.Awake", "new.OnEnable"}));
     EXPECT_EQ(SceneManager::Find("late"), nullptr);
 }
 

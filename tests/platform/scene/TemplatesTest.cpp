@@ -6,13 +6,13 @@
 
 #include "platform/core/FrameLoop.h"
 #include "platform/core/Paths.h"
+#include "platform/render/Pixels.h"
 #include "platform/scene/ComponentRegistry.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scene/SceneManager.h"
+#include "platform/scene/Sprite.h"
 #include "platform/scene/TemplateError.h"
 #include "platform/scene/Templates.h"
-#include "platform/render/Pixels.h"
-#include "platform/scene/Sprite.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/UiComponents.h"
 #include "tests/support/TempDir.h"
@@ -134,7 +134,8 @@ public:
 
 TEST_F(TemplatesTest, AssetsComeFromTheirModulesLoader)
 {
-    ComponentRegistry::Register<ClipUser>("ClipUser", [](ClipUser& c, FieldReader& f) { c.clip = f.Asset<Clip>("clip"); });
+    ComponentRegistry::Register<ClipUser>(
+        "ClipUser", [](ClipUser& c, FieldReader& f) { c.clip = f.Asset<Clip>("clip"); });
     Write("Prefabs/Sound", R"({"name": "S", "components": [{"type": "ClipUser", "clip": "SfxClick"}]})");
     EXPECT_THROW(Templates::Instantiate("Prefabs/Sound"), TemplateError) << "no loader installed";
 
@@ -224,7 +225,8 @@ TEST_P(BadTemplates, FailNamingTheFileAndTheField)
 INSTANTIATE_TEST_SUITE_P(Cases, BadTemplates,
     testing::Values(BadTemplate{"MissingFile", nullptr, {"no such template"}},
         BadTemplate{"NotJson", "{\"name\": ", {"not valid JSON"}},
-        BadTemplate{"UnknownComponent", R"({"name": "R", "children": [{"name": "C", "components": [{"type": "Nope"}]}]})",
+        BadTemplate{"UnknownComponent",
+            R"({"name": "R", "children": [{"name": "C", "components": [{"type": "Nope"}]}]})",
             {"R/C", "unknown component \"Nope\""}},
         BadTemplate{"WrongFieldType", R"({"name": "R", "components": [{"type": "Wiring", "speed": "fast"}]})",
             {"Wiring.speed", "expected a number", "\"fast\""}},

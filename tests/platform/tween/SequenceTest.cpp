@@ -42,8 +42,9 @@ TEST_F(SequenceTiming, JoinedTweensStartTogether)
     Vec3 scale{1.03f, 1.03f, 1.03f};
     float alpha = 0;
     auto entrance = Tweens::NewSequence();
-    entrance.Append(Tweens::To<Vec3>([&] { return scale; }, [&](Vec3 v) { scale = v; }, Vec3{1, 1, 1}, 0.1)
-                        .SetEase(Ease::Flash))
+    entrance
+        .Append(Tweens::To<Vec3>([&] { return scale; }, [&](Vec3 v) { scale = v; }, Vec3{1, 1, 1}, 0.1)
+                    .SetEase(Ease::Flash))
         .Join(Tweens::To<float>([&] { return alpha; }, [&](float v) { alpha = v; }, 1, 0.05));
     EXPECT_EQ(scale.x, 1.03f);
     EXPECT_EQ(alpha, 0);
@@ -71,9 +72,9 @@ TEST_F(SequenceTiming, CallbacksAndChildrenRunInTimeOrderEvenInOneLongFrame)
             .OnComplete(s.Mark("sequence complete"));
         FrameLoop::UseVirtualClock(1 / frame);
         FrameLoop::RunFor(0.5);
-        EXPECT_EQ(s.events, (std::vector<std::string>{"sequence start", "a start", "a complete", "first call",
-                                                       "b start", "a again start", "a again complete",
-                                                       "b complete", "last call", "sequence complete"}))
+        EXPECT_EQ(s.events,
+            (std::vector<std::string>{"sequence start", "a start", "a complete", "first call", "b start",
+                "a again start", "a again complete", "b complete", "last call", "sequence complete"}))
             << "frames of " << frame << " s";
         EXPECT_EQ(s.a, 2);
         EXPECT_EQ(s.b, 1);
@@ -214,8 +215,7 @@ TEST_F(SequenceControl, ExpiredLinkOfAChildStopsOnlyThatChild)
     auto lifetime = std::make_shared<int>(0);
     Stage s;
     auto seq = Tweens::NewSequence();
-    seq.Append(s.Move(s.a, 1, 0.5, "a").SetLink(std::shared_ptr<const void>(lifetime)))
-        .Join(s.Move(s.b, 1, 0.5, "b"));
+    seq.Append(s.Move(s.a, 1, 0.5, "a").SetLink(std::shared_ptr<const void>(lifetime))).Join(s.Move(s.b, 1, 0.5, "b"));
     FrameLoop::RunFor(0.25);
     lifetime.reset();
     const float a = s.a;

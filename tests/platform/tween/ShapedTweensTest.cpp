@@ -60,11 +60,11 @@ std::vector<Vec3> RunShake(std::uint32_t seed, Vec3 strength, int vibrato, doubl
     Vec3 at{10, 20, 30};
     std::vector<Vec3> path;
     Tweens::Shake<Vec3>([&] { return at; },
-                        [&](Vec3 v) {
-                            at = v;
-                            path.push_back(v);
-                        },
-                        1.0, strength, vibrato, randomness)
+        [&](Vec3 v) {
+            at = v;
+            path.push_back(v);
+        },
+        1.0, strength, vibrato, randomness)
         .SetEase(Ease::Linear);
     FrameLoop::RunFor(1.0);
     return path;
@@ -123,13 +123,10 @@ TEST(TextReveal, TagsTakeNoTimeAndStayWhole)
         std::string expected;
     };
     const Case cases[] = {
-        {"Hello", 3, "Hel"},
-        {"<b>Hi</b> there", 1, "<b>H</b>"},
-        {"<color=#ff0000>red</color>!", 2, "<color=#ff0000>re</color>"},
-        {"a < b", 3, "a <"},
+        {"Hello", 3, "Hel"}, {"<b>Hi</b> there", 1, "<b>H</b>"},
+        {"<color=#ff0000>red</color>!", 2, "<color=#ff0000>re</color>"}, {"a < b", 3, "a <"},
         {"\xe3\x81\x82\xe3\x81\x84\xe3\x81\x86", 2, "\xe3\x81\x82\xe3\x81\x84"}, // three kana
-        {"x<size=40", 1, "x"},
-        {"<size=40>Big</size>", 1, "<size=40>B</size>"},
+        {"x<size=40", 1, "x"}, {"<size=40>Big</size>", 1, "<size=40>B</size>"},
         {"<br>line", 2, "<b"}, // not a style tag: shown, so typed
     };
     for (const auto& c : cases) {

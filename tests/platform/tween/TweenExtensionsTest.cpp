@@ -5,10 +5,10 @@
 #include "platform/scene/GameObject.h"
 #include "platform/scene/RectTransform.h"
 #include "platform/tween/TweenExtensions.h"
+#include "platform/tween/TweenManager.h"
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
-#include "platform/tween/TweenManager.h"
 #include "tests/platform/tween/TweenFixture.h"
 
 using ObjectTweens = TweenTest;
@@ -67,12 +67,11 @@ TEST_F(ObjectTweens, DestroyedObjectEndsItsTweensWithoutCompleting)
     auto* object = GameObject::Create("Guide");
     bool completed = false;
     bool killed = false;
-    TweenExtensions::ScaleTo(object->Transform(), {1.1f, 1.1f, 1.1f}, 0.5)
-        .SetLoops(-1, LoopType::Yoyo)
-        .OnKill([&] { killed = true; });
-    auto once = TweenExtensions::LocalMoveTo(object->Transform(), {10, 0, 0}, 1.0).OnComplete([&] {
-        completed = true;
+    TweenExtensions::ScaleTo(object->Transform(), {1.1f, 1.1f, 1.1f}, 0.5).SetLoops(-1, LoopType::Yoyo).OnKill([&] {
+        killed = true;
     });
+    auto once =
+        TweenExtensions::LocalMoveTo(object->Transform(), {10, 0, 0}, 1.0).OnComplete([&] { completed = true; });
     FrameLoop::RunFor(0.2);
     GameObject::Destroy(object);
     FrameLoop::RunFor(2.0);

@@ -22,11 +22,11 @@ struct Recorded {
     Tween To(float end, double duration)
     {
         return Tweens::To<float>([this] { return value; },
-                                 [this](float v) {
-                                     value = v;
-                                     writes.push_back(v);
-                                 },
-                                 end, duration);
+            [this](float v) {
+                value = v;
+                writes.push_back(v);
+            },
+            end, duration);
     }
 };
 
@@ -69,11 +69,11 @@ TEST_F(TweenValues, IntegersVectorsAndColours)
     int count = 0;
     std::vector<int> counts;
     Tweens::To<int>([&] { return count; },
-                    [&](int v) {
-                        count = v;
-                        counts.push_back(v);
-                    },
-                    100, 0.5)
+        [&](int v) {
+            count = v;
+            counts.push_back(v);
+        },
+        100, 0.5)
         .SetEase(Ease::Linear);
     Vec3 scale{1.03f, 1.03f, 1};
     Tweens::To<Vec3>([&] { return scale; }, [&](Vec3 v) { scale = v; }, Vec3{1, 1, 1}, 0.5).SetEase(Ease::Linear);
@@ -379,9 +379,7 @@ TEST_F(TweenLinks, ExpiredBeforeStartNeverReadsOrWritesAndCompleteDoesNotWrite)
 {
     int reads = 0;
     int writes = 0;
-    auto make = [&] {
-        return Tweens::To<float>([&] { return ++reads, 0.0f; }, [&](float) { ++writes; }, 1, 1.0);
-    };
+    auto make = [&] { return Tweens::To<float>([&] { return ++reads, 0.0f; }, [&](float) { ++writes; }, 1, 1.0); };
     auto lifetime = std::make_shared<int>(0);
     std::weak_ptr<const void> token = std::shared_ptr<const void>(lifetime);
     auto delayed = make().SetDelay(0.5).SetLink(token);

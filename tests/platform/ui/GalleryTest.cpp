@@ -8,8 +8,8 @@
 #include "app/InputDriver.h"
 
 #include "platform/core/FrameLoop.h"
-#include "platform/core/Paths.h"
 #include "platform/core/InputEvent.h"
+#include "platform/core/Paths.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scene/Templates.h"
 #include "platform/ui/Canvas.h"
@@ -18,8 +18,8 @@
 #include "platform/ui/InputField.h"
 #include "platform/ui/RecyclingList.h"
 #include "platform/ui/RecyclingListRow.h"
-#include "platform/ui/ScrollRect.h"
 #include "platform/ui/Screen.h"
+#include "platform/ui/ScrollRect.h"
 #include "platform/ui/Slider.h"
 #include "platform/ui/SnapWheel.h"
 #include "platform/ui/Text.h"
@@ -38,8 +38,8 @@ GameObject* BuildGallery(GameObject* canvas, std::set<int>& bound)
 {
     Paths::SetPackagedDataPath(std::filesystem::path(BRIMVALE_TEST_SOURCE_DIR) / GALLERY_FOLDER);
     GameObject* gallery = Templates::Instantiate("Prefabs/Gallery", canvas);
-    gallery->Find("List")->GetComponent<RecyclingList>()->Generate(10000, "Prefabs/GalleryRow",
-        [&bound](int index, RecyclingListRow* row) {
+    gallery->Find("List")->GetComponent<RecyclingList>()->Generate(
+        10000, "Prefabs/GalleryRow", [&bound](int index, RecyclingListRow* row) {
             row->GameObject()->Find("Label")->GetComponent<Text>()->SetText("Row " + std::to_string(index + 1));
             bound.insert(index);
         });
@@ -146,7 +146,8 @@ TEST_F(GalleryAppTest, ScrollingTenThousandRowsKeepsOnlyTheVisibleOnes)
     std::set<int> active;
     for (auto& [index, row] : list->ActiveRows()) {
         active.insert(index);
-        EXPECT_EQ(row->GameObject()->Find("Label")->GetComponent<Text>()->GetText(), "Row " + std::to_string(index + 1));
+        EXPECT_EQ(
+            row->GameObject()->Find("Label")->GetComponent<Text>()->GetText(), "Row " + std::to_string(index + 1));
     }
     std::set<int> expected;
     for (int i = visible.First; i < visible.End; ++i) {

@@ -1,15 +1,11 @@
+#include "platform/scene/Application.h"
 #include <functional>
-#include "platform/scene/Application.h"
 #include <string>
-#include "platform/scene/Application.h"
 #include <vector>
-#include "platform/scene/Application.h"
 
 #include "platform/scene/Application.h"
 #include <gtest/gtest.h>
-#include "platform/scene/Application.h"
 
-#include "platform/scene/Application.h"
 #include "platform/core/FrameLoop.h"
 #include "platform/scene/Application.h"
 #include "platform/scene/GameObject.h"
@@ -105,8 +101,10 @@ TEST_P(TopmostTarget, TakesTheTap)
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, TopmostTarget,
-    testing::Values(Layering{"LaterSiblingIsOnTop", [](GameObject*, Button*, Button*) {}, {"High.down", "High.up", "High.click"}},
-        Layering{"SiblingOrderDecides", [](GameObject*, Button* low, Button*) { low->GameObject()->SetAsLastSibling(); },
+    testing::Values(
+        Layering{"LaterSiblingIsOnTop", [](GameObject*, Button*, Button*) {}, {"High.down", "High.up", "High.click"}},
+        Layering{"SiblingOrderDecides",
+            [](GameObject*, Button* low, Button*) { low->GameObject()->SetAsLastSibling(); },
             {"Low.down", "Low.up", "Low.click"}},
         Layering{"InactiveIsIgnored", [](GameObject*, Button*, Button* high) { high->GameObject()->SetActive(false); },
             {"Low.down", "Low.up", "Low.click"}},
@@ -114,7 +112,9 @@ INSTANTIATE_TEST_SUITE_P(Cases, TopmostTarget,
             [](GameObject*, Button*, Button* high) { high->GetComponent<Image>()->SetRaycastTarget(false); },
             {"Low.down", "Low.up", "Low.click"}},
         Layering{"GroupThatDoesNotBlock",
-            [](GameObject*, Button*, Button* high) { high->GameObject()->AddComponent<CanvasGroup>()->SetBlocksRaycasts(false); },
+            [](GameObject*, Button*, Button* high) {
+                high->GameObject()->AddComponent<CanvasGroup>()->SetBlocksRaycasts(false);
+            },
             {"Low.down", "Low.up", "Low.click"}},
         // Fading in from alpha 0 must not let the first taps through to what lies below.
         Layering{"FullyTransparentGroupStillCatches",
@@ -124,9 +124,13 @@ INSTANTIATE_TEST_SUITE_P(Cases, TopmostTarget,
             [](GameObject*, Button*, Button* high) { high->GetComponent<Image>()->SetColor(Color::Clear()); },
             {"High.down", "High.up", "High.click"}},
         // A button that takes no input still covers what lies below it.
-        Layering{"NotInteractableBlocksButIsSilent", [](GameObject*, Button*, Button* high) { high->SetInteractable(false); }, {}},
+        Layering{"NotInteractableBlocksButIsSilent",
+            [](GameObject*, Button*, Button* high) { high->SetInteractable(false); }, {}},
         Layering{"GroupNotInteractable",
-            [](GameObject*, Button*, Button* high) { high->GameObject()->AddComponent<CanvasGroup>()->SetInteractable(false); }, {}},
+            [](GameObject*, Button*, Button* high) {
+                high->GameObject()->AddComponent<CanvasGroup>()->SetInteractable(false);
+            },
+            {}},
         Layering{"DisabledButtonPassesToNothingAbove",
             [](GameObject*, Button*, Button* high) { high->SetEnabled(false); }, {}},
         Layering{"OutsideItsMask",

@@ -50,8 +50,8 @@ TEST(RoundedOutlineMeshTest, CountsFollowTheSegmentsAndTheFill)
         std::size_t vertices;
         std::size_t triangles;
     };
-    for (const Case& c : {Case{1, false, 18, 16}, Case{1, true, 27, 32}, Case{4, false, 42, 40},
-             Case{4, true, 63, 80}, Case{20, false, 170, 168}, Case{20, true, 255, 336}}) {
+    for (const Case& c : {Case{1, false, 18, 16}, Case{1, true, 27, 32}, Case{4, false, 42, 40}, Case{4, true, 63, 80},
+             Case{20, false, 170, 168}, Case{20, true, 255, 336}}) {
         SCOPED_TRACE(testing::Message() << "segments " << c.segments << " fill " << c.fill);
         Mesh m = Build({.cornerSegments = c.segments, .fillCenter = c.fill}, 300, 200);
         EXPECT_EQ(m.points.size(), c.vertices);
@@ -96,10 +96,18 @@ TEST(RoundedOutlineMeshTest, TextureRunsOnceAroundTheRing)
     const float total = 2 * 100 + 2 * 200 + k;
     const float arcStep = k / 4 / 2 / total;
     const float expected[] = {
-        0, arcStep, 2 * arcStep, // lower-left arc, then the left side follows
-        2 * arcStep + 100 / total, 3 * arcStep + 100 / total, 4 * arcStep + 100 / total,
-        4 * arcStep + 300 / total, 5 * arcStep + 300 / total, 6 * arcStep + 300 / total,
-        6 * arcStep + 400 / total, 7 * arcStep + 400 / total, 8 * arcStep + 400 / total,
+        0,
+        arcStep,
+        2 * arcStep, // lower-left arc, then the left side follows
+        2 * arcStep + 100 / total,
+        3 * arcStep + 100 / total,
+        4 * arcStep + 100 / total,
+        4 * arcStep + 300 / total,
+        5 * arcStep + 300 / total,
+        6 * arcStep + 300 / total,
+        6 * arcStep + 400 / total,
+        7 * arcStep + 400 / total,
+        8 * arcStep + 400 / total,
     };
     for (std::size_t i = 0; i < std::size(expected); ++i) {
         SCOPED_TRACE(i);
@@ -147,7 +155,7 @@ TEST(RoundedOutlineMeshTest, FillAddsACentreVertexPerStepAndCoversTheInside)
     EXPECT_EQ(m.points.back().v, 1);
     // Width 0: the band has no area, while the fan still covers the rounded rectangle.
     EXPECT_NEAR(TotalArea(m, 0, 4, 2), 0, 1e-3);
-    const float rounded = 300 * 200 - (4 - std::numbers::pi_v<float>) * 30 * 30;
+    const float rounded = 300 * 200 - (4 - std::numbers::pi_v<float>)*30 * 30;
     EXPECT_NEAR(TotalArea(m, 2, 4, 2), rounded, rounded * 0.002);
 }
 

@@ -12,14 +12,11 @@ TEST(RowWindowTest, VisibleRowsIncludeEveryRowPartlyInView)
         RowWindow::Range expected;
     };
     for (const Case& c : {
-             Case{0, 300, {0, 3}},
-             Case{0, 330, {0, 3}},    // ends exactly where row 3 begins
-             Case{0, 331, {0, 4}},
-             Case{100, 10, {}},       // only the gap after row 0
-             Case{105, 300, {1, 4}},  // starts in a gap
-             Case{-80, 300, {0, 2}},  // pulled past the start
-             Case{5200, 300, {47, 50}},
-             Case{5600, 300, {}},     // beyond the end
+             Case{0, 300, {0, 3}}, Case{0, 330, {0, 3}}, // ends exactly where row 3 begins
+             Case{0, 331, {0, 4}}, Case{100, 10, {}}, // only the gap after row 0
+             Case{105, 300, {1, 4}}, // starts in a gap
+             Case{-80, 300, {0, 2}}, // pulled past the start
+             Case{5200, 300, {47, 50}}, Case{5600, 300, {}}, // beyond the end
          }) {
         SCOPED_TRACE(testing::Message() << c.position << " + " << c.view);
         EXPECT_EQ(rows.Visible(c.position, c.view), c.expected);

@@ -6,8 +6,8 @@
 #include "platform/scene/GameObject.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
-#include "platform/ui/ScreenCapture.h"
 #include "platform/ui/Screen.h"
+#include "platform/ui/ScreenCapture.h"
 #include "tests/support/TempDir.h"
 
 TEST(ScreenCapture, WritesTheFrameWholeAtItsEnd)

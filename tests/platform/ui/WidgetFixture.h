@@ -6,8 +6,8 @@
 #include <gtest/gtest.h>
 
 #include "platform/core/FrameLoop.h"
-#include "platform/core/Paths.h"
 #include "platform/core/InputEvent.h"
+#include "platform/core/Paths.h"
 #include "platform/render/RenderDevice.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scene/Templates.h"
@@ -36,8 +36,8 @@ protected:
     }
 
     // A box centred at `centre` (window pixels) under `parent`, anchored to its middle.
-    GameObject* Box(const std::string& name, GameObject* parent, Vector2 size, Vector2 centre = {540, 960},
-        bool raycast = true)
+    GameObject* Box(
+        const std::string& name, GameObject* parent, Vector2 size, Vector2 centre = {540, 960}, bool raycast = true)
     {
         GameObject* o = GameObject::Create(name, parent);
         RectTransform* t = o->Transform();

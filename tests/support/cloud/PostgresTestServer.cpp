@@ -95,7 +95,8 @@ PostgresTestDatabase::PostgresTestDatabase(const PostgresTestServer& server) : _
     // As the set-up in the README does it: the game's role may connect, and nothing more.
     _server.Admin("REVOKE ALL ON DATABASE " + _name + " FROM PUBLIC");
     _server.Admin("GRANT CONNECT ON DATABASE " + _name + " TO brimvale_player");
-    PostgresDocumentBackend owner({Connection("brimvale_owner"), _ownerFolder.Path() / "owner.key", 30, OrderedFields()});
+    PostgresDocumentBackend owner(
+        {Connection("brimvale_owner"), _ownerFolder.Path() / "owner.key", 30, OrderedFields()});
     owner.Connect();
 }
 

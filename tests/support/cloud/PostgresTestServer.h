@@ -48,9 +48,13 @@ public:
     PostgresTestDatabase& operator=(const PostgresTestDatabase&) = delete;
 
     const std::string& Name() const { return _name; }
-    std::string Connection(const std::string& role = "brimvale_player") const { return _server.Connection(_name, role); }
+    std::string Connection(const std::string& role = "brimvale_player") const
+    {
+        return _server.Connection(_name, role);
+    }
     // The game's backend, its key in `dataFolder`.
-    std::unique_ptr<PostgresDocumentBackend> Player(const std::filesystem::path& dataFolder, double timeoutSeconds = 10) const;
+    std::unique_ptr<PostgresDocumentBackend> Player(
+        const std::filesystem::path& dataFolder, double timeoutSeconds = 10) const;
     static std::vector<std::string> OrderedFields() { return {"Points", "Session"}; }
 
 private:

@@ -51,7 +51,8 @@ private:
             _calls.emplace_back(call);
         }
         if (_fail) {
-            throw DocumentDatabaseException(DocumentErrorCode::Internal, std::string("the server broke during a ") + call);
+            throw DocumentDatabaseException(
+                DocumentErrorCode::Internal, std::string("the server broke during a ") + call);
         }
     }
 

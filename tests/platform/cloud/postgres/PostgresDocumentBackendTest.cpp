@@ -39,8 +39,8 @@ std::string Attempt(const std::string& connection, const std::string& sql, const
         for (const auto& p : params) {
             values.push_back(p.c_str());
         }
-        PGresult* r = PQexecParams(conn, sql.c_str(), static_cast<int>(values.size()), nullptr, values.data(),
-            nullptr, nullptr, 0);
+        PGresult* r = PQexecParams(
+            conn, sql.c_str(), static_cast<int>(values.size()), nullptr, values.data(), nullptr, nullptr, 0);
         if (PQresultStatus(r) != PGRES_COMMAND_OK && PQresultStatus(r) != PGRES_TUPLES_OK) {
             const char* s = PQresultErrorField(r, PG_DIAG_SQLSTATE);
             state = s ? s : "error";
@@ -54,10 +54,11 @@ std::string Attempt(const std::string& connection, const std::string& sql, const
 } // namespace
 
 INSTANTIATE_TEST_SUITE_P(Postgres, DocumentDatabaseConformance,
-    ::testing::Values(BackendFactory{"Postgres", [](const std::filesystem::path& folder) {
-        std::unique_ptr<IDocumentBackend> backend = TestDatabase().Player(folder);
-        return backend;
-    }}),
+    ::testing::Values(BackendFactory{"Postgres",
+        [](const std::filesystem::path& folder) {
+            std::unique_ptr<IDocumentBackend> backend = TestDatabase().Player(folder);
+            return backend;
+        }}),
     [](const auto& info) { return info.param.name; });
 
 TEST(PostgresDocumentBackend, OrderedQueryWalksTheFieldsIndex)
@@ -106,7 +107,9 @@ TEST(PostgresDocumentBackend, AnotherPlayersDocumentCannotBeChangedWithoutItsKey
     Env env;
     auto ada = std::make_shared<DocumentDatabase>(TestDatabase().Player(env.folder / "ada"));
     auto bob = std::make_shared<DocumentDatabase>(TestDatabase().Player(env.folder / "bob"));
-    auto board = [](DocumentDatabase& db) { return db.Collection("Leaderboard").Document("Daily").Collection("2024-03-05"); };
+    auto board = [](DocumentDatabase& db) {
+        return db.Collection("Leaderboard").Document("Daily").Collection("2024-03-05");
+    };
     auto adaRef = Env::Await(board(*ada).AddAsync({{"Nickname", "Ada"}, {"Points", 240.0}}));
     const DataMap adas = {{"Nickname", "Ada"}, {"Points", 240.0}};
 
@@ -119,10 +122,13 @@ TEST(PostgresDocumentBackend, AnotherPlayersDocumentCannotBeChangedWithoutItsKey
     EXPECT_EQ(Env::Await(board(*bob).Document(adaRef.Id()).GetSnapshotAsync()).ToDictionary(), adas);
 
     // Ada's id is on the public board, but another period's document under it is hers too.
-    auto weekly = [](DocumentDatabase& db) { return db.Collection("Leaderboard").Document("Weekly").Collection("2024-03-04_2024-03-10"); };
+    auto weekly = [](DocumentDatabase& db) {
+        return db.Collection("Leaderboard").Document("Weekly").Collection("2024-03-04_2024-03-10");
+    };
     EXPECT_EQ(Env::FailureCode(weekly(*bob).Document(adaRef.Id()).SetAsync({{"Nickname", "Bob"}})),
         DocumentErrorCode::PermissionDenied);
-    EXPECT_EQ(Env::FailureCode(weekly(*bob).Document(adaRef.Id()).SetAsync({{"Points", DocumentValue::ServerTimestamp()}})),
+    EXPECT_EQ(
+        Env::FailureCode(weekly(*bob).Document(adaRef.Id()).SetAsync({{"Points", DocumentValue::ServerTimestamp()}})),
         DocumentErrorCode::PermissionDenied);
     Env::Await(weekly(*ada).Document(adaRef.Id()).SetAsync(adas));
 
@@ -195,13 +201,15 @@ TEST(PostgresDocumentBackend, TheLayoutIsBuiltOnceByItsOwnerAndOthersWaitForIt)
     auto deadline = PostgresConnection::Clock::now() + std::chrono::seconds(10);
     EXPECT_EQ(PostgresLayout::CurrentStep(check, deadline), PostgresLayout::LatestStep());
     // A second owner's connection and a newly named ordered field add nothing but its index.
-    PostgresDocumentBackend again({server.Connection(name, "brimvale_owner"), env.folder / "o.key", 10, {"Points", "Level"}});
+    PostgresDocumentBackend again(
+        {server.Connection(name, "brimvale_owner"), env.folder / "o.key", 10, {"Points", "Level"}});
     again.Connect();
     EXPECT_EQ(check.Execute("SELECT count(*) FROM brimvale.layout", {}, deadline).at(0).at(0), "1");
     EXPECT_EQ(check.Execute("SELECT count(*) FROM brimvale.ordered_fields", {}, deadline).at(0).at(0), "2");
 
     // Now the player works, even asking for an index it may not make.
-    PostgresDocumentBackend later({server.Connection(name, "brimvale_player"), env.folder / "p.key", 10, {"Points", "Extra"}});
+    PostgresDocumentBackend later(
+        {server.Connection(name, "brimvale_player"), env.folder / "p.key", 10, {"Points", "Extra"}});
     later.Set("Things", "one", {{"Points", 1}});
     EXPECT_EQ(later.Get("Things", "one"), (DataMap{{"Points", 1}}));
 }

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <array>
-#include <cstdio>
 #include <csignal>
+#include <cstdio>
 #include <cstdlib>
 
 #include "data/SQLiteDefault.h"
@@ -195,8 +195,12 @@ TEST(PostgresLeaderboard, AServerThatStopsAnsweringFailsTheStepWithinItsLimitAnd
     // The server process of this connection freezes, as one behind a dead network would.
     PostgresConnection admin(server.Connection(database.Name(), "brimvale_admin"));
     auto deadline = PostgresConnection::Clock::now() + std::chrono::seconds(10);
-    auto pid = std::stoi(*admin.Execute("SELECT pid FROM pg_stat_activity WHERE datname = $1 AND usename = 'brimvale_player'",
-        {database.Name()}, deadline).at(0).at(0));
+    auto pid =
+        std::stoi(*admin
+                       .Execute("SELECT pid FROM pg_stat_activity WHERE datname = $1 AND usename = 'brimvale_player'",
+                           {database.Name()}, deadline)
+                       .at(0)
+                       .at(0));
     ASSERT_EQ(kill(pid, SIGSTOP), 0);
     struct Thaw {
         int pid;
