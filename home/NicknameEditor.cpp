@@ -1,15 +1,11 @@
 #include "home/NicknameEditor.h"
 
 #include "frame/PopupManager.h"
-#include "platform/scene/GameObject.h"
+#include "online/PopupNickname.h"
 
 void NicknameEditor::Open(std::function<void()> onOk)
 {
-    ::GameObject* popup = PopupManager::Show(TEMPLATE_NAME, PopupManager::POPUP_FOLDER);
-    if (!popup) {
-        return;
-    }
-    if (auto* base = popup->GetComponent<PopupBase>()) {
-        base->SetOkCallback(std::move(onOk));
+    if (auto* popup = PopupManager::Show<PopupNickname>(PopupNickname::NAME, PopupManager::POPUP_FOLDER)) {
+        popup->SetOkCallback(std::move(onOk));
     }
 }

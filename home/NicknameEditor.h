@@ -5,7 +5,5 @@
 // Opens the nickname popup over whatever shows; `onOk` runs after the new name is stored.
 class NicknameEditor {
 public:
-    static constexpr const char* TEMPLATE_NAME = "PopupNickname";
-
     static void Open(std::function<void()> onOk);
 };

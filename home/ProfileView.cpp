@@ -155,8 +155,7 @@ void ProfileView::CountUp(T currentValue, std::function<void(T)> setValue, T new
 {
     auto value = std::make_shared<T>(currentValue);
     setValue(currentValue);
-    Tweens::To<T>(
-        [value] { return *value; },
+    Tweens::To<T>([value] { return *value; },
         [value, setValue](T v) {
             *value = v;
             setValue(v);

@@ -219,7 +219,8 @@ TEST_F(Profile, ADamagedPictureShowsTheTemplatesPicture)
 {
     Boot();
     std::filesystem::create_directories(app->DataDir() / "image");
-    for (const std::string& bytes : {std::string("\x89PNG\r\n\x1a\n and then nothing"), std::string(), std::string("GIF89a")}) {
+    for (const std::string& bytes :
+        {std::string("\x89PNG\r\n\x1a\n and then nothing"), std::string(), std::string("GIF89a")}) {
         std::ofstream(app->DataDir() / "image" / "profile.png", std::ios::binary | std::ios::trunc) << bytes;
         Open();
         app->RunFor(ProfileView::ANIM_SCORE + 0.1);
@@ -274,6 +275,38 @@ TEST_F(Profile, TheBackButtonAndTheBackKeyInOneFrameCloseOnlyTheProfile)
     app->RunFrames(2);
     EXPECT_EQ(app->Find(PROFILE), nullptr);
     EXPECT_NE(app->Find("PopupCanvas/ConfirmViewOk"), nullptr);
+}
+
+} // namespace
+
+namespace {
+
+const std::string NICKNAME = "PopupCanvas/PopupNickname/Panel/";
+
+TEST_F(Profile, TheNicknamePopupsOkRefreshesTheNameAndBackLeavesIt)
+{
+    Boot(R"({"store": {"UserTable": [{"Id": 1, "DocumentId": "d", "Nickname": "Mika"}]}})");
+    Open();
+    EXPECT_EQ(Text("Nickname/Name"), "Mika");
+    ASSERT_TRUE(app->Tap(PANEL + "Nickname/EditButton"));
+    app->RunFrames(2);
+    // The field starts with the stored name; typing goes on from it.
+    ASSERT_TRUE(app->Tap(NICKNAME + "NameField"));
+    app->Type("Rin");
+    ASSERT_TRUE(app->Tap(NICKNAME + "OkButton"));
+    app->RunFrames(2);
+    EXPECT_EQ(Text("Nickname/Name"), "MikaRin");
+
+    // Back closes the nickname popup, not the profile under it.
+    ASSERT_TRUE(app->Tap(PANEL + "Nickname/EditButton"));
+    app->RunFrames(2);
+    ASSERT_TRUE(app->Tap(NICKNAME + "NameField"));
+    app->Type("X");
+    app->Back();
+    app->RunFrames(2);
+    EXPECT_EQ(app->Find("PopupCanvas/PopupNickname"), nullptr);
+    EXPECT_TRUE(app->IsActive(PROFILE));
+    EXPECT_EQ(Text("Nickname/Name"), "MikaRin");
 }
 
 } // namespace
