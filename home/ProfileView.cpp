@@ -17,6 +17,7 @@
 #include "frame/SwipeController.h"
 #include "home/NicknameEditor.h"
 #include "home/ProfilePicture.h"
+#include "home/TopPopup.h"
 #include "online/NServerTime.h"
 #include "platform/core/Log.h"
 #include "platform/device/ImageFiles.h"
@@ -246,7 +247,6 @@ void ProfileView::OnBack()
     if (_closed) {
         return;
     }
-    auto actives = PopupManager::Instance()->Actives();
-    _closed = !actives.empty() && actives.back() == GameObject();
+    _closed = TopPopup::Is(GameObject());
     PopupManager::Hide();
 }

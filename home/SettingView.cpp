@@ -1,0 +1,217 @@
+#include "home/SettingView.h"
+
+#include <cstdio>
+
+#include "ads/AdBanner.h"
+#include "ads/AdPool.h"
+#include "ads/ConsentWrapper.h"
+#include "data/TableSetting.h"
+#include "data/TableUser.h"
+#include "data/ValueText.h"
+#include "frame/FilterBtnGroup.h"
+#include "frame/PopupManager.h"
+#include "frame/SoundManager.h"
+#include "frame/SwipeController.h"
+#include "home/ExternalAppReview.h"
+#include "home/LanguageChoice.h"
+#include "home/NicknameEditor.h"
+#include "home/SettingJobs.h"
+#include "home/SettingRemindView.h"
+#include "home/TopPopup.h"
+#include "localisation/LocalizeManager.h"
+#include "online/Analytics.h"
+#include "platform/core/AppConfig.h"
+#include "platform/core/Log.h"
+#include "platform/device/UrlOpener.h"
+#include "platform/scene/GameObject.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Slider.h"
+#include "platform/ui/Text.h"
+
+namespace {
+
+// "2.5": one decimal, whatever the locale.
+std::string OneDecimal(float value)
+{
+    char text[32];
+    std::snprintf(text, sizeof text, "%.1f", static_cast<double>(value));
+    for (char* c = text; *c; ++c) {
+        if (*c == ',') {
+            *c = '.';
+        }
+    }
+    return text;
+}
+
+void PlaySwipe()
+{
+    if (auto* sound = SoundManager::Instance()) {
+        sound->PlaySfxOneShot("SfxSwipe", 2);
+    }
+}
+
+} // namespace
+
+SettingView::SettingView() = default;
+
+SettingView::~SettingView() = default;
+
+void SettingView::Awake()
+{
+    if (backBtn) {
+        backBtn->OnClick().AddListener([this] { GoBack(); });
+    }
+    if (nameBtn) {
+        nameBtn->OnClick().AddListener([this] { EditNickname(); });
+    }
+    // What an earlier view posted lands before this one reads it.
+    SettingJobs::WaitIdle();
+    const float interval = TableSetting::Read(TableSetting::INTERVAL, "").ChangeTypeValue<float>();
+    const int duration = TableSetting::Read(TableSetting::DURATION, "").ChangeTypeValue<int>();
+    // Each slider takes its first value before it listens, so opening stores nothing.
+    if (intervalValue) {
+        intervalValue->SetText(OneDecimal(interval));
+    }
+    if (intervalSlider) {
+        intervalSlider->SetValueWithoutNotify(interval * 10);
+        intervalSlider->onValueChanged.AddListener([this](float value) { IntervalChange(value); });
+    }
+    if (durationValue) {
+        durationValue->SetText(std::to_string(duration));
+    }
+    if (durationSlider) {
+        durationSlider->SetValueWithoutNotify(static_cast<float>(duration));
+        durationSlider->onValueChanged.AddListener([this](float value) { DurationChange(value); });
+    }
+    if (remindView) {
+        remindView->Show();
+    }
+    if (languageGroup) {
+        // The mark follows the interface language: a fresh install in Chinese keeps the
+        // English letter voice, and a mark on English would tell the player otherwise.
+        languageGroup->Set(LanguageChoice::ValueOf(LocalizeManager::GetNowSetting()));
+        languageGroup->AddListener([this](FilterBtnGroup* group, const std::string& value) { Listen(group, value); });
+    }
+    if (privacyOptionBtn) {
+        privacyOptionBtn->OnClick().AddListener([this] { ShowPrivacyOption(); });
+    }
+    if (contactButton) {
+        contactButton->OnClick().AddListener([this] { ShowContact(); });
+    }
+    if (reviewButton) {
+        reviewButton->OnClick().AddListener([this] { ShowReview(); });
+    }
+    ShowNickname();
+    AdPool::instance().SetAd<BannerView>(AD_NAME, std::make_unique<AdBanner>());
+    if (auto* banner = AdPool::instance()[AD_NAME]) {
+        banner->RequestAd();
+    }
+}
+
+void SettingView::Start()
+{
+    LocalizeManager::AddObserver(*this);
+    _observing = true;
+    Handle<SettingView> self(this);
+    _consent = std::make_unique<ConsentWrapper>(nullptr, nullptr, [self](bool show) {
+        if (!self || !self->privacyOptionBtn) {
+            return;
+        }
+        if (auto* row = self->privacyOptionBtn->GameObject()->Parent()) {
+            row->SetActive(show);
+        }
+    });
+    _consent->LoadAndShowConsentIfRequired();
+    // Escape must leave the view, not quit from the screen underneath; once the view
+    // has gone, that screen's own back action holds again.
+    SwipeController::OnSwipeOver(*this, [this] { OnBackKey(); });
+}
+
+void SettingView::OnDestroy()
+{
+    if (auto* banner = AdPool::instance()[AD_NAME]) {
+        banner->HideAd();
+    }
+    if (_observing) {
+        LocalizeManager::RemoveObserver(*this);
+        _observing = false;
+    }
+    Log::Write("SettingView: OnDestroy");
+}
+
+void SettingView::ShowNickname()
+{
+    if (nameTxt) {
+        nameTxt->SetText(TableUser::Read().Nickname);
+    }
+}
+
+void SettingView::GoBack()
+{
+    // Back leaves once: a second Hide would close what lies below the view.
+    if (_closed) {
+        return;
+    }
+    _closed = true;
+    PopupManager::Hide();
+    if (BackCallback) {
+        BackCallback();
+    }
+}
+
+void SettingView::OnBackKey()
+{
+    // Over the view, the picker or the nickname popup closes first.
+    if (TopPopup::Is(GameObject())) {
+        GoBack();
+    } else if (!_closed) {
+        PopupManager::Hide();
+    }
+}
+
+void SettingView::EditNickname()
+{
+    Handle<SettingView> self(this);
+    NicknameEditor::Open([self] {
+        if (self) {
+            self->ShowNickname();
+        }
+    });
+}
+
+void SettingView::IntervalChange(float value)
+{
+    const float interval = value / 10;
+    if (intervalValue) {
+        intervalValue->SetText(OneDecimal(interval));
+    }
+    const std::string stored = ValueText::FromFloat(interval);
+    SettingJobs::Post([stored] {
+        TableSetting::Update(TableSetting::INTERVAL, stored);
+        Analytics::SendEvent("settings_adjustSpeed");
+    });
+    PlaySwipe();
+}
+
+void SettingView::DurationChange(float value)
+{
+    if (durationValue) {
+        durationValue->SetText(ValueText::FromFloat(value));
+    }
+    const std::string stored = std::to_string(static_cast<int>(value));
+    SettingJobs::Post([stored] {
+        TableSetting::Update(TableSetting::DURATION, stored);
+        Analytics::SendEvent("settings_adjustDuration");
+    });
+    PlaySwipe();
+}
+
+void SettingView::Listen(FilterBtnGroup*, const std::string& value) { LanguageChoice::Apply(value); }
+
+void SettingView::ShowPrivacyOption() { ConsentWrapper::ConsentShowPrivacyOptions(); }
+
+void SettingView::ShowContact() { UrlOpener::OpenURL("mailto:" + AppConfig::GetString(SUPPORT_MAIL_KEY)); }
+
+void SettingView::ShowReview() { ExternalAppReview().ShowReview(); }
+
+void SettingView::OnUpdateLanguageSetting() { ShowNickname(); }
