@@ -2,10 +2,10 @@
 
 #include <string_view>
 
+#include "data/LanguageEnumNames.h"
 #include "data/TableSetting.h"
 #include "data/ValueText.h"
 #include "localisation/EnumLanguageSetting.h"
-#include "data/LanguageEnumNames.h"
 #include "localisation/LocalizeManager.h"
 #include "online/Analytics.h"
 

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "frame/SwipeController.h"
 #include "platform/core/FrameLoop.h"
 #include "platform/core/InputEvent.h"
@@ -89,6 +91,40 @@ TEST_F(SwipeControllerTest, NoHandlerOutlivesASceneReload)
     FrameLoop::RunFrame();
     Back();
     EXPECT_EQ(runs, 0);
+    EXPECT_FALSE(SwipeController::HasHandler());
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(SwipeControllerTest, AHandlerInstalledOverAnotherGivesTheKeyBackWhenItsOwnerGoes)
+{
+    auto* screen = GameObject::Create("Screen")->AddComponent<Owner>();
+    auto* popup = GameObject::Create("Popup")->AddComponent<Owner>();
+    auto* dialog = GameObject::Create("Dialog")->AddComponent<Owner>();
+    std::string runs;
+    SwipeController::OnSwipe(*screen, [&] { runs += "s"; });
+    SwipeController::OnSwipeOver(*popup, [&] { runs += "p"; });
+    SwipeController::OnSwipeOver(*dialog, [&] { runs += "d"; });
+    Back();
+    // Both covering owners go in one frame: the screen's handler holds again.
+    GameObject::Destroy(dialog->GameObject());
+    GameObject::Destroy(popup->GameObject());
+    FrameLoop::RunFrame();
+    EXPECT_TRUE(SwipeController::HasHandler());
+    Back();
+    EXPECT_EQ(runs, "ds");
+
+    // A plain install replaces the whole stack: nothing comes back after it.
+    auto* other = GameObject::Create("Other")->AddComponent<Owner>();
+    SwipeController::OnSwipeOver(*other, [&] { runs += "o"; });
+    auto* next = GameObject::Create("Next")->AddComponent<Owner>();
+    SwipeController::OnSwipe(*next, [&] { runs += "n"; });
+    GameObject::Destroy(next->GameObject());
+    FrameLoop::RunFrame();
+    Back();
+    EXPECT_EQ(runs, "ds");
     EXPECT_FALSE(SwipeController::HasHandler());
 }
 
