@@ -37,6 +37,19 @@ void SwipeController::Press()
     }
 }
 
+SwipeController::Handler SwipeController::Current() { return Installed(); }
+
+void SwipeController::Restore(const Component& owner, Handler saved)
+{
+    auto& h = Installed();
+    const auto mine = owner.Lifetime();
+    // Compared by identity: an expired owner still matches itself.
+    const bool held = !h.owner.owner_before(mine) && !mine.owner_before(h.owner);
+    if (held) {
+        h = std::move(saved);
+    }
+}
+
 void SwipeController::Update()
 {
     // A second controller arriving with a reloaded scene must not run the handler twice.

@@ -7,8 +7,16 @@
 #include "home/GamePanelNLevel.h"
 #include "home/GamePanelSfx.h"
 #include "home/GamePanelSliderEvents.h"
+#include "home/GroupLanguage.h"
+#include "home/GroupPrivacy.h"
+#include "home/GroupSupport.h"
+#include "home/PanelGame.h"
+#include "home/PanelNotification.h"
+#include "home/PopupSettings.h"
 #include "platform/scene/ComponentRegistry.h"
+#include "platform/scene/RectTransform.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/ScrollRect.h"
 #include "platform/ui/Slider.h"
 #include "platform/ui/Text.h"
 
@@ -37,4 +45,38 @@ void SettingsComponents::Register()
     });
     ComponentRegistry::Register<GamePanelCorrection>(
         "GamePanelCorrection", [](GamePanelCorrection& c, FieldReader& f) { f.Ref("btnGroup", c.btnGroup); });
+    ComponentRegistry::Register<PopupSettings>("PopupSettings", [](PopupSettings& p, FieldReader& f) {
+        f.Ref("backBtn", p.backBtn);
+        f.Ref("exitBtn", p.exitBtn);
+        f.Ref("mainBody", p.mainBody);
+        f.Ref("mainPane", p.mainPane);
+        f.Ref("gameBtn", p.gameBtn);
+        f.Ref("notificationBtn", p.notificationBtn);
+        f.Ref("ruleBtn", p.ruleBtn);
+        f.Object("gamePanel", p.gamePanel);
+        f.Object("notificationPanel", p.notificationPanel);
+        f.Object("rulePanel", p.rulePanel);
+    });
+    ComponentRegistry::Register<PanelGame>("PanelGame");
+    ComponentRegistry::Register<PanelNotification>("PanelNotification", [](PanelNotification& p, FieldReader& f) {
+        f.Ref("videoBtn", p.videoBtn);
+        f.RefList("helpViews", p.helpViews);
+        f.Ref("scrollHelp", p.scrollHelp);
+    });
+    ComponentRegistry::Register<GroupLanguage>("GroupLanguage", [](GroupLanguage& g, FieldReader& f) {
+        g.defaultSprite = f.SpriteAt("defaultSprite");
+        g.selectedSprite = f.SpriteAt("selectedSprite");
+        f.Ref("englishBtn", g.englishBtn);
+        f.Ref("japaneseBtn", g.japaneseBtn);
+        f.Ref("chineseBtn", g.chineseBtn);
+        f.Object("englishCheck", g.englishCheck);
+        f.Object("japaneseCheck", g.japaneseCheck);
+        f.Object("chineseCheck", g.chineseCheck);
+    });
+    ComponentRegistry::Register<GroupSupport>("GroupSupport", [](GroupSupport& g, FieldReader& f) {
+        f.Ref("contactBtn", g.contactBtn);
+        f.Ref("reviewBtn", g.reviewBtn);
+    });
+    ComponentRegistry::Register<GroupPrivacy>(
+        "GroupPrivacy", [](GroupPrivacy& g, FieldReader& f) { f.Ref("privacyOptionBtn", g.privacyOptionBtn); });
 }
