@@ -10,25 +10,26 @@
 // destroyed, a back press does nothing until another handler is installed.
 class SwipeController : public Component {
 public:
-    struct Handler {
-        std::function<void()> action;
-        std::weak_ptr<const void> owner;
-    };
-
     static void OnSwipe(const Component& owner, std::function<void()> onSwipe);
+    // Installs a handler over the current one: once its owner is gone, the handler it
+    // covered has the back key again. For popups opened over a screen whose own back
+    // action must survive them.
+    static void OnSwipeOver(const Component& owner, std::function<void()> onSwipe);
     // True while a handler is installed and its owner lives.
     static bool HasHandler();
     // What a back press does: runs the live handler, if any.
     static void Press();
-    // The handler in force, for a popup that takes the key and gives it back.
-    static Handler Current();
-    // Gives the key back to `saved` while `owner` still holds it (also once `owner` is
-    // destroyed); a handler installed since then stays.
-    static void Restore(const Component& owner, Handler saved);
 
 protected:
     void Update() override;
 
 private:
+    struct Handler {
+        std::function<void()> action;
+        std::weak_ptr<const void> owner;
+        std::shared_ptr<Handler> covered;
+    };
     static Handler& Installed();
+    // Drops handlers whose owners are gone, uncovering what lay below them.
+    static Handler& Live();
 };

@@ -6,6 +6,7 @@
 #include "ads/AdPool.h"
 #include "frame/ComponentExtensions.h"
 #include "frame/PopupManager.h"
+#include "frame/SwipeController.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scene/RectTransform.h"
 #include "platform/tween/TweenExtensions.h"
@@ -36,9 +37,9 @@ void PopupSettings::Awake()
         banner->RequestAd();
     }
 
-    // Without a handler of its own, back would reach the screen below and leave it.
-    _screenBack = SwipeController::Current();
-    SwipeController::OnSwipe(*this, [this] { OnClickBackBtn(); });
+    // Without a handler of its own, back would reach the screen below and leave it;
+    // once the popup has gone, the screen's own back action holds again.
+    SwipeController::OnSwipeOver(*this, [this] { OnClickBackBtn(); });
 }
 
 void PopupSettings::Start()
@@ -55,8 +56,6 @@ void PopupSettings::OnDisable()
         banner->HideAd();
     }
 }
-
-void PopupSettings::OnDestroy() { SwipeController::Restore(*this, std::move(_screenBack)); }
 
 void PopupSettings::EndMoves()
 {

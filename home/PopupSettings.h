@@ -2,7 +2,6 @@
 
 #include <functional>
 
-#include "frame/SwipeController.h"
 #include "platform/scene/Component.h"
 #include "platform/scene/Handle.h"
 #include "platform/tween/Tween.h"
@@ -48,7 +47,6 @@ protected:
     void Awake() override;
     void Start() override;
     void OnDisable() override;
-    void OnDestroy() override;
 
 private:
     void OpenPanel(::GameObject* panel);
@@ -60,6 +58,4 @@ private:
     Handle<::GameObject> _panelOpen;
     Tween _bodyMove;
     Tween _paneMove;
-    // The screen's back key, given back when the popup goes.
-    SwipeController::Handler _screenBack;
 };
