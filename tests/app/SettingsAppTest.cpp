@@ -32,6 +32,7 @@
 #include "platform/ui/Slider.h"
 #include "tests/app/GamePlayer.h"
 #include "tests/support/HeadlessApp.h"
+#include "tests/support/ads/KitRecords.h"
 
 namespace {
 
@@ -318,6 +319,18 @@ TEST_F(SettingsPopup, TheVolumeIsStoredAndHeardAtOnce)
     EXPECT_FLOAT_EQ(sound->sfxAudio->volume(), 0);
 }
 
+TEST_F(SettingsPopup, WithSoundsSwitchedOffTheVolumeIsKeptButNothingSounds)
+{
+    Boot(R"({"store": {"SettingTable": [{"Name": "enable_sfx", "Value": "False"}]}})");
+    Open();
+    OpenPanel("GameButton");
+    const std::string slider = GAME + "/SfxSlider";
+    ASSERT_TRUE(app->Drag(Handle(slider), StepsToUnits(*app, slider, -45), 0));
+    EXPECT_EQ(Stored(TableSetting::SFX_VOLUME), "0.55");
+    EXPECT_FLOAT_EQ(SoundManager::Instance()->sfxAudio->volume(), 0);
+    EXPECT_FLOAT_EQ(SoundManager::Instance()->bgmAudio->volume(), 0);
+}
+
 struct StepperCase {
     const char* stored;
     const char* button;
@@ -439,6 +452,24 @@ TEST_F(SettingsConsent, ThePrivacyOptionsReopenTheConsentForm)
     ASSERT_TRUE(app->RunUntil([this] { return app->Find(CONSENT_FORM) != nullptr; }, 60));
     ASSERT_TRUE(app->Tap(CONSENT_FORM + "/Card/ConsentButton"));
     EXPECT_TRUE(ConsentInformation::CanRequestAds());
+}
+
+TEST_F(SettingsPopup, TheBannerIsRequestedOnOpeningAndHiddenOnClosing)
+{
+    Boot();
+    // The consent flow of the start allows ads first.
+    ASSERT_TRUE(app->RunUntil([] { return ConsentInformation::CanRequestAds(); }, 240));
+    Open();
+    ASSERT_TRUE(app->RunUntil([] { return !KitRecords::Calls("BannerView.Create").empty(); }, 120));
+    EXPECT_TRUE(KitRecords::Calls("BannerView.Hide").empty());
+    ASSERT_TRUE(app->Tap(CARD + "/BackButton"));
+    app->RunFrames(2);
+    EXPECT_EQ(KitRecords::Calls("BannerView.Hide").size(), 1u);
+
+    // The next opening shows the same pooled view again.
+    Open();
+    app->RunFor(1);
+    EXPECT_EQ(KitRecords::Calls("BannerView.Create").size(), 1u);
 }
 
 TEST_F(SettingsPopup, ThePrivacyRowStaysHiddenWhereNoOptionsAreRequired)
