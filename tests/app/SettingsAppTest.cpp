@@ -448,6 +448,9 @@ TEST_F(SettingsConsent, ThePrivacyOptionsReopenTheConsentForm)
 
     Open();
     ASSERT_TRUE(app->RunUntil([this] { return app->IsActive(PRIVACY); }, 120));
+    if (!ShotDir().empty()) {
+        app->Screenshot(ShotDir() / "settings-main-privacy-en.png");
+    }
     ASSERT_TRUE(app->Tap(PRIVACY));
     ASSERT_TRUE(app->RunUntil([this] { return app->Find(CONSENT_FORM) != nullptr; }, 60));
     ASSERT_TRUE(app->Tap(CONSENT_FORM + "/Card/ConsentButton"));
