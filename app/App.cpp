@@ -7,8 +7,10 @@
 #include "app/DataSeed.h"
 #include "app/ProgramIdentity.h"
 #include "app/ScriptRunner.h"
+#include "data/SettingJobQueue.h"
 #include "frame/FrameComponents.h"
 #include "frame/ServiceManager.h"
+#include "home/SettingsComponents.h"
 #include "localisation/LocalizeComponents.h"
 #include "online/FirestoreService.h"
 #include "online/LeaderboardService.h"
@@ -62,6 +64,7 @@ void RegisterComponents()
     OnlineComponents::Register();
     AdsComponents::Register();
     RemindersComponents::Register();
+    SettingsComponents::Register();
     SessionComponents::Register();
 }
 
@@ -228,6 +231,8 @@ void App::Shutdown()
         return;
     }
     _shutDown = true;
+    // The settings' last background writes land before the store is left.
+    SettingJobQueue::WaitIdle();
     try {
         SceneManager::UnloadAll();
     } catch (const std::exception& e) {
