@@ -8,7 +8,8 @@ std::optional<AppVersion> AppVersion::Parse(std::string_view text)
     std::size_t start = 0;
     while (true) {
         const std::size_t dot = text.find('.', start);
-        const std::string_view part = text.substr(start, dot == std::string_view::npos ? text.size() - start : dot - start);
+        const std::string_view part =
+            text.substr(start, dot == std::string_view::npos ? text.size() - start : dot - start);
         if (part.empty() || version._parts.size() == MAX_PARTS) {
             return std::nullopt;
         }

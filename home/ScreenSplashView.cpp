@@ -58,8 +58,8 @@ bool ScreenSplashView::MustUpdate(const DataMap& fields, const std::string& buil
     const auto latest = AppVersion::Parse(version->second.AsString());
     const auto current = AppVersion::Parse(buildVersion);
     if (!latest || !current) {
-        Log::Write("Version check passed: \"" + (latest ? buildVersion : version->second.AsString())
-            + "\" is no version");
+        Log::Write(
+            "Version check passed: \"" + (latest ? buildVersion : version->second.AsString()) + "\" is no version");
         return false;
     }
     const int result = current->CompareTo(*latest);
