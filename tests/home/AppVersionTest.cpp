@@ -118,8 +118,9 @@ TEST(VersionCheck, LogsBothVersionsAsWrittenTheResultAndTheFlag)
     LogCapture log;
     ScreenSplashView::MustUpdate(Note("1.2.0", true), "1.2");
     const auto lines = log.Lines(LogLevel::Info);
-    EXPECT_EQ(lines, (std::vector<std::string>{"Latest App Version - 1.2.0", "Current App Version - 1.2",
-                         "Version Result - -1", "Is Force Update - True"}));
+    EXPECT_EQ(lines,
+        (std::vector<std::string>{"Latest App Version - 1.2.0", "Current App Version - 1.2", "Version Result - -1",
+            "Is Force Update - True"}));
 }
 
 } // namespace

@@ -83,8 +83,9 @@ TEST_F(FirstRun, TheRulesOpenAndTheGuideStartsWhenThePlayerLeavesThem)
     ASSERT_TRUE(app->Tap(NO));
     app->RunFor(0.2);
     ASSERT_TRUE(app->IsActive(RULES));
-    EXPECT_EQ(Sent(FIRST_RUN_EVENTS), (std::vector<std::string>{"rule_no", "knowgame_no", "rule_click_rules",
-                                          "knowgame_no_showrules", "rule_home", "finish_help"}));
+    EXPECT_EQ(Sent(FIRST_RUN_EVENTS),
+        (std::vector<std::string>{
+            "rule_no", "knowgame_no", "rule_click_rules", "knowgame_no_showrules", "rule_home", "finish_help"}));
     EXPECT_EQ(Setting("show_help"), "True");
     EXPECT_FALSE(app->IsActive(GUIDE)) << "the guide waits for the rules";
 
@@ -108,8 +109,9 @@ TEST_F(FirstRun, TheVideoOpensInTheWebViewAndTheGuideStartsOnceItCloses)
     ASSERT_TRUE(app->Tap(YES));
     app->RunFrames(2);
     EXPECT_EQ(WebPages(), std::vector<std::string>{"https://brimvale.example/tutorial/en"});
-    EXPECT_EQ(Sent(FIRST_RUN_EVENTS), (std::vector<std::string>{"rule_no", "knowgame_no",
-                                          "rule_click_watch_video_pop_up", "knowgame_no_watchvideo"}));
+    EXPECT_EQ(Sent(FIRST_RUN_EVENTS),
+        (std::vector<std::string>{
+            "rule_no", "knowgame_no", "rule_click_watch_video_pop_up", "knowgame_no_watchvideo"}));
     EXPECT_EQ(Setting("show_help"), "True");
     EXPECT_FALSE(app->Find(QUESTION));
 
@@ -344,6 +346,7 @@ TEST_P(RulesByLanguage, TheJapanesePageIsForJapaneseOnly)
 
 INSTANTIATE_TEST_SUITE_P(Languages, RulesByLanguage,
     testing::Values(RulesLanguage{1, "RulesPage", "RulesPageJa", "How to Play"},
-        RulesLanguage{2, "RulesPageJa", "RulesPage", "遊び方"}, RulesLanguage{3, "RulesPage", "RulesPageJa", "玩法说明"}));
+        RulesLanguage{2, "RulesPageJa", "RulesPage", "遊び方"},
+        RulesLanguage{3, "RulesPage", "RulesPageJa", "玩法说明"}));
 
 } // namespace

@@ -48,8 +48,7 @@ inline const std::string VIDEO_CLOSE = "DeviceCanvas/WebView/NavigationBar/Close
 inline std::string Answered(const std::string& moreSettings = "", const std::string& moreTables = "")
 {
     return R"({"store": {"SettingTable": [{"Name": "show_help", "Value": "True"})" +
-        (moreSettings.empty() ? "" : ", " + moreSettings) + "]" + (moreTables.empty() ? "" : ", " + moreTables) +
-        "}}";
+        (moreSettings.empty() ? "" : ", " + moreSettings) + "]" + (moreTables.empty() ? "" : ", " + moreTables) + "}}";
 }
 
 // The whole program on a fresh data folder, with the analytics and the device kits'

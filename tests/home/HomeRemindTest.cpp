@@ -9,7 +9,11 @@ using namespace home;
 
 namespace {
 
-enum class Prompt { None, First, Later };
+enum class Prompt {
+    None,
+    First,
+    Later
+};
 
 struct RemindCase {
     const char* name;

@@ -41,8 +41,7 @@ TEST_F(Splash, AnOlderBuildThatMustUpdateStopsAtTheDialogWhoseOkOpensTheStoreAnd
     app->RunFor(1.2);
     EXPECT_EQ(Screen(), "ScreenSplashView");
     ASSERT_TRUE(app->IsActive(UPDATE));
-    EXPECT_EQ(app->TextOf(UPDATE + "/Message"),
-        "A new version is available.\nPlease update the app to keep playing.");
+    EXPECT_EQ(app->TextOf(UPDATE + "/Message"), "A new version is available.\nPlease update the app to keep playing.");
     Handle<GameObject> splash = app->Find(SPLASH);
 
     ASSERT_TRUE(app->Tap(UPDATE + "/OkButton"));
