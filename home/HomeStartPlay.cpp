@@ -36,22 +36,22 @@ bool HomeStartPlay::Accept()
 
 void HomeStartPlay::ShowPlay()
 {
-    if (!Accept()) {
-        return;
-    }
-    Analytics::SendEvent("start_home");
-    if (_screenManager) {
-        _screenManager->ShowScreen(ScreenName::Main);
+    if (Accept()) {
+        Start(false);
     }
 }
 
 void HomeStartPlay::ShowPlayFirst()
 {
-    if (!Accept()) {
-        return;
+    if (Accept()) {
+        Start(true);
     }
+}
+
+void HomeStartPlay::Start(bool markFirstPlay)
+{
     Analytics::SendEvent("start_home");
-    if (IsFirstPlay()) {
+    if (markFirstPlay && IsFirstPlay()) {
         Analytics::SendEvent("start_game1");
         TableKeyValue::Update(KeyName::FirstPlay, std::to_string(DateTime::UtcNow().Ticks()));
     }

@@ -29,6 +29,7 @@ public:
 private:
     // False when a tap came less than a second after the last accepted one.
     bool Accept();
+    void Start(bool markFirstPlay);
 
     Handle<ScreenManager> _screenManager;
     std::optional<double> _lastStartTime;
