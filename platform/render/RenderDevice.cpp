@@ -74,6 +74,10 @@ void Copy(RenderDevice::Impl& impl, SDL_Texture* t, const Texture& texture, cons
         impl.Raster(texture.GetPixels(), v, indices);
         return;
     }
+    // A picture with no see-through texel, drawn untinted in alpha, covers what lies
+    // under it: copying it is the same picture at a third of the blend's cost.
+    const bool opaque = tint.ToColor32().a == 255 && texture.GetImpl()->IsOpaque();
+    SDL_SetTextureBlendMode(t, opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
     if (flip == 0) {
         SDL_RenderCopyF(impl.renderer, t, &src, &dst);
     } else {
@@ -297,7 +301,14 @@ void RenderDevice::DrawTexture(
             SDL_Color c = ToSdl(tint);
             SDL_SetRenderDrawColor(_impl->renderer, c.r, c.g, c.b, c.a);
             SDL_FRect r{rect.x, rect.y, rect.width, rect.height};
+            // An opaque colour gives the same pixels filled as blended, at a third of the cost.
+            if (c.a == 255) {
+                SDL_SetRenderDrawBlendMode(_impl->renderer, SDL_BLENDMODE_NONE);
+            }
             SDL_RenderFillRectF(_impl->renderer, &r);
+            if (c.a == 255) {
+                SDL_SetRenderDrawBlendMode(_impl->renderer, SDL_BLENDMODE_BLEND);
+            }
             return;
         }
         DrawQuad(Texture(), Corners(rect, rotation, pivot), tint);
@@ -490,6 +501,9 @@ void RenderDevice::DrawGeometry(
     if (t && _impl->RastersTextures()) {
         _impl->Raster(texture.GetPixels(), mesh, triangles);
         return;
+    }
+    if (t) {
+        SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
     }
     std::vector<SDL_Vertex> sdl(mesh.size());
     for (std::size_t i = 0; i < mesh.size(); ++i) {

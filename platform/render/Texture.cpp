@@ -43,6 +43,20 @@ Texture::Impl::~Impl()
     }
 }
 
+bool Texture::Impl::IsOpaque()
+{
+    if (opaqueVersion != version) {
+        const std::uint8_t* data = pixels.Data();
+        const std::size_t bytes = pixels.Bytes().size();
+        opaque = !pixels.IsEmpty();
+        for (std::size_t i = 3; i < bytes && opaque; i += 4) {
+            opaque = data[i] == 255;
+        }
+        opaqueVersion = version;
+    }
+    return opaque;
+}
+
 SDL_Texture* Texture::Impl::UploadFor(SDL_Renderer* renderer, std::uint64_t deviceSerial)
 {
     if (pixels.IsEmpty()) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <unordered_map>
 
 #include "platform/render/Texture.h"
@@ -20,6 +21,11 @@ struct Texture::Impl {
     // Keyed by the device's serial number, which is never reused, so an entry of a
     // destroyed device is recognised and left alone.
     std::unordered_map<std::uint64_t, Upload> uploads;
+    std::optional<std::uint64_t> opaqueVersion;
+    bool opaque = false;
+
+    // Whether every texel is fully opaque, worked out once per version of the pixels.
+    bool IsOpaque();
 
     ~Impl();
     // The device's copy of the pixels, uploaded now if it is missing or stale.
