@@ -62,8 +62,7 @@ void BuildScreen(const Grid& grid)
         rect->SetPivot({0, 1});
         rect->SetSizeDelta({Grid::TILE_WIDTH * scale, Grid::TILE_HEIGHT * scale});
         rect->SetAnchoredPosition({grid.X(i) * scale, -grid.Y(i) * scale});
-        tile->AddComponent<Image>()->SetColor(
-            i % 2 ? Color::FromBytes(235, 238, 242) : Color::FromBytes(59, 130, 246));
+        tile->AddComponent<Image>()->SetColor(i % 2 ? Color::FromBytes(235, 238, 242) : Color::FromBytes(59, 130, 246));
         auto* label = GameObject::Create("Label", tile);
         label->Transform()->SetAnchorMin({0, 0});
         label->Transform()->SetAnchorMax({1, 1});
@@ -117,8 +116,8 @@ public:
             SDL_FRect r{_grid.X(i), _grid.Y(i), Grid::TILE_WIDTH, Grid::TILE_HEIGHT};
             SDL_RenderFillRectF(_renderer, &r);
             SDL_FRect at{std::round(_grid.X(i) + (Grid::TILE_WIDTH - _sizes[i].first) / 2),
-                std::round(_grid.Y(i) + (Grid::TILE_HEIGHT - _sizes[i].second) / 2), static_cast<float>(_sizes[i].first),
-                static_cast<float>(_sizes[i].second)};
+                std::round(_grid.Y(i) + (Grid::TILE_HEIGHT - _sizes[i].second) / 2),
+                static_cast<float>(_sizes[i].first), static_cast<float>(_sizes[i].second)};
             SDL_RenderCopyF(_renderer, _labels[i], nullptr, &at);
         }
         SDL_RenderFlush(_renderer);

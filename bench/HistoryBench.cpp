@@ -74,9 +74,8 @@ const Years& Store(int years)
     const std::string day = std::to_string(DateTime::TicksPerDay);
     const std::string n = "with recursive n(i) as (select 0 union all select i+1 from n where i<";
     db.Execute("begin");
-    db.Execute(n + std::to_string(days - 1) +
-        ") insert into SessionTable (Session, CreatedAtDate) select 1 + i % 5, " + first + " + i * " + day +
-        " from n");
+    db.Execute(n + std::to_string(days - 1) + ") insert into SessionTable (Session, CreatedAtDate) select 1 + i % 5, " +
+        first + " + i * " + day + " from n");
     db.Execute(n + std::to_string(days - 1) + ") insert into SessionAnimTable (Id, Place, Anim) select " + first +
         " + i * " + day + ", 'Good', 'True' from n");
     db.Execute(n + std::to_string(days / 10 - 1) +
@@ -138,7 +137,13 @@ void Report(benchmark::State& state, double program, double baseline, int rounds
     state.counters["ratio"] = program / baseline;
 }
 
-enum class Read { DailyScore, WeeklyScore, AllTimeScore, WeeklySessions, AllTimeSessions };
+enum class Read {
+    DailyScore,
+    WeeklyScore,
+    AllTimeScore,
+    WeeklySessions,
+    AllTimeSessions
+};
 
 void BM_HistoryRead(benchmark::State& state, Read read)
 {
@@ -199,12 +204,12 @@ void BM_HistoryRead(benchmark::State& state, Read read)
     Report(state, ours, bare, rounds);
 }
 
-#define HISTORY_READ(name)                                                                                             \
-    BENCHMARK_CAPTURE(BM_HistoryRead, name, Read::name)                                                                \
-        ->Arg(1)                                                                                                       \
-        ->Arg(10)                                                                                                      \
-        ->Arg(30)                                                                                                      \
-        ->UseManualTime()                                                                                              \
+#define HISTORY_READ(name) \
+    BENCHMARK_CAPTURE(BM_HistoryRead, name, Read::name) \
+        ->Arg(1) \
+        ->Arg(10) \
+        ->Arg(30) \
+        ->UseManualTime() \
         ->Unit(benchmark::kMicrosecond)
 HISTORY_READ(DailyScore);
 HISTORY_READ(WeeklyScore);

@@ -69,8 +69,8 @@ void Fill(const std::filesystem::path& file, int players)
     sqlite3_stmt* doc = nullptr;
     sqlite3_stmt* field = nullptr;
     sqlite3_prepare_v2(db, "INSERT INTO documents (parent, id, data) VALUES (?1, ?2, ?3)", -1, &doc, nullptr);
-    sqlite3_prepare_v2(db, "INSERT INTO field_index (parent, field, rank, value, id) VALUES (?1, ?2, 2, ?3, ?4)", -1,
-        &field, nullptr);
+    sqlite3_prepare_v2(
+        db, "INSERT INTO field_index (parent, field, rank, value, id) VALUES (?1, ?2, 2, ?3, ?4)", -1, &field, nullptr);
     for (int i = 0; i < players; ++i) {
         const DataMap data = ScoreDocument(i);
         const std::string id = "player" + std::to_string(i);
@@ -223,9 +223,4 @@ static void BM_Top30ThroughClient(benchmark::State& state)
     }
     Report(state, program, baseline, rounds);
 }
-BENCHMARK(BM_Top30ThroughClient)
-    ->Arg(10000)
-    ->Arg(100000)
-    ->Arg(1000000)
-    ->UseManualTime()
-    ->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Top30ThroughClient)->Arg(10000)->Arg(100000)->Arg(1000000)->UseManualTime()->Unit(benchmark::kMicrosecond);

@@ -230,6 +230,7 @@ bool RenderDevice::IsHeadless() const { return _impl->surface != nullptr; }
 
 void RenderDevice::BeginFrame(const Color& clear)
 {
+    Font::NextFrame();
     _impl->shown = false;
     _impl->clips.clear();
     _impl->ApplyClip();
