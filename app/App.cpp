@@ -39,6 +39,7 @@
 #include "platform/ui/UiComponents.h"
 #include "platform/ui/UiRenderer.h"
 #include "reminders/RemindersComponents.h"
+#include "session/SessionComponents.h"
 
 namespace {
 
@@ -61,6 +62,7 @@ void RegisterComponents()
     OnlineComponents::Register();
     AdsComponents::Register();
     RemindersComponents::Register();
+    SessionComponents::Register();
 }
 
 // A scene file is a template whose root's children become the scene's roots, woken

@@ -41,11 +41,13 @@ void InputDriver::PointerDown(Vector2 at) { Pointer(InputEventType::PointerDown,
 void InputDriver::PointerMove(Vector2 at) { Pointer(InputEventType::PointerMove, at); }
 void InputDriver::PointerUp(Vector2 at) { Pointer(InputEventType::PointerUp, at); }
 
-void InputDriver::Back()
+void InputDriver::Back() { Press(Key::Back); }
+
+void InputDriver::Press(Key key)
 {
     InputEvent e;
     e.type = InputEventType::KeyDown;
-    e.key = Key::Back;
+    e.key = key;
     EventSystem::Enqueue(e);
 }
 

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "platform/core/Key.h"
 #include "platform/core/Vector2.h"
 
 class GameObject;
@@ -22,6 +23,7 @@ public:
     static void PointerMove(Vector2 at);
     static void PointerUp(Vector2 at);
     static void Back();
+    static void Press(Key key);
     // The application leaving the foreground, and coming back to it.
     static void Pause();
     static void Resume();

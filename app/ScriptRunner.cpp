@@ -22,7 +22,21 @@ struct Syntax {
 };
 
 const Syntax COMMANDS[] = {{"tap", 1}, {"back", 0}, {"type", 1}, {"drag", 3}, {"wait", 1}, {"screenshot", 1},
-    {"expect-text", 2}, {"expect-active", 1}, {"expect-inactive", 1}, {"pause", 0}, {"resume", 0}};
+    {"expect-text", 2}, {"expect-active", 1}, {"expect-inactive", 1}, {"pause", 0}, {"resume", 0}, {"key", 1}};
+
+// The keys a script may press by name.
+const std::pair<const char*, Key> KEYS[] = {{"A", Key::A}, {"L", Key::L}, {"Back", Key::Back}, {"Enter", Key::Enter}};
+
+bool KeyNamed(const std::string& name, Key& key)
+{
+    for (const auto& [n, k] : KEYS) {
+        if (name == n) {
+            key = k;
+            return true;
+        }
+    }
+    return false;
+}
 
 bool Number(const std::string& text, double& out)
 {
@@ -88,6 +102,10 @@ ScriptRunner ScriptRunner::Parse(const std::string& text, const std::string& fil
         }
         if (line.command == "drag" && (!Number(line.args[1], value) || !Number(line.args[2], value))) {
             throw std::runtime_error(where + "expected two distances");
+        }
+        Key key = Key::None;
+        if (line.command == "key" && !KeyNamed(line.args[0], key)) {
+            throw std::runtime_error(where + "expected one of the keys A, L, Back, Enter");
         }
         if (line.command == "type") {
             line.rest = line.text.substr(line.text.find_first_not_of(" \t", line.command.size()));
@@ -185,6 +203,13 @@ bool ScriptRunner::RunCurrent(const Line& line)
     }
     if (c == "type") {
         InputDriver::Type(line.rest);
+        Advance();
+        return false;
+    }
+    if (c == "key") {
+        Key key = Key::None;
+        KeyNamed(line.args[0], key);
+        InputDriver::Press(key);
         Advance();
         return false;
     }

@@ -20,6 +20,7 @@
 //   expect-inactive PATH  the object at PATH is inactive or gone
 //   pause                 the application leaves the foreground
 //   resume                the application comes back to the foreground
+//   key NAME              a key press: A, L, Back or Enter
 // Blank lines and lines starting with # are skipped. Paths run from the scene root
 // ("Canvas/Home/PlayButton").
 class ScriptRunner {

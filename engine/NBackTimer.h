@@ -31,6 +31,8 @@ public:
     void StopCountDown() override;
     // From the start until StopCountDown, through the finish and its wait.
     bool InExam() const override { return _tokenSource != nullptr; }
+    // Once set, the run's result is on its way and nothing stops it.
+    bool FinishBegun() const { return _showFinish; }
 
 private:
     void GameInterval();

@@ -28,6 +28,7 @@ public:
 
     // Scales every source; 0 to 1.
     void SetMasterVolume(float volume);
+    float MasterVolume() const { return _masterVolume; }
 
     // Writes `frames` stereo frames to `out` (2 * frames floats), clamped to -1..1,
     // and moves every playing voice on by that much.

@@ -12,8 +12,9 @@
 
 namespace {
 
-// About 23 ms at 44.1 kHz: short enough that a letter starts with its cell.
-constexpr Uint16 BUFFER_FRAMES = 1024;
+// About 11.6 ms at 44.1 kHz: a letter started in a frame reaches the buffer within
+// that time, so it is heard with its lit cell.
+constexpr Uint16 BUFFER_FRAMES = 512;
 
 void Callback(void* userdata, Uint8* stream, int length)
 {

@@ -1,6 +1,7 @@
 #pragma once
 
-// The keys the interface listens to. Back is Escape on a desktop and the back key on a phone.
+// The keys the interface listens to. Back is Escape on a desktop and the back key on a phone;
+// A and L are the game screen's answer keys on a desktop.
 enum class Key {
     None,
     Back,
@@ -10,5 +11,7 @@ enum class Key {
     Right,
     Delete,
     Home,
-    End
+    End,
+    A,
+    L
 };

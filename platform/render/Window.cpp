@@ -25,6 +25,8 @@ Key KeyOf(SDL_Keycode code)
     case SDLK_DELETE: return Key::Delete;
     case SDLK_HOME: return Key::Home;
     case SDLK_END: return Key::End;
+    case SDLK_a: return Key::A;
+    case SDLK_l: return Key::L;
     default: return Key::None;
     }
 }
@@ -177,8 +179,9 @@ struct Window::Impl {
             if (ev.key == Key::None) {
                 return;
             }
-            // Holding back must not close one screen after another.
-            if (ev.key == Key::Back && e.key.repeat) {
+            // Holding back must not close one screen after another, nor a held
+            // answer key answer trial after trial.
+            if ((ev.key == Key::Back || ev.key == Key::A || ev.key == Key::L) && e.key.repeat) {
                 return;
             }
             break;

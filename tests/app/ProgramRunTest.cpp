@@ -41,6 +41,11 @@ TEST_F(ProgramRun, ScriptTapsAndChecks)
                            "wait 0.25\n"
                            "drag ScreenCanvas/ScreenSplashView/Wordmark 0 400\n"
                            "back\n"
+                           "pause\n"
+                           "wait 0.1\n"
+                           "resume\n"
+                           "key A\n"
+                           "key L\n"
                            "type nothing is focused\n"
                            "expect-active ScreenCanvas/ScreenSplashView\n"
                            "screenshot " +

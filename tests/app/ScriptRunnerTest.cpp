@@ -15,7 +15,8 @@ namespace {
 TEST(ScriptRunner, ABadLineFailsNamingTheFileAndItsNumber)
 {
     const char* bad[] = {"frob", "tap", "tap a b", "type", "back now", "pause 1", "expect-inactive",
-        "expect-text Label", "drag a 1", "drag a x 1", "wait", "wait -1", "wait nan", "wait 1e400", "screenshot"};
+        "expect-text Label", "drag a 1", "drag a x 1", "wait", "wait -1", "wait nan", "wait 1e400", "screenshot",
+        "pause now", "key", "key Q", "key A L"};
     for (const char* line : bad) {
         try {
             ScriptRunner::Parse(std::string("# first\n\ntap Canvas/Ok\n") + line + "\n", "s.txt");

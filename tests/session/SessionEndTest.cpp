@@ -74,7 +74,13 @@ protected:
         return SQLiteDefault::db()->Query<TableSessionStreak>("SELECT * FROM SessionStreakTable ORDER BY CurrentDate");
     }
     static int SessionsToday() { return TableSession::Read(PeriodType::Daily, SERVER_DAY).Session; }
-    std::size_t DailyDocuments() { return StoredIn("Daily", "2024-03-05").size(); }
+    // The backend belongs to the database's worker: read it only once the worker is idle,
+    // or the read races a write still in flight.
+    std::size_t DailyDocuments()
+    {
+        env.database->WaitIdle();
+        return StoredIn("Daily", "2024-03-05").size();
+    }
     static std::string KeyValue(KeyName key) { return TableKeyValue::Read(key, "<none>").Value; }
 
     AnalyticsRecorder recorder;

@@ -171,15 +171,19 @@ TEST_F(WindowTest, KeysMapToTheInterfaceKeys)
     KeyDown(SDLK_LEFT);
     KeyDown(SDLK_RIGHT);
     KeyDown(SDLK_a);
+    KeyDown(SDLK_a, true);
+    KeyDown(SDLK_l);
+    KeyDown(SDLK_b);
     std::vector<Key> keys;
     for (const InputEvent& e : window->PollEvents()) {
         EXPECT_EQ(e.type, InputEventType::KeyDown);
         keys.push_back(e.key);
     }
-    // A held back key acts once; a held backspace keeps deleting.
+    // A held back key acts once, and so does a held answer key; a held backspace keeps
+    // deleting. Other letters are text, not keys.
     EXPECT_EQ(keys,
-        (std::vector<Key>{
-            Key::Back, Key::Back, Key::Backspace, Key::Backspace, Key::Enter, Key::Enter, Key::Left, Key::Right}));
+        (std::vector<Key>{Key::Back, Key::Back, Key::Backspace, Key::Backspace, Key::Enter, Key::Enter, Key::Left,
+            Key::Right, Key::A, Key::L}));
 }
 
 TEST_F(WindowTest, QuitAndResizeAreReported)

@@ -1,0 +1,33 @@
+#pragma once
+
+#include <vector>
+
+#include "platform/core/Vector2.h"
+#include "platform/scene/Component.h"
+#include "platform/scene/Handle.h"
+
+class Button;
+
+// The desktop's answer keys: A for position, L for sound. A key is a tap at the
+// button's centre, pressed in one frame and released in the next, so whatever covers
+// the button (a popup, the loading overlay) takes it, just as it would take a finger.
+class AnswerKeyInput : public Component {
+public:
+    Handle<Button> positionBtn;
+    Handle<Button> soundBtn;
+
+protected:
+    void Update() override;
+    // A press never stays down after its screen has gone.
+    void OnDisable() override { ReleaseAll(); }
+
+private:
+    struct Release {
+        int pointerId;
+        Vector2 at;
+    };
+    void Press(Button* button, int pointerId);
+    void ReleaseAll();
+
+    std::vector<Release> _releases;
+};

@@ -1,0 +1,27 @@
+#pragma once
+
+#include "engine/INBackTimerView.h"
+#include "platform/scene/Component.h"
+#include "platform/scene/Handle.h"
+
+class Slider;
+
+// The progress bar: full at a run's start, it runs down over the played duration.
+class MainTimerView : public Component, public INBackTimerView {
+public:
+    Handle<Slider> slider;
+
+    void Initialize(float duration) override;
+    void StartTimer() override { _start = true; }
+    void StopTimer() override { _start = false; }
+
+    float Remaining() const { return _currentDuration; }
+
+protected:
+    void Update() override;
+
+private:
+    bool _start = false;
+    float _currentDuration = 0;
+    float _velocity = 0;
+};

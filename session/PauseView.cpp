@@ -1,0 +1,131 @@
+#include "session/PauseView.h"
+
+#include <cstdio>
+
+#include "data/TableSetting.h"
+#include "data/ValueText.h"
+#include "frame/PopupManager.h"
+#include "frame/ScreenManager.h"
+#include "frame/SoundManager.h"
+#include "frame/SwipeController.h"
+#include "online/Analytics.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Slider.h"
+#include "platform/ui/Text.h"
+
+std::string PauseView::IntervalText(float interval)
+{
+    char text[32];
+    std::snprintf(text, sizeof text, "%.1f", static_cast<double>(interval));
+    // A locale with a decimal comma must not show one.
+    for (char* c = text; *c; ++c) {
+        if (*c == ',') {
+            *c = '.';
+        }
+    }
+    return text;
+}
+
+void PauseView::Awake()
+{
+    if (continueBtn) {
+        continueBtn->OnClick().AddListener([this] { OnClickContinueButton(); });
+    }
+    if (helpBtn) {
+        helpBtn->OnClick().AddListener([this] { OnClickHelpButton(); });
+    }
+    if (cancelBtn) {
+        cancelBtn->OnClick().AddListener([this] { OnClickCancelButton(); });
+    }
+    if (intervalSlider) {
+        intervalSlider->onValueChanged.AddListener([this](float value) { OnSliderValueChanged(value); });
+    }
+}
+
+void PauseView::Show(IAdBase* adBase, Action callback)
+{
+    adRoulette = adBase;
+    onContinue = std::move(callback);
+    const float interval = TableSetting::Read(TableSetting::INTERVAL, "").ChangeTypeValue<float>();
+    // Opening the popup changes nothing: the first value comes without notice.
+    if (intervalSlider) {
+        intervalSlider->SetValueWithoutNotify(interval * 10);
+    }
+    if (intervalTxt) {
+        intervalTxt->SetText(IntervalText(interval));
+    }
+    if (levelTxt) {
+        levelTxt->SetText("N   =   " + TableSetting::Read(TableSetting::NLEVEL, "").Value);
+    }
+    InstallBack();
+}
+
+void PauseView::InstallBack()
+{
+    SwipeController::OnSwipe(*this, [this] { OnClickContinueButton(); });
+}
+
+void PauseView::Update()
+{
+    // The rules popup takes the back key while it is open; once it has gone, back
+    // means continue again.
+    if (_rulesOpen && !_rules) {
+        _rulesOpen = false;
+        if (!_left) {
+            InstallBack();
+        }
+    }
+}
+
+void PauseView::OnSliderValueChanged(float value)
+{
+    const float interval = value / 10;
+    if (intervalTxt) {
+        intervalTxt->SetText(IntervalText(interval));
+    }
+    TableSetting::Update(TableSetting::INTERVAL, ValueText::FromFloat(interval));
+    Analytics::SendEvent("settings_adjustSpeed");
+    if (auto* sound = SoundManager::Instance()) {
+        sound->PlaySfxOneShot("SfxSwipe", 2);
+    }
+}
+
+bool PauseView::Leave()
+{
+    if (_left) {
+        return false;
+    }
+    _left = true;
+    PopupManager::Hide();
+    return true;
+}
+
+void PauseView::OnClickContinueButton()
+{
+    if (!Leave()) {
+        return;
+    }
+    if (onContinue) {
+        auto action = std::move(onContinue);
+        action();
+    }
+}
+
+void PauseView::OnClickHelpButton()
+{
+    Analytics::SendEvent("rule_pause");
+    _rules = PopupManager::Instance()->ShowPopup(PopupManager::HELP_NAME, PopupManager::POPUP_FOLDER);
+    _rulesOpen = static_cast<bool>(_rules);
+}
+
+void PauseView::OnClickCancelButton()
+{
+    if (!Leave()) {
+        return;
+    }
+    // No ad is handed in by the game screen; the session is dropped without a record.
+    if (auto* screens = ScreenManager::Instance()) {
+        screens->ShowScreen(ScreenName::Home);
+    }
+    Analytics::SendEvent("cancel_pause");
+}

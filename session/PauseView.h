@@ -1,0 +1,52 @@
+#pragma once
+
+#include <functional>
+
+#include "platform/scene/Component.h"
+#include "platform/scene/Handle.h"
+
+class Button;
+class GameObject;
+class IAdBase;
+class Slider;
+class Text;
+
+// The popup of a paused game: continue from the first trial, change the interval, read
+// the rules, or quit to the home screen.
+class PauseView : public Component {
+public:
+    using Action = std::function<void()>;
+
+    Handle<Text> levelTxt;
+    Handle<Button> continueBtn;
+    Handle<Button> helpBtn;
+    Handle<Button> cancelBtn;
+    // In tenths of a second.
+    Handle<Slider> intervalSlider;
+    Handle<Text> intervalTxt;
+    Action onContinue;
+    IAdBase* adRoulette = nullptr;
+
+    void Show(IAdBase* adBase, Action callback);
+    void OnSliderValueChanged(float value);
+    void OnClickContinueButton();
+    void OnClickHelpButton();
+    void OnClickCancelButton();
+
+    // "1.5": one decimal, whatever the locale.
+    static std::string IntervalText(float interval);
+
+protected:
+    void Awake() override;
+    void Update() override;
+
+private:
+    // The popup leaves once, by continue or by cancel, even when a tap and the back key
+    // come in one frame: a second Hide would close what lies below.
+    bool Leave();
+    void InstallBack();
+
+    bool _left = false;
+    Handle<::GameObject> _rules;
+    bool _rulesOpen = false;
+};

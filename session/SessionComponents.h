@@ -1,0 +1,7 @@
+#pragma once
+
+// Puts the game screens' components into the template registry.
+class SessionComponents {
+public:
+    static void Register();
+};
