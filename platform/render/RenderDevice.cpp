@@ -74,9 +74,9 @@ void Copy(RenderDevice::Impl& impl, SDL_Texture* t, const Texture& texture, cons
         impl.Raster(texture.GetPixels(), v, indices);
         return;
     }
-    // A picture with no see-through texel, drawn untinted in alpha, covers what lies
-    // under it: copying it is the same picture at a third of the blend's cost.
-    const bool opaque = tint.ToColor32().a == 255 && texture.GetImpl()->IsOpaque();
+    // A part of a picture with no see-through texel, drawn untinted in alpha, covers what
+    // lies under it: copying it is the same picture at a third of the blend's cost.
+    const bool opaque = tint.ToColor32().a == 255 && texture.GetImpl()->IsOpaque(src.x, src.y, src.w, src.h);
     SDL_SetTextureBlendMode(t, opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
     if (flip == 0) {
         SDL_RenderCopyF(impl.renderer, t, &src, &dst);
