@@ -13,7 +13,6 @@
 #include <vector>
 
 #include "platform/core/AppInfo.h"
-#include "platform/core/Resources.h"
 #include "platform/render/SdlRuntime.h"
 #include "platform/render/SurfacePixels.h"
 
@@ -43,7 +42,6 @@ std::string RunKey(std::string_view text, int size, FontStyle style)
 
 struct Font::Impl {
     std::filesystem::path path;
-    std::string data;
     std::map<std::pair<int, int>, TTF_Font*> faces;
 
     struct CachedRun {
@@ -71,9 +69,10 @@ struct Font::Impl {
         if (it != faces.end()) {
             return it->second;
         }
-        // Each face reads the file from memory through its own stream.
-        SDL_RWops* rw = SDL_RWFromConstMem(data.data(), static_cast<int>(data.size()));
-        TTF_Font* face = TTF_OpenFontIndexRW(rw, 1, size, 0);
+        // Each face reads the file through its own stream, only the parts it needs: the
+        // whole family is megabytes, which reading up front made most of the start.
+        SDL_RWops* rw = SDL_RWFromFile(path.c_str(), "rb");
+        TTF_Font* face = rw ? TTF_OpenFontIndexRW(rw, 1, size, 0) : nullptr;
         if (!face) {
             throw std::runtime_error("Could not open font " + path.string() + ": " + TTF_GetError());
         }
@@ -105,12 +104,15 @@ Font::Font(const std::filesystem::path& path) : _impl(std::make_unique<Impl>())
 {
     SdlRuntime::EnsureFonts();
     _impl->path = path;
-    try {
-        _impl->data = Resources::ReadFile(path);
-    } catch (const std::exception& e) {
-        throw std::runtime_error("Could not read font " + path.string() + ": " + e.what());
+    std::error_code ec;
+    if (std::filesystem::is_directory(path, ec)) {
+        throw std::runtime_error("Could not read font " + path.string() + ": it is a folder");
     }
-    if (_impl->data.empty()) {
+    const auto size = std::filesystem::file_size(path, ec);
+    if (ec) {
+        throw std::runtime_error("Could not read font " + path.string() + ": " + ec.message());
+    }
+    if (size == 0) {
         throw std::runtime_error("Could not read font " + path.string() + ": the file is empty");
     }
     _impl->Face(12, FontStyle::Normal);
