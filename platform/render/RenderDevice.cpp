@@ -524,7 +524,20 @@ void RenderDevice::DrawText(const TextLayout& layout, Vector2 origin, const Colo
     if (!font) {
         return;
     }
+    // Runs wholly outside what can be drawn are passed over before they are rasterised or
+    // looked up, as a long list's labels below the screen are. The margin of a line's
+    // height keeps glyphs that reach past their advance.
+    int w = 0, h = 0;
+    SDL_GetRendererOutputSize(_impl->renderer, &w, &h);
+    RectF visible =
+        _impl->clips.empty() ? RectF{0, 0, static_cast<float>(w), static_cast<float>(h)} : _impl->clips.back();
     for (const TextRun& run : layout.Runs()) {
+        const float left = origin.x + run.x, top = origin.y + run.y;
+        const float margin = run.height;
+        if (left - margin > visible.Right() || left + run.width + margin < visible.x ||
+            top - margin > visible.Bottom() || top + run.height + margin < visible.y) {
+            continue;
+        }
         Texture t = font->RenderRun(run.text, run.fontSize, run.style);
         if (!t) {
             continue;
