@@ -1,22 +1,47 @@
 #include "home/HomeComponents.h"
 
-#include "frame/FilterBtnGroup.h"
+#include "home/HelpView.h"
+#include "home/HomeStartRemind.h"
+#include "home/HomeView.h"
+#include "home/LevelChangerView.h"
 #include "home/ProfileView.h"
-#include "home/SettingCorrection.h"
-#include "home/SettingRemindView.h"
-#include "home/SettingSFX.h"
-#include "home/SettingSFXSlider.h"
-#include "home/SettingView.h"
+#include "home/ScreenSplashView.h"
+#include "home/VersionView.h"
 #include "platform/scene/ComponentRegistry.h"
-#include "platform/scene/FieldReader.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RawImage.h"
-#include "platform/ui/Slider.h"
+#include "platform/ui/ScrollRect.h"
 #include "platform/ui/Text.h"
 
 void HomeComponents::Register()
 {
+    ComponentRegistry::Register<ScreenSplashView>("ScreenSplashView");
+    ComponentRegistry::Register<VersionView>("VersionView");
+    ComponentRegistry::Register<HomeView>("HomeView", [](HomeView& v, FieldReader& f) {
+        f.Ref("playGameBtn", v.playGameBtn);
+        f.Ref("changerView", v.changerView);
+        f.Ref("leaderboardBtn", v.leaderboardBtn);
+        f.Ref("settingBtn", v.settingBtn);
+        f.Ref("helpBtn", v.helpBtn);
+        f.Ref("reviewBtn", v.reviewBtn);
+        f.Ref("contactBtn", v.contactBtn);
+        f.Ref("profileBtn", v.profileBtn);
+        f.Object("dailyMission", v.dailyMission);
+        f.Object("tutorialGuide", v.tutorialGuide);
+    });
+    ComponentRegistry::Register<LevelChangerView>("LevelChangerView", [](LevelChangerView& v, FieldReader& f) {
+        f.Ref("nLevelTxt", v.nLevelTxt);
+        f.Ref("prevBtn", v.prevBtn);
+        f.Ref("nextBtn", v.nextBtn);
+    });
+    ComponentRegistry::Register<HomeStartRemind>("HomeStartRemind");
+    ComponentRegistry::Register<HelpView>("HelpView", [](HelpView& v, FieldReader& f) {
+        f.Ref("backBtn", v.backBtn);
+        f.Ref("videoBtn", v.videoBtn);
+        f.RefList("helpViews", v.helpViews);
+        f.Ref("scrollHelp", v.scrollHelp);
+    });
     ComponentRegistry::Register<ProfileView>("ProfileView", [](ProfileView& v, FieldReader& f) {
         f.Ref("rawImage", v.rawImage);
         f.Ref("selectImageBtn", v.selectImageBtn);
@@ -35,33 +60,5 @@ void HomeComponents::Register()
         f.Ref("duration", v.duration);
         f.Ref("interval", v.interval);
         f.Ref("scoreNLevel", v.scoreNLevel);
-    });
-    ComponentRegistry::Register<SettingView>("SettingView", [](SettingView& v, FieldReader& f) {
-        f.Ref("backBtn", v.backBtn);
-        f.Ref("nameTxt", v.nameTxt);
-        f.Ref("nameBtn", v.nameBtn);
-        f.Ref("intervalSlider", v.intervalSlider);
-        f.Ref("intervalValue", v.intervalValue);
-        f.Ref("durationSlider", v.durationSlider);
-        f.Ref("durationValue", v.durationValue);
-        f.Ref("remindView", v.remindView);
-        f.Ref("languageGroup", v.languageGroup);
-        f.Ref("privacyOptionBtn", v.privacyOptionBtn);
-        f.Ref("contactButton", v.contactButton);
-        f.Ref("reviewButton", v.reviewButton);
-    });
-    ComponentRegistry::Register<SettingRemindView>("SettingRemindView", [](SettingRemindView& v, FieldReader& f) {
-        f.Ref("timeGroup", v.timeGroup);
-        f.Ref("btnGroup", v.btnGroup);
-        f.Ref("btnTimeEdit", v.btnTimeEdit);
-        f.Ref("timeTxt", v.timeTxt);
-    });
-    ComponentRegistry::Register<SettingCorrection>(
-        "SettingCorrection", [](SettingCorrection& c, FieldReader& f) { f.Ref("btnGroup", c.btnGroup); });
-    ComponentRegistry::Register<SettingSFX>(
-        "SettingSFX", [](SettingSFX& c, FieldReader& f) { f.Ref("btnGroup", c.btnGroup); });
-    ComponentRegistry::Register<SettingSFXSlider>("SettingSFXSlider", [](SettingSFXSlider& c, FieldReader& f) {
-        f.Ref("text", c.text);
-        f.Ref("slider", c.slider);
     });
 }

@@ -1,6 +1,6 @@
 #pragma once
 
-// Registers home's components for templates; called once at start-up.
+// Registers the home screens' components for templates; called once at start-up.
 class HomeComponents {
 public:
     static void Register();

@@ -1,10 +1,6 @@
 #pragma once
 
-#include "data/TableSetting.h"
-#include "home/SettingOnOff.h"
+#include "home/GamePanelCorrection.h"
 
-// Whether a missed match flashes in its own colour in the game.
-class SettingCorrection : public SettingOnOff {
-public:
-    SettingCorrection() : SettingOnOff(TableSetting::ENABLE_CORRECTION) {}
-};
+// The one-page view's correction switch: the game panel's, standing on its own.
+class SettingCorrection : public GamePanelCorrection {};

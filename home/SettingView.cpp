@@ -1,10 +1,9 @@
 #include "home/SettingView.h"
 
-#include <cstdio>
-
 #include "ads/AdBanner.h"
 #include "ads/AdPool.h"
 #include "ads/ConsentWrapper.h"
+#include "data/SettingJobQueue.h"
 #include "data/TableSetting.h"
 #include "data/TableUser.h"
 #include "data/ValueText.h"
@@ -13,9 +12,10 @@
 #include "frame/SoundManager.h"
 #include "frame/SwipeController.h"
 #include "home/ExternalAppReview.h"
-#include "home/LanguageChoice.h"
+#include "home/GroupLanguage.h"
+#include "home/GroupPrivacy.h"
+#include "home/GroupSupport.h"
 #include "home/NicknameEditor.h"
-#include "home/SettingJobs.h"
 #include "home/SettingRemindView.h"
 #include "home/TopPopup.h"
 #include "localisation/LocalizeManager.h"
@@ -29,19 +29,6 @@
 #include "platform/ui/Text.h"
 
 namespace {
-
-// "2.5": one decimal, whatever the locale.
-std::string OneDecimal(float value)
-{
-    char text[32];
-    std::snprintf(text, sizeof text, "%.1f", static_cast<double>(value));
-    for (char* c = text; *c; ++c) {
-        if (*c == ',') {
-            *c = '.';
-        }
-    }
-    return text;
-}
 
 void PlaySwipe()
 {
@@ -65,12 +52,12 @@ void SettingView::Awake()
         nameBtn->OnClick().AddListener([this] { EditNickname(); });
     }
     // What an earlier view posted lands before this one reads it.
-    SettingJobs::WaitIdle();
+    SettingJobQueue::WaitIdle();
     const float interval = TableSetting::Read(TableSetting::INTERVAL, "").ChangeTypeValue<float>();
     const int duration = TableSetting::Read(TableSetting::DURATION, "").ChangeTypeValue<int>();
     // Each slider takes its first value before it listens, so opening stores nothing.
     if (intervalValue) {
-        intervalValue->SetText(OneDecimal(interval));
+        intervalValue->SetText(ValueText::OneDecimal(interval));
     }
     if (intervalSlider) {
         intervalSlider->SetValueWithoutNotify(interval * 10);
@@ -89,7 +76,7 @@ void SettingView::Awake()
     if (languageGroup) {
         // The mark follows the interface language: a fresh install in Chinese keeps the
         // English letter voice, and a mark on English would tell the player otherwise.
-        languageGroup->Set(LanguageChoice::ValueOf(LocalizeManager::GetNowSetting()));
+        languageGroup->Set(GroupLanguage::ValueOf(LocalizeManager::GetNowSetting()));
         languageGroup->AddListener([this](FilterBtnGroup* group, const std::string& value) { Listen(group, value); });
     }
     if (privacyOptionBtn) {
@@ -112,16 +99,7 @@ void SettingView::Start()
 {
     LocalizeManager::AddObserver(*this);
     _observing = true;
-    Handle<SettingView> self(this);
-    _consent = std::make_unique<ConsentWrapper>(nullptr, nullptr, [self](bool show) {
-        if (!self || !self->privacyOptionBtn) {
-            return;
-        }
-        if (auto* row = self->privacyOptionBtn->GameObject()->Parent()) {
-            row->SetActive(show);
-        }
-    });
-    _consent->LoadAndShowConsentIfRequired();
+    _consent = GroupPrivacy::WatchRow(privacyOptionBtn);
     // Escape must leave the view, not quit from the screen underneath; once the view
     // has gone, that screen's own back action holds again.
     SwipeController::OnSwipeOver(*this, [this] { OnBackKey(); });
@@ -183,10 +161,10 @@ void SettingView::IntervalChange(float value)
 {
     const float interval = value / 10;
     if (intervalValue) {
-        intervalValue->SetText(OneDecimal(interval));
+        intervalValue->SetText(ValueText::OneDecimal(interval));
     }
     const std::string stored = ValueText::FromFloat(interval);
-    SettingJobs::Post([stored] {
+    SettingJobQueue::Post([stored] {
         TableSetting::Update(TableSetting::INTERVAL, stored);
         Analytics::SendEvent("settings_adjustSpeed");
     });
@@ -199,18 +177,18 @@ void SettingView::DurationChange(float value)
         durationValue->SetText(ValueText::FromFloat(value));
     }
     const std::string stored = std::to_string(static_cast<int>(value));
-    SettingJobs::Post([stored] {
+    SettingJobQueue::Post([stored] {
         TableSetting::Update(TableSetting::DURATION, stored);
         Analytics::SendEvent("settings_adjustDuration");
     });
     PlaySwipe();
 }
 
-void SettingView::Listen(FilterBtnGroup*, const std::string& value) { LanguageChoice::Apply(value); }
+void SettingView::Listen(FilterBtnGroup*, const std::string& value) { GroupLanguage::SetLanguage(value); }
 
 void SettingView::ShowPrivacyOption() { ConsentWrapper::ConsentShowPrivacyOptions(); }
 
-void SettingView::ShowContact() { UrlOpener::OpenURL("mailto:" + AppConfig::GetString(SUPPORT_MAIL_KEY)); }
+void SettingView::ShowContact() { UrlOpener::OpenURL("mailto:" + AppConfig::GetString(GroupSupport::SUPPORT_MAIL)); }
 
 void SettingView::ShowReview() { ExternalAppReview().ShowReview(); }
 

@@ -21,7 +21,6 @@ class SettingView : public Component, public ILocalizeObserver {
 public:
     static constexpr const char* TEMPLATE_NAME = "PopupSettingOnePageView";
     static constexpr const char* AD_NAME = "ad_setting";
-    static constexpr const char* SUPPORT_MAIL_KEY = "support.settingsMail";
 
     std::function<void()> BackCallback;
 

@@ -9,11 +9,13 @@
 #include "data/TableSetting.h"
 #include "data/ValueText.h"
 #include "frame/PopupManager.h"
-#include "home/SettingJobs.h"
+#include "data/SettingJobQueue.h"
+#include "home/GroupSupport.h"
 #include "home/SettingRemindView.h"
 #include "home/SettingView.h"
 #include "localisation/LocalizeManager.h"
 #include "platform/cloud/AnalyticsRecorder.h"
+#include "platform/core/AppConfig.h"
 #include "platform/device/DeviceLog.h"
 #include "platform/device/NotificationsKit.h"
 #include "platform/scene/GameObject.h"
@@ -150,7 +152,7 @@ TEST_F(OnePageSettings, OpeningStoresNothingAndTheSlidersStoreTheLastValueInOrde
     const std::string duration = Setting(TableSetting::DURATION);
     const auto eventsBefore = analytics.Names().size();
     Open();
-    SettingJobs::WaitIdle();
+    SettingJobQueue::WaitIdle();
     EXPECT_EQ(Setting(TableSetting::INTERVAL), interval);
     EXPECT_EQ(Setting(TableSetting::DURATION), duration);
     EXPECT_EQ(analytics.Names().size(), eventsBefore);
@@ -165,7 +167,7 @@ TEST_F(OnePageSettings, OpeningStoresNothingAndTheSlidersStoreTheLastValueInOrde
         durationSlider->SetValue(v);
     }
     EXPECT_EQ(app->TextOf(PANEL + "DurationHeader/Value"), "33");
-    SettingJobs::WaitIdle();
+    SettingJobQueue::WaitIdle();
     EXPECT_EQ(Setting(TableSetting::INTERVAL), "2.5");
     EXPECT_EQ(Setting(TableSetting::DURATION), "33");
     EXPECT_EQ(Count("settings_adjustSpeed"), 3u);
@@ -173,7 +175,7 @@ TEST_F(OnePageSettings, OpeningStoresNothingAndTheSlidersStoreTheLastValueInOrde
 
     // A drag through the real input path lands on a whole tenth.
     ASSERT_TRUE(app->Drag(PANEL + "IntervalSlider/Handle Slide Area/Handle", 200, 0));
-    SettingJobs::WaitIdle();
+    SettingJobQueue::WaitIdle();
     EXPECT_EQ(Setting(TableSetting::INTERVAL), ValueText::FromFloat(slider->Value() / 10));
 }
 
@@ -250,7 +252,7 @@ TEST_F(OnePageSettings, WithoutPrivacyOptionsTheRowHidesAndContactMailsSupport)
     EXPECT_FALSE(app->IsActive(PANEL + "PrivacyRow"));
     ASSERT_TRUE(app->Tap(PANEL + "Support/ContactButton"));
     DeviceLog::RemoveSink(sink);
-    EXPECT_EQ(urls, std::vector<std::string>{"mailto:support@brimvale.app"});
+    EXPECT_EQ(urls, std::vector<std::string>{"mailto:" + AppConfig::GetString(GroupSupport::SUPPORT_MAIL)});
     ASSERT_TRUE(app->Tap(PANEL + "BackButton"));
     app->RunFrames(2);
     EXPECT_EQ(app->Find(VIEW), nullptr);
