@@ -42,7 +42,7 @@ void PauseView::Awake()
     }
 }
 
-void PauseView::Show(IAdBase* adBase, Action callback)
+void PauseView::Show(IAdBase<>* adBase, Action callback)
 {
     adRoulette = adBase;
     onContinue = std::move(callback);
