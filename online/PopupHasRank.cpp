@@ -3,22 +3,8 @@
 #include <utility>
 
 #include "frame/PopupManager.h"
+#include "online/PopupLeaderboardView.h"
 #include "platform/ui/Button.h"
-
-namespace {
-
-// The daily ranking by points, scrolled once to the player; `end` runs when it is left.
-// Until the leaderboard popup exists, nothing opens and the player goes on at once.
-void OpenDailyLeaderboard(std::function<void()> end)
-{
-    if (!PopupManager::Instance()->ShowPopup(PopupManager::LEADERBOARD_NAME, PopupManager::POPUP_FOLDER)) {
-        if (end) {
-            end();
-        }
-    }
-}
-
-} // namespace
 
 void PopupHasRank::OnCreate()
 {
@@ -47,7 +33,8 @@ void PopupHasRank::ShowLeaderboard()
     }
     auto end = std::move(noCallback);
     PopupManager::Hide();
-    OpenDailyLeaderboard(std::move(end));
+    // Scrolled once to the player; its back button hands the player back to the opener.
+    PopupManager::ShowLeaderboard<PopupLeaderboardView>(PeriodType::Daily, ScoreType::Points, std::move(end), true);
 }
 
 void PopupHasRank::Cancel()

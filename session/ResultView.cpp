@@ -26,10 +26,7 @@
 namespace {
 
 // The settings popup over the result screen, with no callback.
-void OpenSettings()
-{
-    PopupManager::Instance()->ShowPopup(PopupManager::SETTING_NAME, PopupManager::POPUP_FOLDER);
-}
+void OpenSettings() { PopupManager::Instance()->ShowPopup(PopupManager::SETTING_NAME, PopupManager::POPUP_FOLDER); }
 
 void ShowScreen(ScreenName name)
 {
@@ -124,7 +121,8 @@ void ResultView::Show(std::shared_ptr<ExamResult> result)
     SetText(positionMissTxt, CountText(score.Position.Miss));
     SetText(nLevelTxt, "N   =   " + TableSetting::Read(TableSetting::NLEVEL, "").Value);
     SetText(durationTxt, std::to_string(NBackSettings::Duration()));
-    SetText(intervalTxt, PauseView::IntervalText(TableSetting::Read(TableSetting::INTERVAL, "").ChangeTypeValue<float>()));
+    SetText(
+        intervalTxt, PauseView::IntervalText(TableSetting::Read(TableSetting::INTERVAL, "").ChangeTypeValue<float>()));
     if (effectPerfect) {
         effectPerfect->SetActive(examResult->ShouldLevelUp());
     }

@@ -27,8 +27,7 @@ public:
     static std::string ShareText();
 
 private:
-    static Task<void> Share(
-        std::shared_ptr<bool> capturing, std::function<void()> onFinish, CancellationToken token);
+    static Task<void> Share(std::shared_ptr<bool> capturing, std::function<void()> onFinish, CancellationToken token);
 
     std::shared_ptr<bool> _capturingScreen = std::make_shared<bool>(false);
 };

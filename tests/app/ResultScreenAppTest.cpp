@@ -43,6 +43,7 @@ const std::string HOME = AREA + "/HomeButton";
 const std::string SHARE = AREA + "/ShareButton";
 const std::string RANK = "PopupCanvas/PopupShowHasRank";
 const std::string COVER = "AdsKitCanvas/Interstitial";
+const std::string LEADERBOARD = "PopupCanvas/PopUpLeaderboardView";
 
 // Answers the offer of today's board when it comes, as a player who declines it.
 void DeclineRankOffer(HeadlessApp& app)
@@ -104,15 +105,14 @@ private:
 std::string Today() { return DateTime::Now().ToString("yyyy-MM-dd"); }
 
 // A data folder whose player is "me" on today's board with `points`, beside a rival.
-std::string BoardSeed(float points, std::optional<int> announced = std::nullopt, const std::string& extraStore = "")
+std::string BoardSeed(float points, std::optional<int> announced = std::nullopt)
 {
     nlohmann::json seed;
-    seed["store"]["UserTable"] = nlohmann::json::array({{{"Id", 1}, {"DocumentId", "me"}, {"Nickname", "Me"}}});
-    if (!extraStore.empty()) {
-        seed["store"]["KeyValueTable"] = nlohmann::json::array({{{"Key", "result_count"}, {"Value", extraStore}}});
-    }
+    seed["store"]["UserTable"] = nlohmann::json::array({{{"Id", 1}, {"DocumentId", "me"}, {"Nickname", "Rowan"}}});
+    // The board opens straight on the ranking, without asking for a nickname.
+    seed["store"]["SettingTable"] = nlohmann::json::array({{{"Name", "inputted_nickname_done"}, {"Value", "True"}}});
     seed["cloud"]["Leaderboard/Daily/" + Today()] = {
-        {"me", {{"Points", points}, {"Nickname", "Me"}}}, {"rival", {{"Points", 900}, {"Nickname", "Rival"}}}};
+        {"me", {{"Points", points}, {"Nickname", "Rowan"}}}, {"rival", {{"Points", 900}, {"Nickname", "Rival"}}}};
     if (announced) {
         seed["prefs"][RankChecker::Key(DateTime::Now())] = *announced;
     }
@@ -183,7 +183,8 @@ int StoredDocuments(const std::filesystem::path& dataDir, const std::string& par
 {
     sqlite3* db = nullptr;
     const auto file = dataDir / "cloud" / "documents.db";
-    if (!std::filesystem::exists(file) || sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) {
+    if (!std::filesystem::exists(file) ||
+        sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) {
         sqlite3_close(db);
         return 0;
     }
@@ -227,7 +228,8 @@ TEST_P(ResultExit, ThePlayButtonsSetTheNOfTheNextGame)
     EXPECT_TRUE(app.IsActive(KEEP)) << "N is about to change, so N can also be kept";
     EXPECT_EQ(app.IsActive(AREA + "/LevelUp"), c.pass);
     EXPECT_EQ(app.TextOf(PLAY + "/Label"),
-        LocalizeManager::GetText(c.pass ? EnumLocalizeName::RESULT_BUTTON_LEVELUP : EnumLocalizeName::RESULT_BUTTON_LEVELDOWN));
+        LocalizeManager::GetText(
+            c.pass ? EnumLocalizeName::RESULT_BUTTON_LEVELUP : EnumLocalizeName::RESULT_BUTTON_LEVELDOWN));
 
     ASSERT_TRUE(app.Tap(c.keep ? KEEP : PLAY));
     ASSERT_TRUE(OnGame(app));
@@ -370,10 +372,17 @@ TEST_P(RankOffer, ComesOnlyWhenTheRoundedPointsRiseAboveTheDaysAnnouncedOnes)
     EXPECT_EQ(DevicePrefs::GetInt(RankChecker::Key(DateTime::Now()), -1), c.stored);
     if (c.popup) {
         EXPECT_EQ(Gauge(app), 0) << "the gauge waits for the popup";
+        // OK leads to today's board; the screen goes on when the board is left.
         ASSERT_TRUE(app.Tap(RANK + "/OkButton"));
+        ASSERT_TRUE(app.RunUntil([&] { return app.IsActive(LEADERBOARD); }, 30));
+        EXPECT_FALSE(app.IsActive(RANK));
+        app.RunFor(1);
+        EXPECT_EQ(Gauge(app), 0) << "the gauge waits for the board";
+        ASSERT_TRUE(app.Tap(LEADERBOARD + "/Panel/BackButton"));
     }
     app.RunFor(1.6);
     EXPECT_FALSE(app.IsActive(RANK));
+    EXPECT_FALSE(app.IsActive(LEADERBOARD));
     EXPECT_NEAR(Gauge(app), result->Score().Percentage() / 100, 1e-4);
 }
 
