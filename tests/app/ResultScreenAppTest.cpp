@@ -481,6 +481,41 @@ TEST(ResultScreen, TheReviewIsAskedOnceTheStoredCountReachesThreeFromAFreshInsta
     }
 }
 
+struct ReviewCase {
+    const char* name;
+    const char* stored; // the count before this result; null for none
+    bool passed;
+    bool review;
+    const char* after;
+};
+
+class ReviewAtCount : public testing::TestWithParam<ReviewCase> {};
+
+TEST_P(ReviewAtCount, ComesWhenTheCountReadBeforeThisResultLeavesThreeByTwentyAndTheSessionPassed)
+{
+    const ReviewCase& c = GetParam();
+    nlohmann::json seed = nlohmann::json::object();
+    if (c.stored) {
+        seed["store"]["KeyValueTable"] = nlohmann::json::array({{{"Key", "result_count"}, {"Value", c.stored}}});
+    }
+    HeadlessApp app(seed.dump(), {});
+    ASSERT_TRUE(app.RunToFirstScreen());
+    TableSetting::Update(TableSetting::NLEVEL, "2");
+    TableSetting::Update(TableSetting::DURATION, "20");
+    KitCalls review("review");
+    ShowResult(app, c.passed ? Scored(5, 0, 5, 0) : Scored(1, 4, 1, 4));
+    app.RunFor(1);
+    EXPECT_EQ(review.Count("request:ok"), c.review ? 1 : 0);
+    EXPECT_EQ(TableKeyValue::Read(KeyName::ResultCount, "").Value, c.after);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, ReviewAtCount,
+    testing::Values(ReviewCase{"ThreePassed", "3", true, true, "4"}, ReviewCase{"ThreeFailed", "3", false, false, "4"},
+        ReviewCase{"TwentyThreePassed", "23", true, true, "24"}, ReviewCase{"FourPassed", "4", true, false, "5"},
+        ReviewCase{"EmptyCountsAsNothing", "", true, false, "1"},
+        ReviewCase{"UnreadableCountsAsNothing", "many", true, false, "1"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 // ---- Sharing ------------------------------------------------------------------------------
 
 TEST(ResultScreen, EachShareHandsOverAFreshPictureAndAPressDuringACaptureSharesNothingMore)
