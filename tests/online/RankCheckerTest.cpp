@@ -12,8 +12,18 @@ TEST(RankChecker, RoundsHalvesToEvenAndReadsBrokenFiguresAsNothing)
         float points;
         int rounded;
     } cases[] = {
-        {812.5f, 812}, {813.5f, 814}, {812.4f, 812}, {812.6f, 813}, {2.5f, 2}, {3.5f, 4}, {0.4f, 0}, {0.5f, 0},
-        {std::nanf(""), 0}, {inf, 0}, {-inf, 0}, {3e9f, std::numeric_limits<int>::max()},
+        {812.5f, 812},
+        {813.5f, 814},
+        {812.4f, 812},
+        {812.6f, 813},
+        {2.5f, 2},
+        {3.5f, 4},
+        {0.4f, 0},
+        {0.5f, 0},
+        {std::nanf(""), 0},
+        {inf, 0},
+        {-inf, 0},
+        {3e9f, std::numeric_limits<int>::max()},
         {-3e9f, std::numeric_limits<int>::min()},
     };
     for (const auto& c : cases) {
