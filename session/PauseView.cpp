@@ -29,7 +29,7 @@ void PauseView::Awake()
     }
 }
 
-void PauseView::Show(IAdBase* adBase, Action callback)
+void PauseView::Show(IAdBase<>* adBase, Action callback)
 {
     adRoulette = adBase;
     onContinue = std::move(callback);
