@@ -14,6 +14,7 @@
 #include "platform/scene/GameObject.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RawImage.h"
+#include "tests/home/SettledHome.h"
 #include "tests/support/HeadlessApp.h"
 #include "tests/support/TempDir.h"
 
@@ -55,17 +56,14 @@ protected:
         ::unsetenv("BRIMVALE_DEVICE_GALLERY_FOLDER");
     }
 
-    void Boot(const std::string& seed = "{}")
-    {
-        app = std::make_unique<HeadlessApp>(seed, AppOptions{});
-        ASSERT_TRUE(app->RunToFirstScreen());
-    }
+    void Boot(const std::string& seed = "{}") { app = settled::BootToHome(seed); }
 
-    // The home screen's profile button does this.
+    // Through the home screen's profile button.
     void Open()
     {
-        ASSERT_TRUE(PopupManager::Instance()->ShowPopup(ProfileView::TEMPLATE_NAME, PopupManager::POPUP_FOLDER));
+        ASSERT_TRUE(app->Tap(settled::HOME + "/SafeArea/ProfileButton"));
         app->RunFrames(1);
+        ASSERT_TRUE(app->IsActive(PROFILE));
     }
 
     std::string Text(const std::string& path) const { return app->TextOf(PANEL + path); }
@@ -209,7 +207,8 @@ TEST_F(Profile, APickedPictureIsStoredScaledDownAndSurvivesARestart)
     app.reset();
     SQLiteDefault::CloseForTests();
     app = std::make_unique<HeadlessApp>(HeadlessApp::Folder{kept.Path()});
-    ASSERT_TRUE(app->RunToFirstScreen());
+    ASSERT_TRUE(app->RunUntil([&] { return app->IsActive(settled::HOME); }, 600));
+    app->RunFor(0.5);
     Open();
     ASSERT_TRUE(Picture()->GetTexture());
     EXPECT_EQ(Picture()->GetTexture().GetPixels().At(5, 5), (Color32{10, 200, 30, 255}));
@@ -269,7 +268,9 @@ TEST_F(Profile, TheBackButtonAndTheBackKeyInOneFrameCloseOnlyTheProfile)
     Boot();
     ASSERT_TRUE(PopupManager::Show("ConfirmViewOk", PopupManager::CONFIRM_FOLDER));
     app->RunFrames(1);
-    Open();
+    // The dialog covers the home screen's button.
+    ASSERT_TRUE(PopupManager::Instance()->ShowPopup(ProfileView::TEMPLATE_NAME, PopupManager::POPUP_FOLDER));
+    app->RunFrames(1);
     PopupManager::Instance()->Actives().back()->GetComponent<ProfileView>()->OnBack();
     app->Back();
     app->RunFrames(2);

@@ -5,11 +5,11 @@
 #include <memory>
 
 #include "data/KeyName.h"
+#include "data/SettingJobQueue.h"
 #include "data/TableKeyValue.h"
 #include "data/TableSetting.h"
 #include "data/ValueText.h"
 #include "frame/PopupManager.h"
-#include "data/SettingJobQueue.h"
 #include "home/GroupSupport.h"
 #include "home/SettingRemindView.h"
 #include "home/SettingView.h"
@@ -21,6 +21,7 @@
 #include "platform/scene/GameObject.h"
 #include "platform/ui/Slider.h"
 #include "reminders/PopupTimerSimple.h"
+#include "tests/home/SettledHome.h"
 #include "tests/support/HeadlessApp.h"
 
 namespace {
@@ -41,12 +42,7 @@ protected:
         }
     }
 
-    void Boot(const std::string& seed = "{}")
-    {
-        app = std::make_unique<HeadlessApp>(seed, AppOptions{});
-        ASSERT_TRUE(app->RunToFirstScreen());
-        app->RunFor(1);
-    }
+    void Boot(const std::string& seed = "{}") { app = settled::BootToHome(seed); }
 
     // No button opens the view: a template that carries it opens it this way.
     void Open()
