@@ -31,6 +31,7 @@
 #include "platform/ui/EventSystem.h"
 #include "platform/ui/Slider.h"
 #include "tests/app/GamePlayer.h"
+#include "tests/home/SettledHome.h"
 #include "tests/support/HeadlessApp.h"
 #include "tests/support/ads/KitRecords.h"
 
@@ -134,12 +135,8 @@ std::filesystem::path ShotDir()
 
 class SettingsPopup : public testing::Test {
 protected:
-    void Boot(const std::string& seed = "{}")
-    {
-        app = std::make_unique<HeadlessApp>(seed, AppOptions{});
-        ASSERT_TRUE(app->RunToFirstScreen());
-        app->RunFor(0.2);
-    }
+    // Past the home screen's first-run questions, which would cover the popup.
+    void Boot(const std::string& seed = "{}") { app = settled::BootToHome(seed); }
 
     void Open()
     {
