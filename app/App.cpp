@@ -10,6 +10,7 @@
 #include "data/SettingJobQueue.h"
 #include "frame/FrameComponents.h"
 #include "frame/ServiceManager.h"
+#include "home/HomeComponents.h"
 #include "home/SettingsComponents.h"
 #include "localisation/LocalizeComponents.h"
 #include "online/FirestoreService.h"
@@ -64,6 +65,7 @@ void RegisterComponents()
     OnlineComponents::Register();
     AdsComponents::Register();
     RemindersComponents::Register();
+    HomeComponents::Register();
     SettingsComponents::Register();
     SessionComponents::Register();
 }

@@ -1,5 +1,7 @@
 #include "home/PanelNotification.h"
 
+
+#include "home/HomeLinks.h"
 #include "localisation/LocalizeManager.h"
 #include "online/Analytics.h"
 #include "platform/core/AppConfig.h"
@@ -31,8 +33,7 @@ void PanelNotification::OnEnable()
 void PanelNotification::OnClickTutorialVideoButton()
 {
     Analytics::SendEvent("rule_click_watch_video_help");
-    const bool japanese = LocalizeManager::GetSetting() == EnumLanguageSetting::Japanese;
-    ShowWebVideo(AppConfig::GetString(japanese ? JP_VIDEO_TUTORIAL_LINK : EN_VIDEO_TUTORIAL_LINK));
+    ShowWebVideo(HomeLinks::TutorialVideo(LocalizeManager::GetSetting()));
 }
 
 void PanelNotification::ShowWebVideo(const std::string& url)

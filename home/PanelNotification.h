@@ -15,8 +15,6 @@ class ScrollRect;
 class PanelNotification : public Component {
 public:
     // Configuration keys of the video addresses.
-    static constexpr const char* EN_VIDEO_TUTORIAL_LINK = "links.tutorialVideoEn";
-    static constexpr const char* JP_VIDEO_TUTORIAL_LINK = "links.tutorialVideoJp";
     static constexpr const char* VIDEO_TITLE = "NBack Tutorial";
 
     Handle<Button> videoBtn;
