@@ -1,6 +1,5 @@
 #include "home/PanelNotification.h"
 
-
 #include "home/HomeLinks.h"
 #include "localisation/LocalizeManager.h"
 #include "online/Analytics.h"
