@@ -13,8 +13,10 @@
 #include <sqlite3.h>
 
 #include "app/InputDriver.h"
+#include "data/KeyName.h"
 #include "data/SQLiteDefault.h"
 #include "data/SettingJobQueue.h"
+#include "data/TableKeyValue.h"
 #include "data/TableSetting.h"
 #include "frame/PopupManager.h"
 #include "frame/ScreenManager.h"
@@ -27,6 +29,7 @@
 #include "platform/cloud/AnalyticsRecorder.h"
 #include "platform/core/AppConfig.h"
 #include "platform/device/DeviceLog.h"
+#include "platform/device/NotificationsKit.h"
 #include "platform/device/WebView.h"
 #include "platform/scene/RectTransform.h"
 #include "platform/ui/EventSystem.h"
@@ -421,6 +424,29 @@ TEST_F(SettingsPopup, TheMarkFollowsTheInterfaceLanguageOnAFreshInstall)
     EXPECT_FALSE(app->IsActive(LANGUAGE + "/EnglishButton/Check"));
     EXPECT_FALSE(app->IsActive(LANGUAGE + "/JapaneseButton/Check"));
     EXPECT_EQ(app->TextOf(CARD + "/Title"), "设置");
+}
+
+TEST_F(SettingsPopup, TheNotificationPanelsReminderRowSwitchesRemindersOnAndOff)
+{
+    ::setenv("BRIMVALE_NOTIFICATIONS_PERMISSION_ANSWER", "allow", 1);
+    Boot(R"({"Name": "remind_hour", "Value": "7"}, {"Name": "remind_minute", "Value": "5"})");
+    Open();
+    OpenPanel("NotificationButton");
+    const std::string row = NOTIFICATION + "/ReminderRow/";
+    auto status = [] { return TableKeyValue::Read(KeyName::RemindNotificationStatus, "").Value; };
+    EXPECT_FALSE(app->IsActive(row + "TimeGroup"));
+
+    ASSERT_TRUE(app->Tap(row + "Switch/On"));
+    app->RunFor(0.3);
+    EXPECT_EQ(status(), "Enabled");
+    EXPECT_EQ(NotificationsKit::Scheduled().size(), 3u);
+    EXPECT_EQ(app->TextOf(row + "TimeGroup/Time"), "07 : 05 AM");
+
+    ASSERT_TRUE(app->Tap(row + "Switch/Off"));
+    app->RunFor(0.3);
+    EXPECT_EQ(status(), "Disabled");
+    EXPECT_TRUE(NotificationsKit::Scheduled().empty());
+    ::unsetenv("BRIMVALE_NOTIFICATIONS_PERMISSION_ANSWER");
 }
 
 TEST_F(SettingsPopup, TheSupportLinksAndTheVideoOpenTheirConfiguredAddresses)
