@@ -92,11 +92,10 @@ std::string Seed(const Board& b)
             {{"Key", "refresh_daily"}, {"Value", Date(b.refreshDaily)}},
             {{"Key", "refresh_weekly"}, {"Value", Date(b.refreshWeekly)}},
             {{"Key", "key_is_send_leaderboard"}, {"Value", b.pendingUpload}},
-            // Already asked about reminders at this total, so home opens no prompt.
-            {{"Key", "remind_notification_home_first"}, {"Value", true}},
-            {{"Key", "remind_notification_home_subsequent"}, {"Value", b.pendingUpload ? 4 : 0}}}}};
-    // A returning player: the first-run questions would cover the board.
-    store["SettingTable"] = {{{"Name", "interval"}, {"Value", "2.5"}}, {{"Name", "show_help"}, {"Value", true}}};
+            // The first reminder prompt was shown; it would cover the board once home shows.
+            {{"Key", "remind_notification_home_first"}, {"Value", "True"}}}}};
+    // Past the first-run questions, which would cover the board too.
+    store["SettingTable"] = {{{"Name", "interval"}, {"Value", "2.5"}}, {{"Name", "show_help"}, {"Value", "True"}}};
     if (b.nicknameDone) {
         store["SettingTable"].push_back({{"Name", "inputted_nickname_done"}, {"Value", true}});
     }
