@@ -1,21 +1,27 @@
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstdlib>
+#include <optional>
 #include <string>
 
 #include <nlohmann/json.hpp>
 
 #include "app/InputDriver.h"
+#include "data/DateTime.h"
 #include "data/TableSetting.h"
 #include "data/TableUser.h"
 #include "frame/PopupManager.h"
+#include "frame/ScreenManager.h"
 #include "localisation/LocalizeManager.h"
+#include "online/NServerTime.h"
 #include "online/PopupLeaderboardView.h"
 #include "online/PopupNickname.h"
 #include "online/PopupScoreInfo.h"
 #include "online/RankItemView.h"
 #include "platform/cloud/CloudFaults.h"
 #include "platform/cloud/DocumentDatabase.h"
+#include "platform/core/AppConfig.h"
 #include "platform/core/EngineTime.h"
 #include "platform/core/FrameLoop.h"
 #include "platform/scene/SceneManager.h"
@@ -59,6 +65,13 @@ struct Board {
 };
 
 json Date(const std::string& text) { return {{"$date", text}}; }
+
+DateTime At(const std::string& text)
+{
+    int year = 0, month = 0, day = 0, hour = 0, minute = 0, second = 0;
+    std::sscanf(text.c_str(), "%d-%d-%d %d:%d:%d", &year, &month, &day, &hour, &minute, &second);
+    return DateTime(year, month, day, hour, minute, second);
+}
 
 // Others' documents: `prefix`0 best, falling by 20 points a place from `top`.
 json Others(const std::string& prefix, int count, double top)
@@ -108,24 +121,47 @@ std::string Seed(const Board& b)
 
 class LeaderboardApp : public testing::Test {
 protected:
-    // The home screen behind the board checks the server's time; the server's clock
-    // stands at the seeded day, so that check agrees with the seed.
     void SetUp() override
     {
+        // The cloud stamps its time in UTC and the wall clock starts at a local time:
+        // in UTC the two agree.
+        if (const char* zone = std::getenv("TZ")) {
+            _zone = zone;
+        }
         ::setenv("TZ", "UTC", 1);
         ::tzset();
-        ::setenv("BRIMVALE_CLOCK_START", SERVER_TIME, 1);
     }
     void TearDown() override
     {
         app.reset();
         ::unsetenv("BRIMVALE_CLOCK_START");
+        if (_zone) {
+            ::setenv("TZ", _zone->c_str(), 1);
+        } else {
+            ::unsetenv("TZ");
+        }
+        ::tzset();
+        AppConfig::Reload();
     }
+    // Runs to the home screen, whose server-time check then reads the board's time off
+    // the wall clock, so the seeded periods stay the current ones.
     void Boot(const Board& board = {})
     {
+        ::setenv("BRIMVALE_CLOCK_START", board.serverTime.c_str(), 1);
+        AppConfig::Reload();
         app = std::make_unique<HeadlessApp>(Seed(board), AppOptions{});
         ASSERT_TRUE(app->RunToFirstScreen());
+        ASSERT_TRUE(
+            app->RunUntil([] { return ScreenManager::Instance()->CurrentScreen()->Name() == "ScreenHomeView"; }, 600));
+        const DateTime seeded = At(board.serverTime);
+        ASSERT_TRUE(app->RunUntil([&] { return NServerTime::GetServerDateTime() != seeded; }, 600));
         app->RunFor(0.2);
+        ASSERT_TRUE(PopupManager::Instance()->Actives().empty());
+        // The server's clock reads the board's time plus the engine time since the start,
+        // behind by the check's round trip.
+        const double ahead = static_cast<double>(NServerTime::GetServerDateTimeNow().Ticks() - seeded.Ticks()) /
+            DateTime::TicksPerSecond;
+        ASSERT_NEAR(ahead, EngineTime::Time(), 0.25);
     }
     void Open(bool snap = true, std::function<void()> end = {})
     {
@@ -192,6 +228,9 @@ protected:
     }
 
     std::unique_ptr<HeadlessApp> app;
+
+private:
+    std::optional<std::string> _zone;
 };
 
 TEST_F(LeaderboardApp, AFreshPlayerNamesThemselvesFirstAndThenSeesTheirRowMarkedAndCentred)
@@ -424,7 +463,7 @@ struct CountdownCase {
     const char* name;
     const char* serverTime;
     const char* period; // the segment to tap, or "" for daily
-    // Engine seconds from the start, which is when the seeded server time was read.
+    // Engine seconds from the start, when the wall clock stood at the server time.
     double since;
     const char* label;
 };
@@ -448,13 +487,15 @@ TEST_P(LeaderboardCountdown, ReadsTheTimeLeftToTheReset)
 }
 
 // The day resets at 23:59:59 on 2026-03-05, the week at 23:59:59 on Sunday 2026-03-08.
+// Home checks the server time over a second in, so a reset must come after that, or
+// the check has already moved on to the next period.
 INSTANTIATE_TEST_SUITE_P(AroundResets, LeaderboardCountdown,
     testing::Values(CountdownCase{"DayHoursLeft", "2026-03-05 20:55:51", "", 2.5, "3h 4m 5s"},
         CountdownCase{"DaySecondsLeft", "2026-03-05 23:59:50", "", 4.5, "0h 0m 4s"},
         CountdownCase{"DayPassedStopsAtZero", "2026-03-05 23:59:50", "", 30, "0h 0m 0s"},
         CountdownCase{"WeekDaysLeft", "2026-03-05 20:55:51", "Weekly", 2.5, "3d 3h 4m"},
         CountdownCase{"WeekUnderADay", "2026-03-08 23:58:00", "Weekly", 2.5, "0h 1m 56s"},
-        CountdownCase{"WeekPassedStopsAtZero", "2026-03-08 23:59:58", "Weekly", 5, "0h 0m 0s"}),
+        CountdownCase{"WeekPassedStopsAtZero", "2026-03-08 23:59:56", "Weekly", 5, "0h 0m 0s"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(LeaderboardApp, ACountdownKeepsRunningWhileAnotherPeriodIsShown)
