@@ -9,6 +9,7 @@
 #include "app/ScriptRunner.h"
 #include "frame/FrameComponents.h"
 #include "frame/ServiceManager.h"
+#include "home/HomeComponents.h"
 #include "localisation/LocalizeComponents.h"
 #include "online/FirestoreService.h"
 #include "online/LeaderboardService.h"
@@ -62,6 +63,7 @@ void RegisterComponents()
     OnlineComponents::Register();
     AdsComponents::Register();
     RemindersComponents::Register();
+    HomeComponents::Register();
     SessionComponents::Register();
 }
 

@@ -1,0 +1,7 @@
+#pragma once
+
+// The home screen's template components.
+class HomeComponents {
+public:
+    static void Register();
+};
