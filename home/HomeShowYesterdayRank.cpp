@@ -32,7 +32,8 @@ Task<void> HomeShowYesterdayRank::ShowRankAsync()
     if (auto* sound = SoundManager::Instance()) {
         sound->Play(sound->sfxAudio.Get(), SoundManager::GetAudio(WIN_SOUND));
     }
-    if (auto* popup = PopupManager::Show<PopupYesterdayRank>(PopupYesterdayRank::TEMPLATE_NAME, PopupManager::POPUP_FOLDER)) {
+    if (auto* popup =
+            PopupManager::Show<PopupYesterdayRank>(PopupYesterdayRank::TEMPLATE_NAME, PopupManager::POPUP_FOLDER)) {
         popup->SetRank(index + 1);
     }
 }

@@ -4,9 +4,9 @@
 
 #include "platform/scene/Component.h"
 #include "platform/scene/Handle.h"
+#include "platform/tween/Ease.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
-#include "platform/tween/Ease.h"
 #include "platform/ui/Text.h"
 
 // The small panel that explains the daily goal, opened and closed by the template's
