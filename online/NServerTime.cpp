@@ -1,11 +1,13 @@
 #include "online/NServerTime.h"
 
+#include <algorithm>
 #include <string>
 
 #include "data/DateTimeExtensions.h"
 #include "data/KeyName.h"
 #include "data/TableKeyValue.h"
 #include "online/FirestoreTime.h"
+#include "platform/core/EngineTime.h"
 
 namespace {
 
@@ -15,12 +17,20 @@ DateTime Read(KeyName key)
     return DateTime(TableKeyValue::Read(key, todayMidnight).ChangeTypeValue<std::int64_t>());
 }
 
-void Write(KeyName key, const DateTime& dateTime)
+bool Write(KeyName key, const DateTime& dateTime)
 {
     if (dateTime.Ticks() == 0) {
-        return;
+        return false;
     }
     TableKeyValue::Update(key, std::to_string(dateTime.Ticks()));
+    return true;
+}
+
+// The engine time at which the stored server time was last written in this process.
+double& ServerTimeWrittenAt()
+{
+    static double at = 0;
+    return at;
 }
 
 } // namespace
@@ -29,7 +39,19 @@ DateTime NServerTime::GetServerDateTime() { return Read(KeyName::ServerTime); }
 DateTime NServerTime::GetServerRefreshDaily() { return Read(KeyName::RefreshDaily); }
 DateTime NServerTime::GetServerRefreshWeekly() { return Read(KeyName::RefreshWeekly); }
 
-void NServerTime::SetServerDateTime(const DateTime& dateTime) { Write(KeyName::ServerTime, dateTime); }
+DateTime NServerTime::GetServerDateTimeNow()
+{
+    // A reset of the engine clock (tests) must not run the estimate backwards.
+    const double elapsed = std::max(0.0, EngineTime::Time() - ServerTimeWrittenAt());
+    return GetServerDateTime().AddTicks(static_cast<std::int64_t>(elapsed * DateTime::TicksPerSecond));
+}
+
+void NServerTime::SetServerDateTime(const DateTime& dateTime)
+{
+    if (Write(KeyName::ServerTime, dateTime)) {
+        ServerTimeWrittenAt() = EngineTime::Time();
+    }
+}
 void NServerTime::SetServerRefreshDaily(const DateTime& dateTime) { Write(KeyName::RefreshDaily, dateTime); }
 void NServerTime::SetServerRefreshWeekly(const DateTime& dateTime) { Write(KeyName::RefreshWeekly, dateTime); }
 

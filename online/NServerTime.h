@@ -16,6 +16,11 @@ public:
     static DateTime GetServerRefreshDaily();
     static DateTime GetServerRefreshWeekly();
 
+    // The stored server time moved on by the engine time since it was written in this
+    // process (since the engine's start when it was written by an earlier one), so a
+    // countdown read at any moment agrees with one read earlier.
+    static DateTime GetServerDateTimeNow();
+
     // Each ignores the minimum date and time.
     static void SetServerDateTime(const DateTime& dateTime);
     static void SetServerRefreshDaily(const DateTime& dateTime);

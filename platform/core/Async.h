@@ -24,9 +24,10 @@ public:
     static Task<void> NextFrame(CancellationToken token = {});
     static Task<void> CompletedTask();
 
-    // Fails with TimeoutException when `task` has not finished `seconds` from now.
+    // Fails with TimeoutException when `task` has not finished `seconds` from now. A
+    // cancelled `token` takes the limit away: the wait then ends with the task alone.
     template <class T>
-    static Task<T> Timeout(Task<T> task, double seconds);
+    static Task<T> Timeout(Task<T> task, double seconds, CancellationToken token = {});
 
     // Waits for every step; rethrows the first failure after all have finished.
     static Task<void> WhenAll(std::vector<Task<void>> tasks);
@@ -37,13 +38,15 @@ public:
 };
 
 template <class T>
-Task<T> Async::Timeout(Task<T> task, double seconds)
+Task<T> Async::Timeout(Task<T> task, double seconds, CancellationToken token)
 {
     auto tcs = std::make_shared<TaskCompletionSource<T>>();
     auto timer = std::make_shared<std::uint64_t>(0);
     *timer = Timers::After(seconds, [tcs] { tcs->TrySetException(std::make_exception_ptr(TimeoutException())); });
-    task.OnCompleted([task, tcs, timer] {
+    const auto registration = token.Register([timer] { Timers::Cancel(*timer); });
+    task.OnCompleted([task, tcs, timer, token, registration] {
         Timers::Cancel(*timer);
+        token.Unregister(registration);
         auto& state = task.GetState();
         state->MarkObserved(); // a failure after the time-out belongs to nobody
         if (auto error = state->Error()) {

@@ -20,6 +20,9 @@ struct LoopState {
     int nextHook = 1;
     std::array<std::map<int, std::function<void()>>, static_cast<int>(FramePhase::Count)> hooks;
     std::map<int, FramePhase> hookPhase;
+    // While hooks run, removals wait here, so the running hook's map entry stays whole.
+    int runningHooks = 0;
+    std::vector<std::pair<FramePhase, int>> removedWhileRunning;
     std::vector<std::function<void()>> nextFrame;
     std::vector<std::function<void()>> thisFrame;
     bool quit = false;
@@ -34,12 +37,22 @@ LoopState& S()
 
 void RunHooks(FramePhase phase)
 {
-    // Copy so that a hook may add or remove hooks.
-    auto hooks = S().hooks[static_cast<int>(phase)];
-    for (auto& [id, hook] : hooks) {
-        if (S().hookPhase.count(id)) {
-            hook();
+    auto& s = S();
+    auto& hooks = s.hooks[static_cast<int>(phase)];
+    // No copy per frame: hooks added meanwhile have higher ids and wait for the next
+    // frame, and a removed hook is skipped and erased once no hook runs.
+    const int limit = s.nextHook;
+    ++s.runningHooks;
+    for (auto it = hooks.begin(); it != hooks.end() && it->first < limit; ++it) {
+        if (s.hookPhase.count(it->first)) {
+            it->second();
         }
+    }
+    if (--s.runningHooks == 0) {
+        for (auto [removedPhase, id] : s.removedWhileRunning) {
+            s.hooks[static_cast<int>(removedPhase)].erase(id);
+        }
+        s.removedWhileRunning.clear();
     }
 }
 
@@ -75,7 +88,11 @@ void FrameLoop::RemoveHook(int id)
     if (it == s.hookPhase.end()) {
         return;
     }
-    s.hooks[static_cast<int>(it->second)].erase(id);
+    if (s.runningHooks > 0) {
+        s.removedWhileRunning.emplace_back(it->second, id);
+    } else {
+        s.hooks[static_cast<int>(it->second)].erase(id);
+    }
     s.hookPhase.erase(it);
 }
 

@@ -11,6 +11,9 @@ struct QueueState {
     std::mutex mutex;
     std::condition_variable posted;
     std::deque<std::function<void()>> actions;
+    // The batch being run, kept between frames so a drain allocates nothing.
+    std::deque<std::function<void()>> batch;
+    bool draining = false;
     std::thread::id mainThread = std::this_thread::get_id();
 };
 
@@ -38,15 +41,36 @@ void MainThreadQueue::Post(std::function<void()> action)
 std::size_t MainThreadQueue::Drain()
 {
     auto& s = State();
-    std::deque<std::function<void()>> batch;
-    {
+    auto take = [&s](std::deque<std::function<void()>>& into) {
         std::lock_guard lock(s.mutex);
-        batch.swap(s.actions);
+        into.swap(s.actions);
+    };
+    if (s.draining) {
+        // An action that drains again runs a batch of its own.
+        std::deque<std::function<void()>> nested;
+        take(nested);
+        for (auto& action : nested) {
+            action();
+        }
+        return nested.size();
     }
-    for (auto& action : batch) {
-        action();
+    // The outer batch is kept between frames, so an ordinary drain allocates nothing.
+    auto& batch = s.batch;
+    take(batch);
+    const std::size_t count = batch.size();
+    s.draining = true;
+    try {
+        for (auto& action : batch) {
+            action();
+        }
+    } catch (...) {
+        batch.clear();
+        s.draining = false;
+        throw;
     }
-    return batch.size();
+    batch.clear();
+    s.draining = false;
+    return count;
 }
 
 std::size_t MainThreadQueue::Pending()

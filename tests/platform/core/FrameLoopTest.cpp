@@ -66,6 +66,26 @@ TEST(FrameLoop, RemovedHookStopsRunning)
     EXPECT_EQ(calls, 2);
 }
 
+TEST(FrameLoop, HooksChangedWhileHooksRunCountFromTheNextFrame)
+{
+    FrameLoop::UseVirtualClock();
+    std::vector<std::string> calls;
+    int later = 0;
+    int self = 0;
+    self = FrameLoop::AddHook(FramePhase::Update, [&] {
+        calls.push_back("self");
+        // A hook that removes itself and the one after it, and adds a new one.
+        FrameLoop::RemoveHook(self);
+        FrameLoop::RemoveHook(later);
+        FrameLoop::AddHook(FramePhase::Update, [&] { calls.push_back("added"); });
+    });
+    later = FrameLoop::AddHook(FramePhase::Update, [&] { calls.push_back("later"); });
+    FrameLoop::RunFrames(1);
+    EXPECT_EQ(calls, std::vector<std::string>{"self"});
+    FrameLoop::RunFrames(1);
+    EXPECT_EQ(calls, (std::vector<std::string>{"self", "added"}));
+}
+
 TEST(FrameLoop, ResetForgetsHooks)
 {
     int id = FrameLoop::AddHook(FramePhase::Tweens, [] {});

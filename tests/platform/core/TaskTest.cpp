@@ -136,6 +136,19 @@ TEST_F(TaskTest, TimeoutFailsASlowStepAndPassesAFastOne)
     EXPECT_TRUE(log.Errors().empty());
 }
 
+TEST_F(TaskTest, ACancelledTokenTakesTheTimeLimitAway)
+{
+    CancellationTokenSource owner;
+    auto waiting = Async::Timeout(AddLater(2, 2, 5.0), 2.0, owner.Token());
+    FrameLoop::RunFor(1.0);
+    owner.Cancel();
+    FrameLoop::RunFor(2.0);
+    EXPECT_FALSE(waiting.IsCompleted());
+    FrameLoop::RunFor(2.5);
+    ASSERT_TRUE(waiting.IsCompletedSuccessfully());
+    EXPECT_EQ(waiting.Result(), 4);
+}
+
 TEST_F(TaskTest, WhenAllWaitsForEveryStepThenRethrowsTheFirstFailure)
 {
     std::vector<Task<void>> steps;

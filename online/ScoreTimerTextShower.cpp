@@ -1,0 +1,41 @@
+#include "online/ScoreTimerTextShower.h"
+
+#include "frame/ComponentExtensions.h"
+#include "frame/FilterBtnGroup.h"
+#include "online/ScoreTimerDaily.h"
+#include "online/ScoreTimerWeekly.h"
+#include "platform/scene/FieldReader.h"
+#include "platform/ui/Text.h"
+
+void ScoreTimerTextShower::ReadFields(ScoreTimerTextShower& shower, FieldReader& fields)
+{
+    fields.Ref("toggleGroup", shower.toggleGroup);
+    fields.Ref("textDefault", shower.textDefault);
+    fields.Ref("textTimer", shower.textTimer);
+    fields.Ref("timerDaily", shower.timerDaily);
+    fields.Ref("timerWeekly", shower.timerWeekly);
+}
+
+void ScoreTimerTextShower::Start()
+{
+    if (toggleGroup) {
+        toggleGroup->AddListener([life = Lifetime(), this](FilterBtnGroup* group, const std::string& value) {
+            if (!life.expired()) {
+                ToggleListener(group, value);
+            }
+        });
+    }
+}
+
+void ScoreTimerTextShower::ToggleListener(FilterBtnGroup*, const std::string& value)
+{
+    const bool daily = value == "daily";
+    const bool weekly = value == "weekly";
+    ComponentExtensions::SetActive(textDefault, !daily && !weekly);
+    ComponentExtensions::SetActive(textTimer, daily || weekly);
+    ComponentExtensions::SetActive(timerDaily, daily);
+    ComponentExtensions::SetActive(timerWeekly, weekly);
+    if (textDefault && textTimer) {
+        textTimer->SetText(textDefault->GetText());
+    }
+}

@@ -1,0 +1,491 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+#include "app/InputDriver.h"
+#include "data/TableSetting.h"
+#include "data/TableUser.h"
+#include "frame/PopupManager.h"
+#include "localisation/LocalizeManager.h"
+#include "online/PopupLeaderboardView.h"
+#include "online/PopupNickname.h"
+#include "online/PopupScoreInfo.h"
+#include "online/RankItemView.h"
+#include "platform/cloud/CloudFaults.h"
+#include "platform/cloud/DocumentDatabase.h"
+#include "platform/core/EngineTime.h"
+#include "platform/core/FrameLoop.h"
+#include "platform/scene/SceneManager.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/CanvasGroup.h"
+#include "platform/ui/EventSystem.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/InputField.h"
+#include "platform/ui/RecyclingList.h"
+#include "platform/ui/ScrollRect.h"
+#include "platform/ui/Text.h"
+#include "platform/ui/UIOutline.h"
+#include "tests/support/HeadlessApp.h"
+
+using nlohmann::json;
+
+namespace {
+
+const std::string BOARD = "PopupCanvas/PopUpLeaderboardView";
+const std::string PANEL = BOARD + "/Panel";
+const std::string NICKNAME = "PopupCanvas/PopupNickname";
+const std::string INFO = "PopupCanvas/PopupScoreInfo";
+
+// Thursday; its week runs from Monday 2026-03-02 to Sunday 2026-03-08.
+const char* SERVER_TIME = "2026-03-05 10:00:00";
+const char* DAY_KEY = "Leaderboard/Daily/2026-03-05";
+const char* WEEK_KEY = "Leaderboard/Weekly/2026-03-02_2026-03-08";
+const char* ALL_KEY = "Leaderboard/AllTime/AllTime";
+
+struct Board {
+    int language = 1;
+    bool nicknameDone = true;
+    // The player finished a session today whose bests are not uploaded yet.
+    bool pendingUpload = true;
+    int dailyOthers = 80;
+    int weeklyOthers = 30;
+    int allTimeOthers = 12;
+    std::string serverTime = SERVER_TIME;
+    std::string refreshDaily = "2026-03-05 23:59:59";
+    std::string refreshWeekly = "2026-03-08 23:59:59";
+};
+
+json Date(const std::string& text) { return {{"$date", text}}; }
+
+// Others' documents: `prefix`0 best, falling by 20 points a place from `top`.
+json Others(const std::string& prefix, int count, double top)
+{
+    json docs = json::object();
+    for (int i = 0; i < count; ++i) {
+        docs[prefix + std::to_string(i)] = {{"Nickname", prefix + std::to_string(i)}, {"Points", top - 20.0 * i},
+            {"Session", static_cast<double>(i + 1)}, {"NLevel", 2}, {"Duration", 30.0}, {"Interval", 2.5},
+            {"SoundPercentage", 60.0}, {"PositionPercentage", 70.0}, {"PointsPercentage", 65.0}};
+    }
+    return docs;
+}
+
+std::string Seed(const Board& b)
+{
+    json store = {{"KeyValueTable",
+        {{{"Key", "server_time"}, {"Value", Date(b.serverTime)}},
+            {{"Key", "refresh_daily"}, {"Value", Date(b.refreshDaily)}},
+            {{"Key", "refresh_weekly"}, {"Value", Date(b.refreshWeekly)}},
+            {{"Key", "key_is_send_leaderboard"}, {"Value", b.pendingUpload}}}}};
+    store["SettingTable"] = {{{"Name", "interval"}, {"Value", "2.5"}}};
+    if (b.nicknameDone) {
+        store["SettingTable"].push_back({{"Name", "inputted_nickname_done"}, {"Value", true}});
+    }
+    if (b.pendingUpload) {
+        store["ScoreTable"] = {{{"Score", 812.5}, {"Percentage", 87.5}, {"SoundPercentage", 80.0},
+            {"PositionPercentage", 95.0}, {"NLevel", 3}, {"Duration", 30.0}, {"Interval", 2.5},
+            {"CreatedAtDate", Date("2026-03-05")}, {"CreatedAtDateTime", Date(SERVER_TIME)}}};
+        store["SessionTable"] = {{{"Session", 4}, {"CreatedAtDate", Date("2026-03-05")}}};
+    }
+    json cloud = json::object();
+    // Around the player's 812.5: forty above, forty below.
+    if (b.dailyOthers > 0) {
+        cloud[DAY_KEY] = Others("d", b.dailyOthers, 1620);
+    }
+    if (b.weeklyOthers > 0) {
+        cloud[WEEK_KEY] = Others("w", b.weeklyOthers, 5000);
+    }
+    if (b.allTimeOthers > 0) {
+        cloud[ALL_KEY] = Others("a", b.allTimeOthers, 90000);
+    }
+    return json{{"prefs", {{"LocalizeSetting", b.language}}}, {"store", store}, {"cloud", cloud}}.dump();
+}
+
+class LeaderboardApp : public testing::Test {
+protected:
+    void Boot(const Board& board = {})
+    {
+        app = std::make_unique<HeadlessApp>(Seed(board), AppOptions{});
+        ASSERT_TRUE(app->RunToFirstScreen());
+        app->RunFor(0.2);
+    }
+    void Open(bool snap = true, std::function<void()> end = {})
+    {
+        PopupManager::ShowLeaderboard<PopupLeaderboardView>(PeriodType::Daily, ScoreType::Points, std::move(end), snap);
+    }
+    static PopupLeaderboardView* View()
+    {
+        for (auto* popup : PopupManager::Instance()->Actives()) {
+            if (auto* view = popup->GetComponent<PopupLeaderboardView>()) {
+                return view;
+            }
+        }
+        return nullptr;
+    }
+    bool Loaded()
+    {
+        return app->RunUntil([] { return View() && !View()->IsLoading(); }, 2000) && (app->RunFor(0.3), true);
+    }
+    static RecyclingList& List() { return *View()->scroller; }
+    // The rows in view, in index order.
+    static std::vector<RankItemView*> Rows()
+    {
+        std::vector<RankItemView*> rows;
+        for (auto& [index, row] : List().ActiveRows()) {
+            rows.push_back(static_cast<RankItemView*>(row.Get()));
+        }
+        return rows;
+    }
+    static std::string Cell(RankItemView* row, const char* label)
+    {
+        return row->GameObject()->Find(label)->GetComponent<Text>()->GetText();
+    }
+    static RankItemView* Own()
+    {
+        for (auto* row : Rows()) {
+            if (row->Shown() && row->Shown()->Id == TableUser::Read().DocumentId) {
+                return row;
+            }
+        }
+        return nullptr;
+    }
+    static float Alpha(const std::string& path)
+    {
+        return SceneManager::Find(path)->GetComponent<CanvasGroup>()->Alpha();
+    }
+    std::string Notice() const { return app->TextOf(PANEL + "/Loading/Notice/Text"); }
+    void TapObject(GameObject& object)
+    {
+        const Vector2 at = InputDriver::CentreOf(object);
+        InputDriver::PointerDown(at);
+        app->RunFrames(1);
+        InputDriver::PointerUp(at);
+        app->RunFrames(1);
+    }
+    void Backspace(int times)
+    {
+        for (int i = 0; i < times; ++i) {
+            InputEvent e;
+            e.type = InputEventType::KeyDown;
+            e.key = Key::Backspace;
+            EventSystem::Enqueue(e);
+            app->RunFrames(1);
+        }
+    }
+
+    std::unique_ptr<HeadlessApp> app;
+};
+
+TEST_F(LeaderboardApp, AFreshPlayerNamesThemselvesFirstAndThenSeesTheirRowMarkedAndCentred)
+{
+    Board board;
+    board.nicknameDone = false;
+    board.language = 2;
+    Boot(board);
+    Open();
+    app->RunFor(0.3);
+
+    // The nickname comes first, and nothing loads behind it.
+    ASSERT_TRUE(app->IsActive(NICKNAME));
+    EXPECT_EQ(List().Count(), 0);
+    EXPECT_FALSE(View()->IsLoading());
+    auto* field = app->Find(NICKNAME + "/Panel/NameField")->GetComponent<InputField>();
+    EXPECT_EQ(field->GetText(), LocalizeManager::GetText(EnumLocalizeName::LABEL_NICKNAME_ANONYMOUS));
+
+    // Emptied, OK cannot be pressed; the limit counts characters, not bytes.
+    ASSERT_TRUE(app->Tap(NICKNAME + "/Panel/NameField"));
+    Backspace(static_cast<int>(field->GetText().size()));
+    EXPECT_EQ(field->GetText(), "");
+    EXPECT_FALSE(app->Find(NICKNAME + "/Panel/OkButton")->GetComponent<Button>()->Interactable());
+    app->Type("あいうえおかきくけこさしす");
+    EXPECT_EQ(field->GetText(), "あいうえおかきくけこさし");
+    Backspace(12);
+    app->Type("さくら");
+    ASSERT_TRUE(app->Find(NICKNAME + "/Panel/OkButton")->GetComponent<Button>()->Interactable());
+    ASSERT_TRUE(app->Tap(NICKNAME + "/Panel/OkButton"));
+
+    ASSERT_TRUE(Loaded());
+    EXPECT_FALSE(app->IsActive(NICKNAME));
+    EXPECT_EQ(TableUser::Read().Nickname, "さくら");
+    EXPECT_EQ(List().Count(), 81);
+    RankItemView* own = Own();
+    ASSERT_NE(own, nullptr) << "the player's row is not in view";
+    EXPECT_EQ(Cell(own, "Name"), "さくら");
+    EXPECT_EQ(Cell(own, "Rank/Text"), "42");
+    EXPECT_EQ(Cell(own, "Figure"), "813");
+    EXPECT_EQ(own->GetComponent<UIOutline>()->GetColor(), own->states[1]);
+    for (auto* row : Rows()) {
+        if (row != own) {
+            EXPECT_EQ(row->GetComponent<UIOutline>()->GetColor(), row->states[0]);
+        }
+    }
+    const float middle = InputDriver::CentreOf(*app->Find(PANEL + "/List")).y;
+    EXPECT_NEAR(InputDriver::CentreOf(*own->GameObject()).y, middle, 2);
+    EXPECT_EQ(Alpha(PANEL + "/Loading/Indicator"), 0);
+    EXPECT_EQ(Alpha(PANEL + "/Loading/Notice"), 0);
+}
+
+TEST_F(LeaderboardApp, AnUnchangedNameIsTheAnonymousOneAndAPlayerWithoutADocumentIsNeverMarked)
+{
+    Board board;
+    board.nicknameDone = false;
+    board.pendingUpload = false;
+    Boot(board);
+    Open(true);
+    app->RunFor(0.3);
+    ASSERT_TRUE(app->Tap(NICKNAME + "/Panel/OkButton"));
+    ASSERT_TRUE(Loaded());
+    EXPECT_EQ(TableUser::Read().Nickname, "Anonymous");
+    EXPECT_EQ(TableSetting::Read(TableSetting::INPUTTED_NICKNAME_DONE, "").Value, "True");
+
+    // Nothing was due, so no upload made a document for the player.
+    EXPECT_EQ(TableUser::Read().DocumentId, "");
+    EXPECT_EQ(List().Count(), 80);
+    EXPECT_FLOAT_EQ(List().scrollRect->ScrollPosition(), 0);
+    for (auto* row : Rows()) {
+        EXPECT_EQ(row->GetComponent<UIOutline>()->GetColor(), row->states[0]);
+    }
+}
+
+TEST_F(LeaderboardApp, EachFilterShowsItsOwnListAndTheChosenSegmentReadsNothing)
+{
+    Boot();
+    Open(false);
+    ASSERT_TRUE(Loaded());
+    EXPECT_EQ(Cell(Rows().front(), "Name"), "d0");
+    EXPECT_EQ(Cell(Rows().front(), "Figure"), "1620");
+
+    ASSERT_TRUE(app->Tap(PANEL + "/Period/Weekly"));
+    ASSERT_TRUE(Loaded());
+    EXPECT_EQ(List().Count(), 31);
+    EXPECT_EQ(Cell(Rows().front(), "Name"), "w0");
+
+    ASSERT_TRUE(app->Tap(PANEL + "/Period/AllTime"));
+    ASSERT_TRUE(Loaded());
+    EXPECT_EQ(List().Count(), 13);
+    EXPECT_EQ(Cell(Rows().front(), "Name"), "a0");
+
+    // By sessions: the others have 1 to 12, the player 4 this far.
+    ASSERT_TRUE(app->Tap(PANEL + "/Ranking/Sessions"));
+    ASSERT_TRUE(Loaded());
+    EXPECT_EQ(Cell(Rows().front(), "Name"), "a11");
+    EXPECT_EQ(Cell(Rows().front(), "Figure"), "12");
+
+    // The chosen segment lies under the selector: a tap there starts no load.
+    const int rows = List().CreatedRowCount();
+    ASSERT_TRUE(app->Tap(PANEL + "/Ranking/Selector"));
+    ASSERT_TRUE(app->Tap(PANEL + "/Period/Selector"));
+    app->RunFrames(5);
+    EXPECT_FALSE(View()->IsLoading());
+    EXPECT_EQ(Alpha(PANEL + "/Loading/Indicator"), 0);
+    EXPECT_EQ(List().CreatedRowCount(), rows);
+    EXPECT_EQ(Cell(Rows().front(), "Name"), "a11");
+}
+
+TEST_F(LeaderboardApp, ARowOpensItsDetailsAndBackClosesTheBoardBeforeItsCallbackRuns)
+{
+    Boot();
+    bool closedFirst = false;
+    int ends = 0;
+    Open(true, [&] {
+        ++ends;
+        closedFirst = !PopupManager::Instance()->IsOpen(PopupManager::LEADERBOARD_NAME);
+        // What the caller opens next stays open.
+        PopupManager::Show("ConfirmViewOk", PopupManager::CONFIRM_FOLDER);
+    });
+    ASSERT_TRUE(Loaded());
+    RankItemView* own = Own();
+    ASSERT_NE(own, nullptr);
+    TapObject(*own->GameObject());
+    app->RunFor(1.6);
+    ASSERT_TRUE(app->IsActive(INFO));
+    EXPECT_EQ(app->TextOf(INFO + "/Panel/Points/Value"), "813");
+    EXPECT_EQ(app->TextOf(INFO + "/Panel/Total/Value"), "88");
+    EXPECT_EQ(app->TextOf(INFO + "/Panel/Settings/Level/Value"), "N   =   3");
+    EXPECT_EQ(app->TextOf(INFO + "/Panel/Settings/Interval/Value"), "3");
+    EXPECT_FLOAT_EQ(app->Find(INFO + "/Panel/Total/Fill")->GetComponent<Image>()->FillAmount(), 0.875f);
+    EXPECT_FLOAT_EQ(app->Find(INFO + "/Panel/Position/Fill")->GetComponent<Image>()->FillAmount(), 0.95f);
+
+    ASSERT_TRUE(app->Tap(INFO + "/Panel/OkButton"));
+    app->RunFrames(1);
+    EXPECT_FALSE(app->IsActive(INFO));
+    ASSERT_TRUE(app->IsActive(BOARD));
+
+    ASSERT_TRUE(app->Tap(PANEL + "/BackButton"));
+    app->RunFrames(1);
+    EXPECT_EQ(ends, 1);
+    EXPECT_TRUE(closedFirst);
+    EXPECT_FALSE(app->IsActive(BOARD));
+    EXPECT_TRUE(app->IsActive("PopupCanvas/ConfirmViewOk"));
+}
+
+TEST_F(LeaderboardApp, ASlowServerShowsTheNoConnectionNoticeAtFiveSecondsAndNoSpinnerStays)
+{
+    Boot();
+    CloudFaults slow;
+    slow.latencySeconds = 6;
+    DocumentDatabase::DefaultInstance()->SetFaults(slow);
+    Open();
+    app->RunFor(4.9);
+    EXPECT_TRUE(View()->IsLoading());
+    EXPECT_EQ(Alpha(PANEL + "/Loading/Indicator"), 1);
+    EXPECT_EQ(Alpha(PANEL + "/Loading/Notice"), 0);
+    app->RunFor(0.15);
+    EXPECT_FALSE(View()->IsLoading());
+    EXPECT_EQ(Alpha(PANEL + "/Loading/Notice"), 1);
+    EXPECT_EQ(Notice(), LocalizeManager::GetText(EnumLocalizeName::LABEL_NO_INTERNET));
+    app->RunFor(0.3);
+    EXPECT_EQ(Alpha(PANEL + "/Loading/Indicator"), 0);
+
+    // The late answers change nothing on screen.
+    app->RunFor(20);
+    EXPECT_EQ(List().Count(), 0);
+    EXPECT_EQ(Alpha(PANEL + "/Loading/Notice"), 1);
+}
+
+TEST_F(LeaderboardApp, FailingReadsAndAnEmptyBoardEachShowTheirNotice)
+{
+    Board board;
+    board.pendingUpload = false;
+    board.weeklyOthers = 0;
+    Boot(board);
+    Open(false);
+    ASSERT_TRUE(Loaded());
+    EXPECT_EQ(Alpha(PANEL + "/Loading/Notice"), 0);
+
+    ASSERT_TRUE(app->Tap(PANEL + "/Period/Weekly"));
+    ASSERT_TRUE(Loaded());
+    EXPECT_EQ(List().Count(), 0);
+    EXPECT_EQ(Alpha(PANEL + "/Loading/Notice"), 1);
+    EXPECT_EQ(Notice(), LocalizeManager::GetText(EnumLocalizeName::LABEL_LEADERBOARD_NO_PLAYERS));
+    EXPECT_EQ(Alpha(PANEL + "/Loading/Indicator"), 0);
+
+    CloudFaults failing;
+    failing.failing = CloudFaults::ParseOperations("query");
+    DocumentDatabase::DefaultInstance()->SetFaults(failing);
+    ASSERT_TRUE(app->Tap(PANEL + "/Period/AllTime"));
+    ASSERT_TRUE(Loaded());
+    EXPECT_EQ(Alpha(PANEL + "/Loading/Notice"), 1);
+    EXPECT_EQ(Notice(), LocalizeManager::GetText(EnumLocalizeName::LABEL_NO_INTERNET));
+    EXPECT_EQ(Alpha(PANEL + "/Loading/Indicator"), 0);
+}
+
+TEST_F(LeaderboardApp, ABoardClosedWhileLoadingIsLeftAloneByTheLateAnswer)
+{
+    Boot();
+    CloudFaults slow;
+    slow.latencySeconds = 2;
+    DocumentDatabase::DefaultInstance()->SetFaults(slow);
+    Open();
+    app->RunFor(0.5);
+    ASSERT_TRUE(app->Tap(PANEL + "/BackButton"));
+    // The upload and the fetch finish, and the time limits would have ended, with the board gone.
+    app->RunFor(8);
+    EXPECT_EQ(View(), nullptr);
+    EXPECT_TRUE(PopupManager::Instance()->Actives().empty());
+}
+
+TEST_F(LeaderboardApp, OnlyTheNewestOfOverlappingLoadsReachesTheView)
+{
+    Boot();
+    CloudFaults slow;
+    slow.latencySeconds = 1;
+    DocumentDatabase::DefaultInstance()->SetFaults(slow);
+    Open(false);
+    app->RunFor(0.2);
+    // Weekly asked for while daily is still on its way; daily's answer lands first.
+    ASSERT_TRUE(app->Tap(PANEL + "/Period/Weekly"));
+    ASSERT_TRUE(Loaded());
+    app->RunFor(3);
+    EXPECT_EQ(List().Count(), 31);
+    EXPECT_EQ(Cell(Rows().front(), "Name"), "w0");
+    EXPECT_EQ(Alpha(PANEL + "/Loading/Notice"), 0);
+}
+
+struct CountdownCase {
+    const char* name;
+    const char* serverTime;
+    const char* period; // the segment to tap, or "" for daily
+    // Engine seconds from the start, which is when the seeded server time was read.
+    double since;
+    const char* label;
+};
+
+class LeaderboardCountdown : public LeaderboardApp, public testing::WithParamInterface<CountdownCase> {};
+
+TEST_P(LeaderboardCountdown, ReadsTheTimeLeftToTheReset)
+{
+    const auto& c = GetParam();
+    Board board;
+    board.serverTime = c.serverTime;
+    Boot(board);
+    Open(false);
+    if (*c.period) {
+        ASSERT_TRUE(app->Tap(PANEL + "/Period/" + c.period));
+    }
+    app->RunFor(c.since - EngineTime::Time());
+    const std::string timer = *c.period ? c.period : "Daily";
+    ASSERT_TRUE(app->IsActive(PANEL + "/Countdown/" + timer));
+    EXPECT_EQ(app->TextOf(PANEL + "/Countdown/" + timer), std::string("Resets in ") + c.label);
+}
+
+// The day resets at 23:59:59 on 2026-03-05, the week at 23:59:59 on Sunday 2026-03-08.
+INSTANTIATE_TEST_SUITE_P(AroundResets, LeaderboardCountdown,
+    testing::Values(CountdownCase{"DayHoursLeft", "2026-03-05 20:55:51", "", 2.5, "3h 4m 5s"},
+        CountdownCase{"DaySecondsLeft", "2026-03-05 23:59:50", "", 4.5, "0h 0m 4s"},
+        CountdownCase{"DayPassedStopsAtZero", "2026-03-05 23:59:50", "", 30, "0h 0m 0s"},
+        CountdownCase{"WeekDaysLeft", "2026-03-05 20:55:51", "Weekly", 2.5, "3d 3h 4m"},
+        CountdownCase{"WeekUnderADay", "2026-03-08 23:58:00", "Weekly", 2.5, "0h 1m 56s"},
+        CountdownCase{"WeekPassedStopsAtZero", "2026-03-08 23:59:58", "Weekly", 5, "0h 0m 0s"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(LeaderboardApp, ACountdownKeepsRunningWhileAnotherPeriodIsShown)
+{
+    Board board;
+    board.serverTime = "2026-03-05 20:55:51";
+    Boot(board);
+    Open(false);
+    app->RunFor(2.5 - EngineTime::Time());
+    EXPECT_EQ(app->TextOf(PANEL + "/Countdown/Daily"), "Resets in 3h 4m 5s");
+    ASSERT_TRUE(app->Tap(PANEL + "/Period/Weekly"));
+    EXPECT_FALSE(app->IsActive(PANEL + "/Countdown/Daily"));
+    app->RunFor(60);
+    ASSERT_TRUE(app->Tap(PANEL + "/Period/Daily"));
+    app->RunFrames(2);
+    EXPECT_EQ(app->TextOf(PANEL + "/Countdown/Daily"), "Resets in 3h 3m 5s");
+
+    // All time has no reset: the fixed label alone.
+    ASSERT_TRUE(app->Tap(PANEL + "/Period/AllTime"));
+    EXPECT_TRUE(app->IsActive(PANEL + "/Countdown/Default"));
+    EXPECT_FALSE(app->IsActive(PANEL + "/Countdown/Heading"));
+    EXPECT_FALSE(app->IsActive(PANEL + "/Countdown/Daily"));
+    EXPECT_FALSE(app->IsActive(PANEL + "/Countdown/Weekly"));
+}
+
+TEST_F(LeaderboardApp, TheScrollToThePlayerComesOncePerRankingAndOpening)
+{
+    Board board;
+    board.weeklyOthers = 60;
+    Boot(board);
+    Open(true);
+    ASSERT_TRUE(Loaded());
+    ASSERT_NE(Own(), nullptr);
+    auto* scroll = List().scrollRect.Get();
+    EXPECT_GT(scroll->ScrollPosition(), 0);
+
+    // Weekly: the player's week places them 61st of 61, and the first visit scrolls there.
+    ASSERT_TRUE(app->Tap(PANEL + "/Period/Weekly"));
+    ASSERT_TRUE(Loaded());
+    EXPECT_NE(Own(), nullptr);
+
+    // Back on daily the list starts from the top again.
+    ASSERT_TRUE(app->Tap(PANEL + "/Period/Daily"));
+    ASSERT_TRUE(Loaded());
+    EXPECT_FLOAT_EQ(scroll->ScrollPosition(), 0);
+    EXPECT_EQ(Own(), nullptr);
+    EXPECT_EQ(Cell(Rows().front(), "Rank/Text"), "1");
+}
+
+} // namespace
