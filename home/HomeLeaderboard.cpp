@@ -6,6 +6,7 @@
 #include "frame/PopupManager.h"
 #include "online/Analytics.h"
 #include "online/NServerTime.h"
+#include "online/PopupLeaderboardView.h"
 #include "platform/core/Log.h"
 
 void HomeLeaderboard::Awake()
@@ -51,10 +52,5 @@ Task<void> HomeLeaderboard::InitLeaderboard()
 void HomeLeaderboard::OnClickLeaderboard()
 {
     Analytics::SendEvent("leaderboard_home");
-    OpenLeaderboard();
-}
-
-void HomeLeaderboard::OpenLeaderboard()
-{
-    PopupManager::Instance()->ShowPopup(PopupManager::LEADERBOARD_NAME, PopupManager::POPUP_FOLDER);
+    PopupManager::ShowLeaderboard<PopupLeaderboardView>(PeriodType::Daily, ScoreType::Points, {}, true);
 }

@@ -25,8 +25,6 @@ protected:
     void OnApplicationPause(bool paused) override;
 
 private:
-    static void OpenLeaderboard();
-
     // True once one leaderboard button has waited for the server time in this process.
     static inline bool _isCheckServerTime = false;
 };

@@ -83,8 +83,7 @@ INSTANTIATE_TEST_SUITE_P(Bands, DailyGoalTexts,
 TEST_F(DailyGoal, TheBubblePopsOncePerDayAndBand)
 {
     // Yesterday's mark does not count for today.
-    Boot(SeedSessions(
-        0, R"(, "SessionAnimTable": [{"Id": {"$date": "today-1"}, "Place": "Go", "Anim": true}])"));
+    Boot(SeedSessions(0, R"(, "SessionAnimTable": [{"Id": {"$date": "today-1"}, "Place": "Go", "Anim": true}])"));
 
     GameObject* goal = Enter();
     EXPECT_LT(BubbleScale(), 0.5f) << "the first entry of the day pops the bubble in";
@@ -153,7 +152,8 @@ TEST_F(DailyGoal, ABubbleThatCannotPopInCountsAsNotYetShown)
 {
     Boot(SeedSessions(5));
     // The same goal, but its bubble has nothing to animate.
-    auto broken = nlohmann::json::parse(std::ifstream(std::string(BRIMVALE_TEST_SOURCE_DIR) + "/assets/Prefabs/Home/DailyGoal.json"));
+    auto broken = nlohmann::json::parse(
+        std::ifstream(std::string(BRIMVALE_TEST_SOURCE_DIR) + "/assets/Prefabs/Home/DailyGoal.json"));
     for (auto& child : broken["children"]) {
         if (child["name"] == "Bubble") {
             child["components"][0].erase("mainRect");
