@@ -111,9 +111,9 @@ TEST_P(RankBubblePlaces, ShowsOnlyAPlaceAmongTheTen)
 }
 
 INSTANTIATE_TEST_SUITE_P(Boards, RankBubblePlaces,
-    testing::Values(RankCase{"First", 1, true, "1"}, RankCase{"Third", 3, true, "3"},
-        RankCase{"Tenth", 10, true, "10"}, RankCase{"Eleventh", 11, true, nullptr},
-        RankCase{"Absent", 0, true, nullptr}, RankCase{"WithoutDocumentId", 3, false, nullptr}),
+    testing::Values(RankCase{"First", 1, true, "1"}, RankCase{"Third", 3, true, "3"}, RankCase{"Tenth", 10, true, "10"},
+        RankCase{"Eleventh", 11, true, nullptr}, RankCase{"Absent", 0, true, nullptr},
+        RankCase{"WithoutDocumentId", 3, false, nullptr}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(RankBubble, PopsInOnlyWhenThePlaceIsNewForThisScreen)
