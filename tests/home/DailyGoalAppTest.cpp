@@ -1,10 +1,7 @@
 #include "tests/home/HomeApp.h"
 
 #include <algorithm>
-#include <fstream>
 #include <string>
-
-#include <nlohmann/json.hpp>
 
 #include "data/DateTime.h"
 #include "data/SQLiteDefault.h"
@@ -16,15 +13,13 @@
 #include "platform/scene/RectTransform.h"
 #include "platform/ui/Text.h"
 #include "tests/support/LogCapture.h"
-#include "tests/support/PackagedOverlay.h"
 
 namespace {
 
-const std::string GOAL = std::string(HomeApp::CANVAS) + "/DailyGoal";
-const std::string BUBBLE = GOAL + "/Bubble";
-const std::string BUBBLE_MAIN = BUBBLE + "/Main";
-const std::string GOAL_TEXT = BUBBLE_MAIN + "/Text";
-const std::string COUNT = GOAL + "/Gauge/Count";
+const std::string BUBBLE = "Bubble";
+const std::string BUBBLE_MAIN = "Bubble/Main";
+const std::string GOAL_TEXT = "Bubble/Main/Text";
+const std::string COUNT = "Gauge/Count";
 
 std::string SeedSessions(int today, const std::string& more = "")
 {
@@ -34,14 +29,25 @@ std::string SeedSessions(int today, const std::string& more = "")
 
 class DailyGoal : public HomeApp {
 protected:
-    // Places the goal and runs until it has decided about its bubble.
+    // A new home screen, run until its goal has decided about the bubble.
     GameObject* Enter()
     {
-        GameObject* goal = Place("Prefabs/Home/DailyGoal");
-        EXPECT_TRUE(app->RunUntil([&] { return app->IsActive(BUBBLE); }, 120));
+        EnterOnly();
+        EXPECT_TRUE(app->RunUntil([&] { return IsActive(BUBBLE); }, 120));
         return goal;
     }
-    float BubbleScale() { return app->Find(BUBBLE_MAIN)->Transform()->LocalScale().x; }
+    GameObject* EnterOnly() { return goal = EnterHome("Home/DailyGoal"); }
+    std::string At(const std::string& below) const { return PathOf(goal, below); }
+    // By the object itself: the screen this one replaced lingers until the frame ends.
+    std::string TextAt(const std::string& below) const
+    {
+        auto* label = goal->Find(below)->GetComponent<::Text>();
+        return label ? label->GetText() : "(no label)";
+    }
+    bool IsActive(const std::string& below) const { return goal->Find(below)->ActiveInHierarchy(); }
+    float BubbleScale() { return goal->Find(BUBBLE_MAIN)->Transform()->LocalScale().x; }
+    GameObject* goal = nullptr;
+
     static bool Marked(const std::string& place)
     {
         const DateTime today = DateTime::Now().Date();
@@ -70,8 +76,8 @@ TEST_P(DailyGoalTexts, TodaysCountGivesItsBandAndTarget)
 {
     Boot(SeedSessions(GetParam().sessions));
     Enter();
-    EXPECT_EQ(app->TextOf(GOAL_TEXT), GetParam().text);
-    EXPECT_EQ(app->TextOf(COUNT), std::to_string(GetParam().sessions));
+    EXPECT_EQ(TextAt(GOAL_TEXT), GetParam().text);
+    EXPECT_EQ(TextAt(COUNT), std::to_string(GetParam().sessions));
 }
 
 INSTANTIATE_TEST_SUITE_P(Bands, DailyGoalTexts,
@@ -85,32 +91,29 @@ TEST_F(DailyGoal, TheBubblePopsOncePerDayAndBand)
     // Yesterday's mark does not count for today.
     Boot(SeedSessions(0, R"(, "SessionAnimTable": [{"Id": {"$date": "today-1"}, "Place": "Go", "Anim": true}])"));
 
-    GameObject* goal = Enter();
+    Enter();
     EXPECT_LT(BubbleScale(), 0.5f) << "the first entry of the day pops the bubble in";
     EXPECT_TRUE(Marked("Go"));
     app->RunFor(0.6);
     EXPECT_FLOAT_EQ(BubbleScale(), 1);
     EXPECT_TRUE(PopPlayed());
-    Leave(goal);
 
     ForgetSounds();
-    goal = Enter();
+    Enter();
     EXPECT_FLOAT_EQ(BubbleScale(), 1) << "the same band later that day only shows it";
     app->RunFor(0.6);
     EXPECT_FALSE(PopPlayed());
-    Leave(goal);
 
     SetTodaysSessions(5);
-    goal = Enter();
+    Enter();
     EXPECT_LT(BubbleScale(), 0.5f) << "a new band pops it in again";
     EXPECT_TRUE(Marked("Good"));
-    EXPECT_EQ(app->TextOf(GOAL_TEXT), "Good! 5 / 10");
-    Leave(goal);
+    EXPECT_EQ(TextAt(GOAL_TEXT), "Good! 5 / 10");
 
     SetTodaysSessions(7);
-    goal = Enter();
+    Enter();
     EXPECT_FLOAT_EQ(BubbleScale(), 1);
-    EXPECT_EQ(app->TextOf(GOAL_TEXT), "Good! 7 / 10");
+    EXPECT_EQ(TextAt(GOAL_TEXT), "Good! 7 / 10");
 }
 
 TEST_F(DailyGoal, AScreenGoneDuringTheServerCheckIsLeftAlone)
@@ -118,7 +121,7 @@ TEST_F(DailyGoal, AScreenGoneDuringTheServerCheckIsLeftAlone)
     Set("BRIMVALE_CLOUD_LATENCY_SECONDS", "1");
     Boot(SeedSessions(5));
     LogCapture log;
-    GameObject* goal = Place("Prefabs/Home/DailyGoal");
+    EnterOnly();
     app->RunFrames(2);
     Leave(goal);
     app->RunFor(3);
@@ -126,9 +129,9 @@ TEST_F(DailyGoal, AScreenGoneDuringTheServerCheckIsLeftAlone)
     EXPECT_TRUE(log.Errors().empty());
 
     // The check did finish, so the next home screen reads the stored date at once.
-    Place("Prefabs/Home/DailyGoal");
+    EnterOnly();
     app->RunFrames(3);
-    EXPECT_TRUE(app->IsActive(BUBBLE));
+    EXPECT_TRUE(IsActive(BUBBLE));
     EXPECT_TRUE(Marked("Good"));
 }
 
@@ -136,39 +139,27 @@ TEST_F(DailyGoal, AFailedServerCheckLeavesTheTemplateTextsAndIsTriedAgain)
 {
     Set("BRIMVALE_CLOUD_FAIL", "get");
     Boot(SeedSessions(5));
-    GameObject* goal = Place("Prefabs/Home/DailyGoal");
+    EnterOnly();
     app->RunFor(1);
-    EXPECT_EQ(app->TextOf(COUNT), "0");
-    EXPECT_EQ(app->TextOf(GOAL_TEXT), "");
-    EXPECT_FALSE(app->IsActive(BUBBLE));
-    Leave(goal);
+    EXPECT_EQ(TextAt(COUNT), "0");
+    EXPECT_EQ(TextAt(GOAL_TEXT), "");
+    EXPECT_FALSE(IsActive(BUBBLE));
 
     DocumentDatabase::DefaultInstance()->SetFaults({});
     Enter();
-    EXPECT_EQ(app->TextOf(GOAL_TEXT), "Good! 5 / 10");
+    EXPECT_EQ(TextAt(GOAL_TEXT), "Good! 5 / 10");
 }
 
 TEST_F(DailyGoal, ABubbleThatCannotPopInCountsAsNotYetShown)
 {
     Boot(SeedSessions(5));
-    // The same goal, but its bubble has nothing to animate.
-    auto broken = nlohmann::json::parse(
-        std::ifstream(std::string(BRIMVALE_TEST_SOURCE_DIR) + "/assets/Prefabs/Home/DailyGoal.json"));
-    for (auto& child : broken["children"]) {
-        if (child["name"] == "Bubble") {
-            child["components"][0].erase("mainRect");
-        }
-    }
-    PackagedOverlay overlay;
-    overlay.Write("Prefabs/Home/BrokenGoal", broken.dump());
-
     LogCapture log;
-    GameObject* goal = Place("Prefabs/Home/BrokenGoal");
-    ASSERT_TRUE(app->RunUntil([&] { return app->IsActive(BUBBLE); }, 120));
+    // The goal's bubble loses what it animates before the goal starts.
+    EnterOnly()->Find(BUBBLE)->GetComponent<SessionBubbleAnimation>()->mainRect.Reset();
+    ASSERT_TRUE(app->RunUntil([&] { return IsActive(BUBBLE); }, 120));
     EXPECT_EQ(log.Count("could not pop in"), 1);
-    EXPECT_EQ(app->TextOf(GOAL_TEXT), "Good! 5 / 10") << "the goal still shows";
+    EXPECT_EQ(TextAt(GOAL_TEXT), "Good! 5 / 10") << "the goal still shows";
     EXPECT_FALSE(Marked("Good"));
-    Leave(goal);
 
     Enter();
     EXPECT_LT(BubbleScale(), 0.5f) << "the next entry pops it in";
@@ -179,30 +170,30 @@ TEST_F(DailyGoal, ALanguageChangeRewritesTheGoalButNotTheCount)
 {
     Boot(SeedSessions(5));
     Enter();
-    app->Find(COUNT)->GetComponent<Text>()->SetText("kept");
+    goal->Find(COUNT)->GetComponent<Text>()->SetText("kept");
     LocalizeManager::ChangeSetting(EnumLanguageSetting::Japanese);
     app->RunFrames(1);
-    EXPECT_EQ(app->TextOf(GOAL_TEXT), "いいね！ 5 / 10");
-    EXPECT_EQ(app->TextOf(COUNT), "kept");
+    EXPECT_EQ(TextAt(GOAL_TEXT), "いいね！ 5 / 10");
+    EXPECT_EQ(TextAt(COUNT), "kept");
     LocalizeManager::ChangeSetting(EnumLanguageSetting::Chinese);
-    EXPECT_EQ(app->TextOf(GOAL_TEXT), "不错！ 5 / 10");
+    EXPECT_EQ(TextAt(GOAL_TEXT), "不错！ 5 / 10");
 }
 
 TEST_F(DailyGoal, TheInfoPanelOpensLargerAndClosesByEitherControl)
 {
     Boot(SeedSessions(0));
     Enter();
-    auto* info = app->Find(GOAL + "/Info");
+    auto* info = goal->Find("Info");
     auto* view = info->GetComponent<PartHomeDailySessionInfoView>();
     auto scale = [&] { return info->Transform()->LocalScale().x; };
     EXPECT_FALSE(view->IsDailySessionInfoActive());
 
-    ASSERT_TRUE(app->Tap(GOAL + "/Gauge"));
+    ASSERT_TRUE(app->Tap(At("Gauge")));
     app->RunFor(0.3);
     EXPECT_TRUE(view->IsDailySessionInfoActive());
     EXPECT_FLOAT_EQ(scale(), PartHomeDailySessionInfoView::OPEN_SCALE);
 
-    ASSERT_TRUE(app->Tap(GOAL + "/Info"));
+    ASSERT_TRUE(app->Tap(At("Info")));
     app->RunFor(0.3);
     EXPECT_FALSE(view->IsDailySessionInfoActive());
     EXPECT_FLOAT_EQ(scale(), 0);
@@ -221,8 +212,8 @@ TEST_F(DailyGoal, AVisibleSessionBubbleHopsWithoutShrinking)
     Boot(SeedSessions(0));
     Enter();
     app->RunFor(0.6);
-    auto* bubble = app->Find(BUBBLE)->GetComponent<SessionBubbleAnimation>();
-    auto* main = app->Find(BUBBLE_MAIN)->Transform();
+    auto* bubble = goal->Find(BUBBLE)->GetComponent<SessionBubbleAnimation>();
+    auto* main = goal->Find(BUBBLE_MAIN)->Transform();
     const Vector3 rest = main->LocalPosition();
     ForgetSounds();
 

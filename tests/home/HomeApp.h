@@ -10,16 +10,16 @@
 #include "frame/ScreenManager.h"
 #include "frame/SoundManager.h"
 #include "platform/scene/GameObject.h"
+#include "platform/scene/RectTransform.h"
 #include "platform/scene/Templates.h"
-#include "platform/ui/Canvas.h"
 #include "tests/support/HeadlessApp.h"
 
-// The whole program on a fresh data folder on Monday 2 March 2026, 10:00 universal time,
-// with the home pieces placed on a canvas of their own, as the home screen places them.
+// The whole program on a fresh data folder on Monday 2 March 2026, 10:00 universal time.
+// Each entry is a new home screen with the piece on it: the screen's own, or one placed
+// by the test where the screen has none.
 class HomeApp : public testing::Test {
 public:
     static constexpr const char* TODAY = "2026-03-02";
-    static constexpr const char* CANVAS = "PieceCanvas";
 
 protected:
     void SetUp() override
@@ -43,22 +43,35 @@ protected:
         ASSERT_TRUE(app->RunToFirstScreen());
     }
 
-    // The piece's root, under the test's canvas, which stands for the home screen.
-    GameObject* Place(const std::string& templatePath, Vector2 at = {0, 0})
+    // A new home screen; the piece of that template on it, e.g. "Home/DailyGoal".
+    GameObject* EnterHome(const std::string& piece, Vector2 at = {0, 0})
     {
-        GameObject* canvas = app->Find(CANVAS);
-        if (!canvas) {
-            canvas = GameObject::Create(CANVAS);
-            canvas->AddComponent<Canvas>()->SetSortingOrder(50);
+        return PieceOn(ScreenManager::Instance()->ShowScreen(ScreenName::Home), piece, at);
+    }
+    static GameObject* PieceOn(GameObject* screen, const std::string& piece, Vector2 at = {0, 0})
+    {
+        const std::string name = piece.substr(piece.rfind('/') + 1);
+        if (GameObject* own = FindBelow(screen, name)) {
+            return own;
         }
-        GameObject* piece = Templates::Instantiate(templatePath, canvas);
-        piece->Transform()->SetAnchoredPosition(at);
-        return piece;
+        GameObject* placed = Templates::Instantiate("Prefabs/" + piece, screen);
+        placed->Transform()->SetAnchoredPosition(at);
+        return placed;
     }
     void Leave(GameObject* piece)
     {
         GameObject::Destroy(piece);
         app->RunFrames(1);
+    }
+
+    // The path from the scene's root, for the app's taps and looks.
+    static std::string PathOf(const GameObject* o, const std::string& below = "")
+    {
+        std::string path = o->Name();
+        for (const GameObject* p = o->Parent(); p; p = p->Parent()) {
+            path = p->Name() + "/" + path;
+        }
+        return below.empty() ? path : path + "/" + below;
     }
 
     static bool PopPlayed()
@@ -74,4 +87,19 @@ protected:
     }
 
     std::unique_ptr<HeadlessApp> app;
+
+private:
+    static GameObject* FindBelow(GameObject* o, const std::string& name)
+    {
+        for (std::size_t i = 0; i < o->ChildCount(); ++i) {
+            GameObject* child = o->Child(i);
+            if (child->Name() == name) {
+                return child;
+            }
+            if (GameObject* deeper = FindBelow(child, name)) {
+                return deeper;
+            }
+        }
+        return nullptr;
+    }
 };

@@ -12,15 +12,15 @@
 #include "platform/cloud/DocumentDatabase.h"
 #include "platform/cloud/DocumentReference.h"
 #include "platform/scene/RectTransform.h"
+#include "platform/ui/Text.h"
 #include "tests/support/LogCapture.h"
 
 using nlohmann::json;
 
 namespace {
 
-const std::string BUTTON = std::string(HomeApp::CANVAS) + "/LeaderboardButton";
-const std::string BUBBLE = BUTTON + "/RankBubble/Bubble";
-const std::string RANK = BUBBLE + "/Main/Text";
+const std::string BUBBLE = "RankBubble/Bubble";
+const std::string RANK = "RankBubble/Bubble/Main/Text";
 const std::string YESTERDAY = "PopupCanvas/PopupYesterdayRank";
 
 constexpr int BOARD_SIZE = 12;
@@ -44,13 +44,24 @@ std::string Seed(int place, bool hasDocumentId = true)
 
 class RankBubble : public HomeApp {
 protected:
+    // A new home screen, run until the board's first answer is in.
     GameObject* Enter()
     {
-        GameObject* button = Place("Prefabs/Home/LeaderboardButton");
+        button = EnterHome("Home/LeaderboardButton");
         app->RunFor(0.1);
         return button;
     }
-    float Scale() { return app->Find(BUBBLE + "/Main")->Transform()->LocalScale().x; }
+    std::string At(const std::string& below) const { return PathOf(button, below); }
+    // By the object itself: the screen this one replaced lingers until the frame ends.
+    std::string TextAt(const std::string& below) const
+    {
+        auto* label = button->Find(below)->GetComponent<::Text>();
+        return label ? label->GetText() : "(no label)";
+    }
+    bool IsActive(const std::string& below) const { return button->Find(below)->ActiveInHierarchy(); }
+    float Scale() { return button->Find(BUBBLE + "/Main")->Transform()->LocalScale().x; }
+
+    GameObject* button = nullptr;
     // Moves the player's points on today's board; the place follows. The server takes
     // the change in the order of requests, whenever its answer arrives.
     static Task<void> StartMovingPlayerTo(double points)
@@ -102,11 +113,11 @@ TEST_P(RankBubblePlaces, ShowsOnlyAPlaceAmongTheTen)
     Enter();
     app->RunFor(0.5);
     if (GetParam().shown) {
-        EXPECT_TRUE(app->IsActive(BUBBLE));
-        EXPECT_EQ(app->TextOf(RANK), GetParam().shown);
+        EXPECT_TRUE(IsActive(BUBBLE));
+        EXPECT_EQ(TextAt(RANK), GetParam().shown);
     } else {
-        EXPECT_FALSE(app->IsActive(BUBBLE));
-        EXPECT_EQ(app->TextOf(RANK), "");
+        EXPECT_FALSE(IsActive(BUBBLE));
+        EXPECT_EQ(TextAt(RANK), "");
     }
 }
 
@@ -119,8 +130,8 @@ INSTANTIATE_TEST_SUITE_P(Boards, RankBubblePlaces,
 TEST_F(RankBubble, PopsInOnlyWhenThePlaceIsNewForThisScreen)
 {
     Boot(Seed(3));
-    GameObject* button = Enter();
-    ASSERT_TRUE(app->IsActive(BUBBLE));
+    Enter();
+    ASSERT_TRUE(IsActive(BUBBLE));
     EXPECT_LT(Scale(), 0.5f);
     app->RunFor(0.6);
     EXPECT_TRUE(PopPlayed());
@@ -129,20 +140,19 @@ TEST_F(RankBubble, PopsInOnlyWhenThePlaceIsNewForThisScreen)
     ComeBack(0.6);
     EXPECT_FLOAT_EQ(Scale(), 1) << "the same place is only rewritten";
     EXPECT_FALSE(PopPlayed());
-    EXPECT_EQ(app->TextOf(RANK), "3");
+    EXPECT_EQ(TextAt(RANK), "3");
 
     MovePlayerTo(PointsOf(5) - 50);
     app->Pause();
     app->Resume();
     app->RunFrames(2);
     EXPECT_LT(Scale(), 0.5f) << "a new place pops in again";
-    EXPECT_EQ(app->TextOf(RANK), "5");
+    EXPECT_EQ(TextAt(RANK), "5");
 
     // A new home screen starts afresh, so the same place pops in again.
-    Leave(button);
     Enter();
     EXPECT_LT(Scale(), 0.5f);
-    EXPECT_EQ(app->TextOf(RANK), "5");
+    EXPECT_EQ(TextAt(RANK), "5");
 }
 
 TEST_F(RankBubble, LeavingTheTenForgetsThePlace)
@@ -152,14 +162,14 @@ TEST_F(RankBubble, LeavingTheTenForgetsThePlace)
     app->RunFor(0.6);
     MovePlayerTo(1);
     ComeBack();
-    EXPECT_FALSE(app->IsActive(BUBBLE));
+    EXPECT_FALSE(IsActive(BUBBLE));
 
     MovePlayerTo(PointsOf(3) + 50);
     ForgetSounds();
     app->Pause();
     app->Resume();
     app->RunFrames(2);
-    ASSERT_TRUE(app->IsActive(BUBBLE));
+    ASSERT_TRUE(IsActive(BUBBLE));
     EXPECT_LT(Scale(), 0.5f) << "back at the same place is news again";
     app->RunFor(0.6);
     EXPECT_TRUE(PopPlayed());
@@ -179,9 +189,9 @@ TEST_F(RankBubble, OnlyTheNewestRefreshApplies)
     StartMovingPlayerTo(PointsOf(5) - 50).Forget();
     SetFaults(0.2);
     ComeBack(0.5);
-    ASSERT_EQ(app->TextOf(RANK), "5");
+    ASSERT_EQ(TextAt(RANK), "5");
     app->RunFor(2);
-    EXPECT_EQ(app->TextOf(RANK), "5") << "the older answer arrived last and must not apply";
+    EXPECT_EQ(TextAt(RANK), "5") << "the older answer arrived last and must not apply";
 }
 
 TEST_F(RankBubble, AFailedFetchChangesNothing)
@@ -192,8 +202,8 @@ TEST_F(RankBubble, AFailedFetchChangesNothing)
     SetFaults(0, static_cast<unsigned>(CloudOperation::Query));
     MovePlayerTo(PointsOf(5) - 50);
     ComeBack(0.5);
-    EXPECT_TRUE(app->IsActive(BUBBLE));
-    EXPECT_EQ(app->TextOf(RANK), "3");
+    EXPECT_TRUE(IsActive(BUBBLE));
+    EXPECT_EQ(TextAt(RANK), "3");
 }
 
 TEST_F(RankBubble, AFailedServerCheckLeavesTheBubbleToTheNextResume)
@@ -202,12 +212,12 @@ TEST_F(RankBubble, AFailedServerCheckLeavesTheBubbleToTheNextResume)
     Boot(Seed(3));
     Enter();
     app->RunFor(1);
-    EXPECT_FALSE(app->IsActive(BUBBLE));
+    EXPECT_FALSE(IsActive(BUBBLE));
 
     SetFaults(0);
     ComeBack();
-    EXPECT_TRUE(app->IsActive(BUBBLE));
-    EXPECT_EQ(app->TextOf(RANK), "3");
+    EXPECT_TRUE(IsActive(BUBBLE));
+    EXPECT_EQ(TextAt(RANK), "3");
 }
 
 TEST_F(RankBubble, AScreenGoneBeforeTheBoardAnswersIsLeftAlone)
@@ -215,7 +225,7 @@ TEST_F(RankBubble, AScreenGoneBeforeTheBoardAnswersIsLeftAlone)
     Set("BRIMVALE_CLOUD_LATENCY_SECONDS", "0.5");
     Boot(Seed(3));
     LogCapture log;
-    GameObject* button = Enter();
+    Enter();
     app->RunFor(1.2); // past the server check, into the fetch
     app->Pause();
     app->Resume();
@@ -229,7 +239,7 @@ TEST_F(RankBubble, TheButtonOpensTodaysBoardByPoints)
     Boot(Seed(11));
     Enter();
     AnalyticsRecorder recorder;
-    ASSERT_TRUE(app->Tap(BUTTON));
+    ASSERT_TRUE(app->Tap(PathOf(button)));
     app->RunFor(0.3);
     EXPECT_EQ(recorder.Names(), (std::vector<std::string>{"leaderboard_home"}));
     EXPECT_TRUE(PopupManager::Instance()->IsOpen(PopupManager::LEADERBOARD_NAME));

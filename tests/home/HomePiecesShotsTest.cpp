@@ -41,13 +41,12 @@ TEST_P(HomePiecesShots, GoalRankAndPopup)
                 {"UserTable", {{{"Id", 1}, {"DocumentId", "me"}, {"Nickname", "me"}}}}}},
         {"cloud", {{std::string("Leaderboard/Daily/") + TODAY, board}}}};
     Boot(seed.dump());
-    ScreenManager::Instance()->ShowScreen(ScreenName::Home);
-    Place("Prefabs/Home/DailyGoal", {0, -260});
-    Place("Prefabs/Home/LeaderboardButton", {0, -520});
+    GameObject* goal = EnterHome("Home/DailyGoal", {0, -260});
+    PieceOn(ScreenManager::Instance()->CurrentScreen(), "Home/LeaderboardButton", {0, -520});
     app->RunFor(1);
     app->Screenshot(ShotDir() / (std::string("home_pieces_") + name + ".png"));
 
-    ASSERT_TRUE(app->Tap(std::string(CANVAS) + "/DailyGoal/Gauge"));
+    ASSERT_TRUE(app->Tap(PathOf(goal, "Gauge")));
     app->RunFor(0.5);
     app->Screenshot(ShotDir() / (std::string("home_goal_info_") + name + ".png"));
 
