@@ -16,9 +16,6 @@ public:
     Task<void> InitLeaderboard();
     void OnClickLeaderboard();
 
-    // Forgets that this process has waited for the server time.
-    static void ResetForTests() { _isCheckServerTime = false; }
-
 protected:
     void Awake() override;
     void Start() override;

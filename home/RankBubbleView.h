@@ -26,7 +26,6 @@ public:
     void Init();
     void InitServices();
 
-    int CurrentRank() const { return currentRank; }
     // The place of the player's own entry, 0 first; -1 when absent or without a document id.
     static int IndexOfPlayer(const std::vector<Score>& scores);
 
