@@ -7,9 +7,11 @@
 #include "app/DataSeed.h"
 #include "app/ProgramIdentity.h"
 #include "app/ScriptRunner.h"
+#include "data/SettingJobQueue.h"
 #include "frame/FrameComponents.h"
 #include "frame/ServiceManager.h"
 #include "home/HomeComponents.h"
+#include "home/SettingsComponents.h"
 #include "localisation/LocalizeComponents.h"
 #include "online/FirestoreService.h"
 #include "online/LeaderboardService.h"
@@ -64,6 +66,7 @@ void RegisterComponents()
     AdsComponents::Register();
     RemindersComponents::Register();
     HomeComponents::Register();
+    SettingsComponents::Register();
     SessionComponents::Register();
 }
 
@@ -230,6 +233,8 @@ void App::Shutdown()
         return;
     }
     _shutDown = true;
+    // The settings' last background writes land before the store is left.
+    SettingJobQueue::WaitIdle();
     try {
         SceneManager::UnloadAll();
     } catch (const std::exception& e) {

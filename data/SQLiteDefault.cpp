@@ -4,6 +4,8 @@
 
 #include <exception>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "data/DateTimeExtensions.h"
 #include "data/KeyCreator.h"
@@ -77,17 +79,53 @@ void ReplaceKeyValue(KeyName key, const std::string& value)
 
 int InterfaceLanguageNumber() { return static_cast<int>(LocalizeManager::GetNowSetting()); }
 
-// The first row of "pragma quick_check" is "ok" for a sound file.
-void CheckIntact(SQLiteConnection& connection)
+// The tables that grow by the day for as long as the game is played.
+bool IsHistoryTable(const std::string& name)
+{
+    return name == "ScoreTable" || name == "SessionTable" || name == "SessionAnimTable" || name == "SessionStreakTable";
+}
+
+// The first row of "pragma quick_check" is "ok" for a sound part of the file.
+void CheckTable(SQLiteConnection& connection, const std::string& table)
 {
     std::string verdict;
-    connection.ForEachRow("pragma quick_check", {}, [&](const SQLiteRow& row) {
+    connection.ForEachRow("pragma quick_check(" + SQLiteConnection::Quote(table) + ")", {}, [&](const SQLiteRow& row) {
         verdict = row.Value(0).AsText();
         return false;
     });
     if (verdict != "ok") {
         throw SQLiteException(SQLITE_CORRUPT, verdict.empty() ? "no verdict from the integrity check" : verdict);
     }
+}
+
+// Every page of the history would make the start grow with the years played, so the
+// check reads the schema and every other table whole, a cost that stays the same;
+// damage inside the history shows when it is read.
+void CheckIntact(SQLiteConnection& connection)
+{
+    std::vector<std::string> tables;
+    connection.ForEachRow("select name from sqlite_schema where type='table'", {}, [&](const SQLiteRow& row) {
+        tables.push_back(row.Value(0).AsText());
+        return true;
+    });
+    for (const auto& table : tables) {
+        if (!IsHistoryTable(table)) {
+            CheckTable(connection, table);
+        }
+    }
+}
+
+// The reads of the history by day, week and all time, and the streak of a day, find
+// their rows through these instead of reading whole tables. Indexes leave the tables
+// as they were, so a store from before reads the same and gains them at its next start.
+void CreateHistoryIndexes(SQLiteConnection& connection)
+{
+    connection.Execute(
+        "create index if not exists ScoreTable_CreatedAtDate_Score on ScoreTable (CreatedAtDate, Score)");
+    connection.Execute("create index if not exists ScoreTable_Score on ScoreTable (Score)");
+    connection.Execute(
+        "create index if not exists SessionTable_CreatedAtDate_Session on SessionTable (CreatedAtDate, Session)");
+    connection.Execute("create index if not exists SessionStreakTable_CurrentDate on SessionStreakTable (CurrentDate)");
 }
 
 // A damaged store is kept for inspection, with its journal files, which must not
@@ -192,6 +230,7 @@ void SQLiteDefault::SetUp()
         s.db->CreateTable<TableSessionAnim>();
         s.db->CreateTable<TableSessionStreak>();
         s.db->CreateTable<TableKeyValue>();
+        CreateHistoryIndexes(*s.db);
 
         // The start branches test flags that they write first, so a start cut off
         // halfway would never finish its defaults or its import: all of it lands at

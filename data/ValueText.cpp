@@ -154,6 +154,16 @@ bool EqualsIgnoreCase(std::string_view a, std::string_view b)
 std::string ValueText::FromFloat(float value) { return Shortest(value); }
 std::string ValueText::FromDouble(double value) { return Shortest(value); }
 
+std::string ValueText::OneDecimal(float value)
+{
+    char buf[64];
+    auto [end, ec] = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::fixed, 1);
+    if (ec != std::errc()) {
+        return "0.0";
+    }
+    return std::string(buf, end);
+}
+
 bool ValueText::TryParseBool(std::string_view text, bool& value)
 {
     text = Trim(text);

@@ -16,6 +16,8 @@ public:
     // Shortest text that reads back to the same value: 2 gives "2", 2.5 gives "2.5".
     static std::string FromFloat(float value);
     static std::string FromDouble(double value);
+    // One decimal, rounded, as a label shows a time in seconds: 2 gives "2.0".
+    static std::string OneDecimal(float value);
 
     // False when the text has the wrong format. Out-of-range numbers throw
     // std::out_of_range, as they are no format error.

@@ -2,13 +2,23 @@
 
 #include <algorithm>
 
+#include "data/SettingJobQueue.h"
 #include "data/TableSetting.h"
 
 int NBackSettings::NLevel() { return std::max(TableSetting::Read(TableSetting::NLEVEL, "").ChangeTypeValue<int>(), 1); }
 
-int NBackSettings::Duration() { return TableSetting::Read(TableSetting::DURATION, "").ChangeTypeValue<int>(); }
+int NBackSettings::Duration()
+{
+    // A drag of the settings sliders may still be storing its last steps.
+    SettingJobQueue::WaitIdle();
+    return TableSetting::Read(TableSetting::DURATION, "").ChangeTypeValue<int>();
+}
 
-double NBackSettings::Interval() { return TableSetting::Read(TableSetting::INTERVAL, "").ChangeTypeValue<double>(); }
+double NBackSettings::Interval()
+{
+    SettingJobQueue::WaitIdle();
+    return TableSetting::Read(TableSetting::INTERVAL, "").ChangeTypeValue<double>();
+}
 
 int NBackSettings::NLevelMinimum()
 {

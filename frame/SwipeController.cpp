@@ -13,18 +13,34 @@ SwipeController::Handler& SwipeController::Installed()
 
 void SwipeController::OnSwipe(const Component& owner, std::function<void()> onSwipe)
 {
-    Installed() = Handler{std::move(onSwipe), owner.Lifetime()};
+    Installed() = Handler{std::move(onSwipe), owner.Lifetime(), nullptr};
+}
+
+void SwipeController::OnSwipeOver(const Component& owner, std::function<void()> onSwipe)
+{
+    auto covered = std::make_shared<Handler>(std::move(Installed()));
+    Installed() = Handler{std::move(onSwipe), owner.Lifetime(), std::move(covered)};
+}
+
+SwipeController::Handler& SwipeController::Live()
+{
+    auto& h = Installed();
+    while (h.owner.expired() && h.covered) {
+        Handler below = std::move(*h.covered);
+        h = std::move(below);
+    }
+    return h;
 }
 
 bool SwipeController::HasHandler()
 {
-    auto& h = Installed();
+    auto& h = Live();
     return h.action && !h.owner.expired();
 }
 
 void SwipeController::Press()
 {
-    auto& h = Installed();
+    auto& h = Live();
     if (h.owner.expired()) {
         // Drop what the handler holds along with its owner.
         h.action = nullptr;

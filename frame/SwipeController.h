@@ -11,6 +11,10 @@
 class SwipeController : public Component {
 public:
     static void OnSwipe(const Component& owner, std::function<void()> onSwipe);
+    // Installs a handler over the current one: once its owner is gone, the handler it
+    // covered has the back key again. For popups opened over a screen whose own back
+    // action must survive them.
+    static void OnSwipeOver(const Component& owner, std::function<void()> onSwipe);
     // True while a handler is installed and its owner lives.
     static bool HasHandler();
     // What a back press does: runs the live handler, if any.
@@ -23,6 +27,9 @@ private:
     struct Handler {
         std::function<void()> action;
         std::weak_ptr<const void> owner;
+        std::shared_ptr<Handler> covered;
     };
     static Handler& Installed();
+    // Drops handlers whose owners are gone, uncovering what lay below them.
+    static Handler& Live();
 };

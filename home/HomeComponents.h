@@ -1,6 +1,6 @@
 #pragma once
 
-// The home screen's template components.
+// Registers the home screens' components for templates; called once at start-up.
 class HomeComponents {
 public:
     static void Register();

@@ -4,10 +4,12 @@
 #include "online/HomeAnalytics.h"
 #include "online/HomeCheckServerTime.h"
 #include "online/LeaderboardLoading.h"
+#include "online/PopupHasRank.h"
 #include "online/PopupLeaderboardInitializeFilterBtnGroup.h"
 #include "online/PopupLeaderboardView.h"
 #include "online/PopupNickname.h"
 #include "online/PopupScoreInfo.h"
+#include "online/RankChecker.h"
 #include "online/RankItemView.h"
 #include "online/ScoreTimerDaily.h"
 #include "online/ScoreTimerTextShower.h"
@@ -29,4 +31,6 @@ void OnlineComponents::Register()
     ComponentRegistry::Register<ScoreTimerTextShower>("ScoreTimerTextShower", ScoreTimerTextShower::ReadFields);
     ComponentRegistry::Register<PopupNickname>("PopupNickname", PopupNickname::ReadFields);
     ComponentRegistry::Register<PopupScoreInfo>("PopupScoreInfo", PopupScoreInfo::ReadFields);
+    ComponentRegistry::Register<RankChecker>("RankChecker");
+    ComponentRegistry::Register<PopupHasRank>("PopupHasRank", PopupBase::ReadFields);
 }

@@ -163,7 +163,7 @@ void MainView::OnClickPause()
     }
     StopRun();
     Handle<MainView> self(this);
-    PopupManager::ShowPause<PauseView, IAdBase>(nullptr, [self] {
+    PopupManager::ShowPause<PauseView, IAdBase<>>(nullptr, [self] {
         // A continue must never start a run on a screen that has gone.
         if (!self) {
             return;

@@ -1,7 +1,5 @@
 #include "session/PauseView.h"
 
-#include <cstdio>
-
 #include "data/TableSetting.h"
 #include "data/ValueText.h"
 #include "frame/PopupManager.h"
@@ -13,18 +11,7 @@
 #include "platform/ui/Slider.h"
 #include "platform/ui/Text.h"
 
-std::string PauseView::IntervalText(float interval)
-{
-    char text[32];
-    std::snprintf(text, sizeof text, "%.1f", static_cast<double>(interval));
-    // A locale with a decimal comma must not show one.
-    for (char* c = text; *c; ++c) {
-        if (*c == ',') {
-            *c = '.';
-        }
-    }
-    return text;
-}
+std::string PauseView::IntervalText(float interval) { return ValueText::OneDecimal(interval); }
 
 void PauseView::Awake()
 {
@@ -42,7 +29,7 @@ void PauseView::Awake()
     }
 }
 
-void PauseView::Show(IAdBase* adBase, Action callback)
+void PauseView::Show(IAdBase<>* adBase, Action callback)
 {
     adRoulette = adBase;
     onContinue = std::move(callback);

@@ -2,12 +2,12 @@
 
 #include <functional>
 
+#include "ads/IAdBase.h"
 #include "platform/scene/Component.h"
 #include "platform/scene/Handle.h"
 
 class Button;
 class GameObject;
-class IAdBase;
 class Slider;
 class Text;
 
@@ -25,9 +25,9 @@ public:
     Handle<Slider> intervalSlider;
     Handle<Text> intervalTxt;
     Action onContinue;
-    IAdBase* adRoulette = nullptr;
+    IAdBase<>* adRoulette = nullptr;
 
-    void Show(IAdBase* adBase, Action callback);
+    void Show(IAdBase<>* adBase, Action callback);
     void OnSliderValueChanged(float value);
     void OnClickContinueButton();
     void OnClickHelpButton();

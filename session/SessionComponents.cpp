@@ -2,11 +2,14 @@
 
 #include <string>
 
+#include "online/RankChecker.h"
 #include "platform/audio/AudioClip.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/scene/ComponentRegistry.h"
+#include "platform/scene/Sprite.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Graphic.h"
+#include "platform/ui/Image.h"
 #include "platform/ui/Slider.h"
 #include "platform/ui/Text.h"
 #include "session/AnswerButton.h"
@@ -16,7 +19,9 @@
 #include "session/MainView.h"
 #include "session/PauseView.h"
 #include "session/QuestionView.h"
+#include "session/RadialFill.h"
 #include "session/ResultView.h"
+#include "session/ShareComponent.h"
 
 namespace {
 
@@ -33,6 +38,20 @@ std::vector<std::shared_ptr<const AudioClip>> Clips(FieldReader& f, const std::s
         }
     }
     return clips;
+}
+
+// A list of packaged pictures by path; a missing one is an error naming the field.
+std::vector<std::shared_ptr<Sprite>> Sprites(FieldReader& f, const std::string& key)
+{
+    std::vector<std::shared_ptr<Sprite>> sprites;
+    for (const auto& path : f.Strings(key)) {
+        try {
+            sprites.push_back(Sprite::Load(path));
+        } catch (const std::exception& e) {
+            f.Fail(key, e.what());
+        }
+    }
+    return sprites;
 }
 
 } // namespace
@@ -82,5 +101,40 @@ void SessionComponents::Register()
         f.Ref("intervalSlider", v.intervalSlider);
         f.Ref("intervalTxt", v.intervalTxt);
     });
-    ComponentRegistry::Register<ResultView>("ResultView");
+    ComponentRegistry::Register<ResultView>("ResultView", [](ResultView& v, FieldReader& f) {
+        for (auto [key, label] : {std::pair{"achievementTxt", &v.achievementTxt}, std::pair{"scoreTxt", &v.scoreTxt},
+                 std::pair{"scorePercentTxt", &v.scorePercentTxt},
+                 std::pair{"soundPercentageTxt", &v.soundPercentageTxt},
+                 std::pair{"soundCorrectTxt", &v.soundCorrectTxt}, std::pair{"soundIncorrectTxt", &v.soundIncorrectTxt},
+                 std::pair{"soundMissTxt", &v.soundMissTxt},
+                 std::pair{"positionPercentageTxt", &v.positionPercentageTxt},
+                 std::pair{"positionCorrectTxt", &v.positionCorrectTxt},
+                 std::pair{"positionIncorrectTxt", &v.positionIncorrectTxt},
+                 std::pair{"positionMissTxt", &v.positionMissTxt}, std::pair{"nLevelTxt", &v.nLevelTxt},
+                 std::pair{"durationTxt", &v.durationTxt}, std::pair{"intervalTxt", &v.intervalTxt},
+                 std::pair{"playTxt", &v.playTxt}}) {
+            f.Ref(key, *label);
+        }
+        f.Ref("scoreFill", v.scoreFill);
+        for (auto [key, button] : {std::pair{"playBtn", &v.playBtn},
+                 std::pair{"playBtnIfLevelChange", &v.playBtnIfLevelChange}, std::pair{"shareBtn", &v.shareBtn},
+                 std::pair{"homeBtn", &v.homeBtn}, std::pair{"settingBtn", &v.settingBtn}}) {
+            f.Ref(key, *button);
+        }
+        f.Ref("rankChecker", v.rankChecker);
+        f.Object("effectPerfect", v.effectPerfect);
+        f.Object("percentUnit", v.percentUnit);
+        f.Ref("playImg", v.playImg);
+        v.state = Sprites(f, "state");
+        v.passedColor = f.Color("passedColor", v.passedColor);
+        v.failedColor = f.Color("failedColor", v.failedColor);
+    });
+    ComponentRegistry::Register<RadialFill>("RadialFill", [](RadialFill& r, FieldReader& f) {
+        r.duration = f.Float("duration", r.duration);
+        f.Ref("fill", r.fill);
+    });
+    ComponentRegistry::Register<ShareComponent>("ShareComponent", [](ShareComponent& c, FieldReader& f) {
+        f.Ref("shareBtn", c.shareBtn);
+        c.shareName = f.String("shareName", c.shareName);
+    });
 }

@@ -2,8 +2,11 @@
 
 #include <SDL.h>
 
+#include <future>
+#include <memory>
 #include <stdexcept>
 #include <string>
+#include <thread>
 
 #include "platform/audio/AudioMixer.h"
 
@@ -19,10 +22,20 @@ void Callback(void* userdata, Uint8* stream, int length)
     static_cast<AudioMixer*>(userdata)->Render(reinterpret_cast<float*>(stream), frames);
 }
 
+// The close still running for the device before, which a new device waits for.
+std::shared_future<void>& Closing()
+{
+    static auto* closing = new std::shared_future<void>();
+    return *closing;
+}
+
 } // namespace
 
 std::unique_ptr<SdlAudioDevice> SdlAudioDevice::Open(AudioMixer& mixer)
 {
+    if (Closing().valid()) {
+        Closing().wait();
+    }
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
         throw std::runtime_error(std::string("cannot start audio: ") + SDL_GetError());
     }
@@ -48,7 +61,18 @@ std::unique_ptr<SdlAudioDevice> SdlAudioDevice::Open(AudioMixer& mixer)
 
 SdlAudioDevice::~SdlAudioDevice()
 {
-    // Closing waits for a running callback, so the mixer is never rendered after this.
-    SDL_CloseAudioDevice(_device);
-    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    // Pausing waits for a running callback, so the mixer is never rendered after this.
+    SDL_PauseAudioDevice(_device, 1);
+    // Closing lets the device thread sleep out its buffer and then a drain of two more,
+    // tens of milliseconds that quitting need not wait for: the close runs on its own.
+    if (Closing().valid()) {
+        Closing().wait();
+    }
+    auto closed = std::make_shared<std::promise<void>>();
+    Closing() = closed->get_future().share();
+    std::thread([device = _device, closed] {
+        SDL_CloseAudioDevice(device);
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        closed->set_value();
+    }).detach();
 }

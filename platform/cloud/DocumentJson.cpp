@@ -3,7 +3,10 @@
 #include <cmath>
 #include <cstdint>
 #include <limits>
+#include <optional>
 #include <stdexcept>
+#include <string>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
@@ -52,93 +55,233 @@ json EncodeMap(const DataMap& data)
     return out;
 }
 
-DataMap DecodeMap(const json& j);
+// One scalar of a stored value's array, as the parser handed it over.
+struct Item {
+    enum class Kind {
+        Boolean,
+        Signed,
+        Unsigned,
+        Float,
+        Text,
+        Map
+    } kind = Kind::Text;
+    bool boolean = false;
+    std::int64_t whole = 0;
+    std::uint64_t unsignedWhole = 0;
+    double real = 0;
+    std::string text;
+    DataMap map;
 
-// A fraction or a number beyond the type is as wrong as a text would be: reading it
-// as the type would be undefined.
-template <class I>
-I WholeNumber(const json& j, const std::string& tag)
-{
-    bool fits = false;
-    if (j.is_number_unsigned()) {
-        fits = j.get<std::uint64_t>() <= static_cast<std::uint64_t>(std::numeric_limits<I>::max());
-    } else if (j.is_number_integer()) {
-        const auto v = j.get<std::int64_t>();
-        fits = v >= std::numeric_limits<I>::min() && v <= std::numeric_limits<I>::max();
+    static Item Of(Kind kind)
+    {
+        Item item;
+        item.kind = kind;
+        return item;
     }
-    if (!fits) {
-        throw std::runtime_error("a stored " + tag + " value is not a whole number in range: " + j.dump());
-    }
-    return j.get<I>();
-}
+};
 
-DocumentValue DecodeValue(const json& j)
-{
-    if (!j.is_array() || j.empty() || !j[0].is_string()) {
-        throw std::runtime_error("a stored value has no type");
+// Builds the fields straight from the parser's events: a document is read on every
+// board shown, and a tree of JSON values in between cost most of the read.
+class Reader {
+public:
+    DataMap Take() { return std::move(_result); }
+
+    bool null() { return Fail("a stored value has no type"); }
+    bool boolean(bool value)
+    {
+        Item item = Item::Of(Item::Kind::Boolean);
+        item.boolean = value;
+        return Push(std::move(item));
     }
-    const auto& tag = j[0].get_ref<const std::string&>();
-    auto need = [&](std::size_t n) {
-        if (j.size() != n) {
-            throw std::runtime_error("a stored " + tag + " value is malformed");
+    bool number_integer(std::int64_t value)
+    {
+        Item item = Item::Of(Item::Kind::Signed);
+        item.whole = value;
+        return Push(std::move(item));
+    }
+    bool number_unsigned(std::uint64_t value)
+    {
+        Item item = Item::Of(Item::Kind::Unsigned);
+        item.unsignedWhole = value;
+        return Push(std::move(item));
+    }
+    bool number_float(double value, const std::string&)
+    {
+        Item item = Item::Of(Item::Kind::Float);
+        item.real = value;
+        return Push(std::move(item));
+    }
+    bool string(std::string& value)
+    {
+        Item item = Item::Of(Item::Kind::Text);
+        item.text = std::move(value);
+        return Push(std::move(item));
+    }
+    bool binary(json::binary_t&) { return Fail("a stored value has no type"); }
+
+    bool start_object(std::size_t)
+    {
+        if (!_frames.empty() && _frames.back().isMap) {
+            return Fail("a stored value has no type");
         }
+        if (_frames.empty() && _done) {
+            return Fail("a stored document has more than one map");
+        }
+        return Open(true);
+    }
+    bool key(std::string& name)
+    {
+        _frames.back().key = std::move(name);
+        return true;
+    }
+    bool end_object()
+    {
+        DataMap map = std::move(_frames.back().map);
+        _frames.pop_back();
+        if (_frames.empty()) {
+            _result = std::move(map);
+            _done = true;
+            return true;
+        }
+        Item item = Item::Of(Item::Kind::Map);
+        item.map = std::move(map);
+        _frames.back().items.push_back(std::move(item));
+        return true;
+    }
+    bool start_array(std::size_t)
+    {
+        if (_frames.empty()) {
+            return Fail("a stored map is not an object");
+        }
+        if (!_frames.back().isMap) {
+            return Fail("a stored value holds an array");
+        }
+        return Open(false);
+    }
+    bool end_array()
+    {
+        DocumentValue value = Value(_frames.back().items);
+        _frames.pop_back();
+        _frames.back().map.insert_or_assign(std::move(_frames.back().key), std::move(value));
+        return true;
+    }
+    bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception& e) { return Fail(e.what()); }
+
+private:
+    struct Frame {
+        bool isMap = false;
+        DataMap map;
+        std::string key;
+        std::vector<Item> items;
     };
-    if (tag == "n") {
-        need(1);
-        return DocumentValue();
-    }
-    if (tag == "b") {
-        need(2);
-        return DocumentValue(j[1].get<bool>());
-    }
-    if (tag == "i") {
-        need(2);
-        return DocumentValue(WholeNumber<std::int64_t>(j[1], tag));
-    }
-    if (tag == "d") {
-        need(2);
-        if (j[1].is_string()) {
-            const auto& s = j[1].get_ref<const std::string&>();
-            if (s == "NaN") {
-                return DocumentValue(std::nan(""));
-            }
-            if (s == "Infinity" || s == "-Infinity") {
-                return DocumentValue(s == "Infinity" ? HUGE_VAL : -HUGE_VAL);
-            }
-            throw std::runtime_error("a stored d value is the unknown text \"" + s + "\"");
-        }
-        return DocumentValue(j[1].get<double>());
-    }
-    if (tag == "s") {
-        need(2);
-        return DocumentValue(j[1].get<std::string>());
-    }
-    if (tag == "m") {
-        need(2);
-        return DocumentValue(DecodeMap(j[1]));
-    }
-    if (tag == "t") {
-        need(3);
-        const auto nanoseconds = WholeNumber<std::int32_t>(j[2], tag);
-        if (nanoseconds < 0 || nanoseconds >= 1000000000) {
-            throw std::runtime_error("a stored t value has nanoseconds beyond one second");
-        }
-        return DocumentValue(Timestamp(WholeNumber<std::int64_t>(j[1], tag), nanoseconds));
-    }
-    throw std::runtime_error("a stored value has the unknown type \"" + tag + "\"");
-}
 
-DataMap DecodeMap(const json& j)
-{
-    if (!j.is_object()) {
-        throw std::runtime_error("a stored map is not an object");
+    static bool Fail(const std::string& what) { throw std::runtime_error(what); }
+
+    bool Open(bool isMap)
+    {
+        if (_frames.size() >= static_cast<std::size_t>(JsonText::MAX_DEPTH)) {
+            return Fail("nested deeper than " + std::to_string(JsonText::MAX_DEPTH) + " levels");
+        }
+        _frames.emplace_back();
+        _frames.back().isMap = isMap;
+        return true;
     }
-    DataMap out;
-    for (auto it = j.begin(); it != j.end(); ++it) {
-        out.emplace(it.key(), DecodeValue(it.value()));
+
+    bool Push(Item item)
+    {
+        if (_frames.empty()) {
+            return Fail("a stored map is not an object");
+        }
+        if (_frames.back().isMap) {
+            return Fail("a stored value has no type");
+        }
+        _frames.back().items.push_back(std::move(item));
+        return true;
     }
-    return out;
-}
+
+    // A fraction or a number beyond the type is as wrong as a text would be: reading
+    // it as the type would be undefined.
+    template <class I>
+    static I WholeNumber(const Item& item, const std::string& tag)
+    {
+        if (item.kind == Item::Kind::Signed && item.whole >= std::numeric_limits<I>::min() &&
+            item.whole <= std::numeric_limits<I>::max()) {
+            return static_cast<I>(item.whole);
+        }
+        if (item.kind == Item::Kind::Unsigned &&
+            item.unsignedWhole <= static_cast<std::uint64_t>(std::numeric_limits<I>::max())) {
+            return static_cast<I>(item.unsignedWhole);
+        }
+        throw std::runtime_error("a stored " + tag + " value is not a whole number in range");
+    }
+
+    static DocumentValue Value(std::vector<Item>& items)
+    {
+        if (items.empty() || items[0].kind != Item::Kind::Text) {
+            throw std::runtime_error("a stored value has no type");
+        }
+        const std::string& tag = items[0].text;
+        auto need = [&](std::size_t n, std::optional<Item::Kind> kind = std::nullopt) {
+            if (items.size() != n || (kind && items[1].kind != *kind)) {
+                throw std::runtime_error("a stored " + tag + " value is malformed");
+            }
+        };
+        if (tag == "n") {
+            need(1);
+            return DocumentValue();
+        }
+        if (tag == "b") {
+            need(2, Item::Kind::Boolean);
+            return DocumentValue(items[1].boolean);
+        }
+        if (tag == "i") {
+            need(2);
+            return DocumentValue(WholeNumber<std::int64_t>(items[1], tag));
+        }
+        if (tag == "d") {
+            need(2);
+            const Item& v = items[1];
+            switch (v.kind) {
+            case Item::Kind::Float: return DocumentValue(v.real);
+            case Item::Kind::Signed: return DocumentValue(static_cast<double>(v.whole));
+            case Item::Kind::Unsigned: return DocumentValue(static_cast<double>(v.unsignedWhole));
+            case Item::Kind::Text:
+                if (v.text == "NaN") {
+                    return DocumentValue(std::nan(""));
+                }
+                if (v.text == "Infinity" || v.text == "-Infinity") {
+                    return DocumentValue(v.text == "Infinity" ? HUGE_VAL : -HUGE_VAL);
+                }
+                throw std::runtime_error("a stored d value is the unknown text \"" + v.text + "\"");
+            default: throw std::runtime_error("a stored d value is malformed");
+            }
+        }
+        if (tag == "s") {
+            need(2, Item::Kind::Text);
+            return DocumentValue(std::move(items[1].text));
+        }
+        if (tag == "m") {
+            need(2);
+            if (items[1].kind != Item::Kind::Map) {
+                throw std::runtime_error("a stored map is not an object");
+            }
+            return DocumentValue(std::move(items[1].map));
+        }
+        if (tag == "t") {
+            need(3);
+            const auto nanoseconds = WholeNumber<std::int32_t>(items[2], tag);
+            if (nanoseconds < 0 || nanoseconds >= 1000000000) {
+                throw std::runtime_error("a stored t value has nanoseconds beyond one second");
+            }
+            return DocumentValue(Timestamp(WholeNumber<std::int64_t>(items[1], tag), nanoseconds));
+        }
+        throw std::runtime_error("a stored value has the unknown type \"" + tag + "\"");
+    }
+
+    std::vector<Frame> _frames;
+    DataMap _result;
+    bool _done = false;
+};
 
 } // namespace
 
@@ -154,7 +297,9 @@ std::string DocumentJson::Encode(const DataMap& data)
 DataMap DocumentJson::Decode(const std::string& text)
 {
     try {
-        return DecodeMap(JsonText::Parse(text));
+        Reader reader;
+        json::sax_parse(text, &reader);
+        return reader.Take();
     } catch (const std::exception& e) {
         throw std::runtime_error(std::string("a stored document is malformed: ") + e.what());
     }

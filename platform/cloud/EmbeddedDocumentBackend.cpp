@@ -46,6 +46,15 @@ void BindText(sqlite3_stmt* s, int index, const std::string& text)
     sqlite3_bind_text(s, index, text.data(), static_cast<int>(text.size()), SQLITE_TRANSIENT);
 }
 
+std::string_view ColumnView(sqlite3_stmt* s, int column)
+{
+    auto p = reinterpret_cast<const char*>(sqlite3_column_text(s, column));
+    return p ? std::string_view(p, static_cast<std::size_t>(sqlite3_column_bytes(s, column))) : std::string_view();
+}
+
+// Enough for every board a player opens in a session, and a few megabytes at most.
+constexpr std::size_t DECODED_LIMIT = 4096;
+
 std::string ColumnText(sqlite3_stmt* s, int column)
 {
     auto p = reinterpret_cast<const char*>(sqlite3_column_text(s, column));
@@ -63,10 +72,10 @@ std::string Encode(const DataMap& data, const std::string& where)
     }
 }
 
-DataMap Decode(const std::string& text, const std::string& where)
+DataMap Decode(std::string_view text, const std::string& where)
 {
     try {
-        return DocumentJson::Decode(text);
+        return DocumentJson::Decode(std::string(text));
     } catch (const std::exception& e) {
         throw DocumentDatabaseException(
             DocumentErrorCode::Internal, "the stored document " + where + " is unreadable: " + e.what());
@@ -342,7 +351,22 @@ std::optional<DataMap> EmbeddedDocumentBackend::Get(const std::string& parent, c
     if (rc != SQLITE_ROW) {
         Fail("cannot read the document " + parent + "/" + id);
     }
-    return Decode(ColumnText(get, 0), parent + "/" + id);
+    return DecodeStored(parent, id, ColumnView(get, 0));
+}
+
+DataMap EmbeddedDocumentBackend::DecodeStored(const std::string& parent, const std::string& id, std::string_view text)
+{
+    std::string path = parent + "/" + id;
+    auto it = _decoded.find(path);
+    if (it != _decoded.end() && it->second.text == text) {
+        return it->second.data;
+    }
+    DataMap data = Decode(text, path);
+    if (it == _decoded.end() && _decoded.size() >= DECODED_LIMIT) {
+        _decoded.clear();
+    }
+    _decoded.insert_or_assign(std::move(path), Decoded{std::string(text), data});
+    return data;
 }
 
 std::vector<StoredDocument> EmbeddedDocumentBackend::QueryDescending(
@@ -366,7 +390,7 @@ std::vector<StoredDocument> EmbeddedDocumentBackend::QueryDescending(
             Fail("cannot query " + parent + " by " + field);
         }
         auto id = ColumnText(q, 0);
-        auto data = Decode(ColumnText(q, 1), parent + "/" + id);
+        auto data = DecodeStored(parent, id, ColumnView(q, 1));
         out.push_back(StoredDocument{std::move(id), std::move(data)});
     }
     return out;

@@ -5,6 +5,8 @@
 #include <mutex>
 #include <optional>
 #include <string>
+#include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/cloud/IDocumentBackend.h"
@@ -64,6 +66,15 @@ private:
     sqlite3_stmt* _query = nullptr;
     bool _reopen = false;
     std::string _failedStep;
+
+    // Documents as last decoded, by path, with the stored text they came from: a board
+    // is read again and again, and decoding its documents cost ten times the query.
+    struct Decoded {
+        std::string text;
+        DataMap data;
+    };
+    std::unordered_map<std::string, Decoded> _decoded;
+    DataMap DecodeStored(const std::string& parent, const std::string& id, std::string_view text);
     std::mutex _clockMutex;
     std::function<Timestamp()> _serverClock;
 };

@@ -1,7 +1,6 @@
 #include "platform/core/Resources.h"
 
 #include <fstream>
-#include <sstream>
 #include <stdexcept>
 
 #include "platform/core/Async.h"
@@ -46,12 +45,26 @@ std::string Resources::ReadFile(const fs::path& path)
     if (!in) {
         throw std::runtime_error("cannot read " + path.string());
     }
-    std::ostringstream out;
-    out << in.rdbuf();
+    // One read of the size the file has: a font is megabytes, and a stream copy of it
+    // costs as much as the rest of the start.
+    std::string out;
+    const auto size = fs::file_size(path, ec);
+    if (!ec) {
+        out.resize(static_cast<std::size_t>(size));
+        in.read(out.data(), static_cast<std::streamsize>(out.size()));
+        out.resize(static_cast<std::size_t>(in.gcount()));
+    }
+    // A file that grew meanwhile, or one whose size cannot be told, is read to its end.
+    if (in.good()) {
+        char chunk[65536];
+        while (in.read(chunk, sizeof chunk) || in.gcount() > 0) {
+            out.append(chunk, static_cast<std::size_t>(in.gcount()));
+        }
+    }
     if (in.bad()) {
         throw std::runtime_error("cannot read " + path.string());
     }
-    return out.str();
+    return out;
 }
 
 Task<std::string> Resources::ReadPackagedFileAsync(std::string_view relativePath)

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <list>
 #include <map>
 #include <stdexcept>
 #include <string>
@@ -12,13 +13,21 @@
 #include <vector>
 
 #include "platform/core/AppInfo.h"
-#include "platform/core/Resources.h"
 #include "platform/render/SdlRuntime.h"
 #include "platform/render/SurfacePixels.h"
 
 namespace {
 
 constexpr std::size_t RUN_CACHE_LIMIT = 4096;
+// Runs drawn this recently are kept whatever their number, so a screen with more labels
+// than the limit draws each of them once instead of rasterising all of them every frame.
+constexpr std::uint64_t KEEP_FRAMES = 2;
+
+std::uint64_t& FrameCounter()
+{
+    static std::uint64_t frame = 0;
+    return frame;
+}
 
 int ClampSize(int size) { return std::clamp(size, 1, 500); }
 
@@ -33,16 +42,17 @@ std::string RunKey(std::string_view text, int size, FontStyle style)
 
 struct Font::Impl {
     std::filesystem::path path;
-    std::string data;
     std::map<std::pair<int, int>, TTF_Font*> faces;
 
     struct CachedRun {
+        std::string key;
         Texture texture;
-        std::uint64_t lastUse = 0;
+        std::uint64_t lastFrame = 0;
     };
-    std::unordered_map<std::string, CachedRun> runs;
+    // Most recently drawn first.
+    std::list<CachedRun> recent;
+    std::unordered_map<std::string, std::list<CachedRun>::iterator> runs;
     std::unordered_map<std::string, int> widths;
-    std::uint64_t clock = 0;
 
     ~Impl()
     {
@@ -59,9 +69,10 @@ struct Font::Impl {
         if (it != faces.end()) {
             return it->second;
         }
-        // Each face reads the file from memory through its own stream.
-        SDL_RWops* rw = SDL_RWFromConstMem(data.data(), static_cast<int>(data.size()));
-        TTF_Font* face = TTF_OpenFontIndexRW(rw, 1, size, 0);
+        // Each face reads the file through its own stream, only the parts it needs: the
+        // whole family is megabytes, which reading up front made most of the start.
+        SDL_RWops* rw = SDL_RWFromFile(path.c_str(), "rb");
+        TTF_Font* face = rw ? TTF_OpenFontIndexRW(rw, 1, size, 0) : nullptr;
         if (!face) {
             throw std::runtime_error("Could not open font " + path.string() + ": " + TTF_GetError());
         }
@@ -77,20 +88,15 @@ struct Font::Impl {
         return face;
     }
 
-    // Drops the runs least recently drawn, so texts that come and go do not pile up.
+    // Drops the runs least recently drawn past the limit, oldest first, except those of
+    // the last frames.
     void Trim()
     {
-        if (runs.size() < RUN_CACHE_LIMIT) {
-            return;
+        const std::uint64_t frame = FrameCounter();
+        while (runs.size() > RUN_CACHE_LIMIT && recent.back().lastFrame + KEEP_FRAMES < frame) {
+            runs.erase(recent.back().key);
+            recent.pop_back();
         }
-        std::vector<std::uint64_t> uses;
-        uses.reserve(runs.size());
-        for (const auto& [key, run] : runs) {
-            uses.push_back(run.lastUse);
-        }
-        std::nth_element(uses.begin(), uses.begin() + uses.size() / 2, uses.end());
-        std::uint64_t median = uses[uses.size() / 2];
-        std::erase_if(runs, [&](const auto& item) { return item.second.lastUse <= median; });
     }
 };
 
@@ -98,12 +104,15 @@ Font::Font(const std::filesystem::path& path) : _impl(std::make_unique<Impl>())
 {
     SdlRuntime::EnsureFonts();
     _impl->path = path;
-    try {
-        _impl->data = Resources::ReadFile(path);
-    } catch (const std::exception& e) {
-        throw std::runtime_error("Could not read font " + path.string() + ": " + e.what());
+    std::error_code ec;
+    if (std::filesystem::is_directory(path, ec)) {
+        throw std::runtime_error("Could not read font " + path.string() + ": it is a folder");
     }
-    if (_impl->data.empty()) {
+    const auto size = std::filesystem::file_size(path, ec);
+    if (ec) {
+        throw std::runtime_error("Could not read font " + path.string() + ": " + ec.message());
+    }
+    if (size == 0) {
         throw std::runtime_error("Could not read font " + path.string() + ": the file is empty");
     }
     _impl->Face(12, FontStyle::Normal);
@@ -181,11 +190,11 @@ Texture Font::RenderRun(std::string_view text, int size, FontStyle style)
     }
     size = ClampSize(size);
     std::string key = RunKey(text, size, style);
-    ++_impl->clock;
     auto it = _impl->runs.find(key);
     if (it != _impl->runs.end()) {
-        it->second.lastUse = _impl->clock;
-        return it->second.texture;
+        _impl->recent.splice(_impl->recent.begin(), _impl->recent, it->second);
+        it->second->lastFrame = FrameCounter();
+        return it->second->texture;
     }
     std::string copy(text);
     SDL_Surface* rendered =
@@ -194,10 +203,13 @@ Texture Font::RenderRun(std::string_view text, int size, FontStyle style)
     if (!SurfacePixels::Take(rendered, pixels)) {
         return {};
     }
-    _impl->Trim();
     Texture texture = Texture::FromPixels(std::move(pixels));
-    _impl->runs[key] = {texture, _impl->clock};
+    _impl->recent.push_front({key, texture, FrameCounter()});
+    _impl->runs.emplace(std::move(key), _impl->recent.begin());
+    _impl->Trim();
     return texture;
 }
+
+void Font::NextFrame() { ++FrameCounter(); }
 
 std::size_t Font::CachedRunCount() const { return _impl->runs.size(); }

@@ -36,6 +36,8 @@ public:
     // (size, style, text). Empty text gives a null texture.
     Texture RenderRun(std::string_view text, int size, FontStyle style = FontStyle::Normal);
     std::size_t CachedRunCount() const;
+    // Marks the start of a frame, by which the run cache tells what is still drawn.
+    static void NextFrame();
 
 private:
     struct Impl;

@@ -74,6 +74,10 @@ void Copy(RenderDevice::Impl& impl, SDL_Texture* t, const Texture& texture, cons
         impl.Raster(texture.GetPixels(), v, indices);
         return;
     }
+    // A part of a picture with no see-through texel, drawn untinted in alpha, covers what
+    // lies under it: copying it is the same picture at a third of the blend's cost.
+    const bool opaque = tint.ToColor32().a == 255 && texture.GetImpl()->IsOpaque(src.x, src.y, src.w, src.h);
+    SDL_SetTextureBlendMode(t, opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
     if (flip == 0) {
         SDL_RenderCopyF(impl.renderer, t, &src, &dst);
     } else {
@@ -226,6 +230,7 @@ bool RenderDevice::IsHeadless() const { return _impl->surface != nullptr; }
 
 void RenderDevice::BeginFrame(const Color& clear)
 {
+    Font::NextFrame();
     _impl->shown = false;
     _impl->clips.clear();
     _impl->ApplyClip();
@@ -297,7 +302,14 @@ void RenderDevice::DrawTexture(
             SDL_Color c = ToSdl(tint);
             SDL_SetRenderDrawColor(_impl->renderer, c.r, c.g, c.b, c.a);
             SDL_FRect r{rect.x, rect.y, rect.width, rect.height};
+            // An opaque colour gives the same pixels filled as blended, at a third of the cost.
+            if (c.a == 255) {
+                SDL_SetRenderDrawBlendMode(_impl->renderer, SDL_BLENDMODE_NONE);
+            }
             SDL_RenderFillRectF(_impl->renderer, &r);
+            if (c.a == 255) {
+                SDL_SetRenderDrawBlendMode(_impl->renderer, SDL_BLENDMODE_BLEND);
+            }
             return;
         }
         DrawQuad(Texture(), Corners(rect, rotation, pivot), tint);
@@ -491,6 +503,9 @@ void RenderDevice::DrawGeometry(
         _impl->Raster(texture.GetPixels(), mesh, triangles);
         return;
     }
+    if (t) {
+        SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+    }
     std::vector<SDL_Vertex> sdl(mesh.size());
     for (std::size_t i = 0; i < mesh.size(); ++i) {
         const Vertex& v = mesh[i];
@@ -509,7 +524,20 @@ void RenderDevice::DrawText(const TextLayout& layout, Vector2 origin, const Colo
     if (!font) {
         return;
     }
+    // Runs wholly outside what can be drawn are passed over before they are rasterised or
+    // looked up, as a long list's labels below the screen are. The margin of a line's
+    // height keeps glyphs that reach past their advance.
+    int w = 0, h = 0;
+    SDL_GetRendererOutputSize(_impl->renderer, &w, &h);
+    RectF visible =
+        _impl->clips.empty() ? RectF{0, 0, static_cast<float>(w), static_cast<float>(h)} : _impl->clips.back();
     for (const TextRun& run : layout.Runs()) {
+        const float left = origin.x + run.x, top = origin.y + run.y;
+        const float margin = run.height;
+        if (left - margin > visible.Right() || left + run.width + margin < visible.x ||
+            top - margin > visible.Bottom() || top + run.height + margin < visible.y) {
+            continue;
+        }
         Texture t = font->RenderRun(run.text, run.fontSize, run.style);
         if (!t) {
             continue;

@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <stdexcept>
 #include <string>
 #include <unordered_set>
@@ -41,6 +42,37 @@ Texture::Impl::~Impl()
             SDL_DestroyTexture(upload.texture);
         }
     }
+}
+
+bool Texture::Impl::IsOpaque(int x, int y, int width, int height)
+{
+    if (opaqueVersion != version) {
+        opaqueParts.clear();
+        opaqueVersion = version;
+    }
+    x = std::clamp(x, 0, pixels.Width());
+    y = std::clamp(y, 0, pixels.Height());
+    width = std::clamp(width, 0, pixels.Width() - x);
+    height = std::clamp(height, 0, pixels.Height() - y);
+    const std::uint64_t key = static_cast<std::uint64_t>(x) << 48 | static_cast<std::uint64_t>(y) << 32 |
+        static_cast<std::uint64_t>(width) << 16 | static_cast<std::uint64_t>(height);
+    auto it = opaqueParts.find(key);
+    if (it != opaqueParts.end()) {
+        return it->second;
+    }
+    bool opaque = width > 0 && height > 0;
+    for (int row = y; row < y + height && opaque; ++row) {
+        const std::uint8_t* p = pixels.Data() + (static_cast<std::size_t>(row) * pixels.Width() + x) * 4 + 3;
+        for (int col = 0; col < width && opaque; ++col, p += 4) {
+            opaque = *p == 255;
+        }
+    }
+    // A picture cut into ever new parts keeps no more than a bounded few.
+    if (opaqueParts.size() >= 256) {
+        opaqueParts.clear();
+    }
+    opaqueParts.emplace(key, opaque);
+    return opaque;
 }
 
 SDL_Texture* Texture::Impl::UploadFor(SDL_Renderer* renderer, std::uint64_t deviceSerial)

@@ -20,6 +20,12 @@ struct Texture::Impl {
     // Keyed by the device's serial number, which is never reused, so an entry of a
     // destroyed device is recognised and left alone.
     std::unordered_map<std::uint64_t, Upload> uploads;
+    std::uint64_t opaqueVersion = 0;
+    std::unordered_map<std::uint64_t, bool> opaqueParts;
+
+    // Whether every texel of a part is fully opaque, worked out once per part and version
+    // of the pixels; the middle of a rounded box is, though its corners are not.
+    bool IsOpaque(int x, int y, int width, int height);
 
     ~Impl();
     // The device's copy of the pixels, uploaded now if it is missing or stale.

@@ -184,6 +184,8 @@ TEST_F(GamePause, OpeningSetsTheIntervalQuietlyAndMovingTheSliderStoresItAtOnce)
 
 TEST_F(GamePause, QuitGoesHomeAndRecordsNothingOfTheSession)
 {
+    // A player past the first-run questions, which would open on this home.
+    TableSetting::Update(TableSetting::SHOW_HELP, "True");
     ASSERT_TRUE(player->App().Tap(game::PAUSE));
     ASSERT_TRUE(player->App().Tap(game::POPUP + "/QuitButton"));
     player->App().RunFrames(1);

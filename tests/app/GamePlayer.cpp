@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <tuple>
 
 #include "app/InputDriver.h"
 #include "data/TableSetting.h"
@@ -123,14 +124,45 @@ std::string HeardSfx()
     return Heard(SoundManager::Instance()->sfxAudio.Get(), {"SfxCorrect", "SfxWrong", "SfxTimer", "SfxSwipe"});
 }
 
-Player::Player(const std::string& seed, const std::function<void(PackagedOverlay&)>& before)
+Played Play(Player& player, int n, int trials, bool answer)
+{
+    Played played;
+    for (int k = 1; k <= trials; ++k) {
+        const Seen seen = player.NextTrial();
+        EXPECT_GE(seen.cell, 0) << "trial " << k;
+        EXPECT_EQ(seen.clip.rfind("LetterEn", 0), 0u) << "trial " << k << " sounded " << seen.clip;
+        played.trials.push_back(seen);
+        if (k <= n) {
+            continue;
+        }
+        const Seen& back = played.trials[static_cast<std::size_t>(k - 1 - n)];
+        const bool last = k == trials;
+        for (auto [match, path, tally] : {std::tuple{seen.cell == back.cell, game::POSITION, &played.position},
+                 std::tuple{seen.Letter() == back.Letter(), game::SOUND, &played.sound}}) {
+            if (!match) {
+                continue;
+            }
+            if (answer) {
+                EXPECT_TRUE(player.App().Tap(path));
+                ++tally->hits;
+            } else if (!last) {
+                // The last trial's unanswered match is never judged.
+                ++tally->unanswered;
+            }
+        }
+    }
+    return played;
+}
+
+Player::Player(
+    const std::string& seed, const std::function<void(PackagedOverlay&)>& before, const std::string& seedJson)
 {
     ::setenv("BRIMVALE_SESSION_TRIAL_SEED", seed.c_str(), 1);
     _overlay = std::make_unique<PackagedOverlay>();
     if (before) {
         before(*_overlay);
     }
-    _app = std::make_unique<HeadlessApp>();
+    _app = seedJson.empty() ? std::make_unique<HeadlessApp>() : std::make_unique<HeadlessApp>(seedJson, AppOptions{});
     EXPECT_TRUE(_app->RunToFirstScreen());
     _app->RunFor(0.2);
 }

@@ -43,13 +43,33 @@ void Key(::Key key);
 // The feedback effect on the effects source, or empty.
 std::string HeardSfx();
 
+class Player;
+
+struct Tally {
+    int hits = 0;
+    int falseAlarms = 0;
+    int unanswered = 0;
+};
+
+struct Played {
+    Tally sound;
+    Tally position;
+    std::vector<Seen> trials;
+};
+
+// Plays `trials` trials as a player would: watches the grid, listens, and presses a
+// channel's button on each match it was told to answer.
+Played Play(Player& player, int n, int trials, bool answer);
+
 // The program on a fresh data folder with a fixed trial seed, run to its first screen,
 // then on to the game screen as the play button will take it there.
 class Player {
 public:
     // `before` runs once the packaged data can take templates of the test's own and
     // before the program starts.
-    explicit Player(const std::string& seed = "20240305", const std::function<void(PackagedOverlay&)>& before = {});
+    // `seedJson` fills the data folder first, as --seed does.
+    explicit Player(const std::string& seed = "20240305", const std::function<void(PackagedOverlay&)>& before = {},
+        const std::string& seedJson = "");
     ~Player();
 
     HeadlessApp& App() { return *_app; }

@@ -20,8 +20,11 @@
 #include "session/ResultView.h"
 #include "tests/app/GamePlayer.h"
 
+using game::Play;
+using game::Played;
 using game::Player;
 using game::Seen;
+using game::Tally;
 
 namespace {
 
@@ -35,50 +38,6 @@ std::filesystem::path ShotDir()
 } // namespace
 
 namespace {
-
-struct Tally {
-    int hits = 0;
-    int falseAlarms = 0;
-    int unanswered = 0;
-};
-
-struct Played {
-    Tally sound;
-    Tally position;
-    std::vector<Seen> trials;
-};
-
-// Plays `trials` trials as a player would: watches the grid, listens, and presses a
-// channel's button on each match it was told to answer.
-Played Play(Player& player, int n, int trials, bool answer)
-{
-    Played played;
-    for (int k = 1; k <= trials; ++k) {
-        const Seen seen = player.NextTrial();
-        EXPECT_GE(seen.cell, 0) << "trial " << k;
-        EXPECT_EQ(seen.clip.rfind("LetterEn", 0), 0u) << "trial " << k << " sounded " << seen.clip;
-        played.trials.push_back(seen);
-        if (k <= n) {
-            continue;
-        }
-        const Seen& back = played.trials[static_cast<std::size_t>(k - 1 - n)];
-        const bool last = k == trials;
-        for (auto [match, path, tally] : {std::tuple{seen.cell == back.cell, game::POSITION, &played.position},
-                 std::tuple{seen.Letter() == back.Letter(), game::SOUND, &played.sound}}) {
-            if (!match) {
-                continue;
-            }
-            if (answer) {
-                EXPECT_TRUE(player.App().Tap(path));
-                ++tally->hits;
-            } else if (!last) {
-                // The last trial's unanswered match is never judged.
-                ++tally->unanswered;
-            }
-        }
-    }
-    return played;
-}
 
 void ExpectFigures(const ExamScore& score, const Tally& tally)
 {

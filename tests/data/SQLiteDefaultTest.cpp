@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstring>
 #include <fstream>
 #include <sqlite3.h>
 #include <sys/wait.h>
@@ -138,6 +140,55 @@ TEST_F(SQLiteDefaultTest, ALaterStartKeepsRowsAndAddsOnlyMissingColumns)
     EXPECT_EQ(SQLiteDefault::db()->ExecuteScalar(
                   "select count(*) from pragma_table_info('ScoreTable') where name='Interval'"),
         1);
+}
+
+// A store from before the history's indexes opens with its rows as they were and gains
+// them; each history read then finds its rows through one instead of reading the table.
+TEST_F(SQLiteDefaultTest, AStoreWithoutTheHistoryIndexesGainsThemAndTheReadsUseThem)
+{
+    SQLiteDefault::Initialize();
+    auto* db = SQLiteDefault::db();
+    const auto indexes = [&] {
+        return db->ExecuteScalar("select count(*) from sqlite_schema where type='index' and sql is not null");
+    };
+    const std::int64_t made = indexes();
+    EXPECT_GE(made, 4);
+    std::vector<std::string> names;
+    db->ForEachRow(
+        "select name from sqlite_schema where type='index' and sql is not null", {}, [&](const SQLiteRow& row) {
+            names.push_back(row.Value(0).AsText());
+            return true;
+        });
+    for (const auto& name : names) {
+        db->Execute("drop index " + SQLiteConnection::Quote(name));
+    }
+    db->Execute("insert into ScoreTable (Score, CreatedAtDate) values (150, ?), (240, ?)",
+        {DateTime(2024, 1, 10), DateTime(2024, 1, 10)});
+    db->Execute("insert into SessionTable (Session, CreatedAtDate) values (2, ?)", {DateTime(2024, 1, 10)});
+    Restart();
+
+    SQLiteDefault::Initialize();
+    db = SQLiteDefault::db();
+    EXPECT_EQ(indexes(), made);
+    EXPECT_EQ(TableScore::Read(PeriodType::Daily, DateTime(2024, 1, 10))->Score, 240);
+    EXPECT_EQ(TableSession::Read(PeriodType::Weekly, DateTime(2024, 1, 10)).Session, 2);
+    const char* reads[] = {
+        "SELECT * FROM ScoreTable WHERE CreatedAtDate=? ORDER BY Score DESC LIMIT 1",
+        "SELECT * FROM ScoreTable WHERE CreatedAtDate>=? AND CreatedAtDate<=? ORDER BY Score DESC LIMIT 1",
+        "SELECT * FROM ScoreTable ORDER BY Score DESC LIMIT 1",
+        "SELECT sum(Session) FROM SessionTable WHERE CreatedAtDate>=? AND CreatedAtDate<=?",
+        "SELECT * FROM SessionTable WHERE CreatedAtDate=?",
+        "SELECT * FROM SessionStreakTable WHERE CurrentDate=?",
+    };
+    for (const char* sql : reads) {
+        std::string plan;
+        std::vector<SQLiteValue> params(std::count(sql, sql + std::strlen(sql), '?'), SQLiteValue(0));
+        db->ForEachRow(std::string("explain query plan ") + sql, params, [&](const SQLiteRow& row) {
+            plan += row.Value(3).AsText() + "; ";
+            return true;
+        });
+        EXPECT_NE(plan.find("INDEX"), std::string::npos) << sql << ": " << plan;
+    }
 }
 
 TEST_F(SQLiteDefaultTest, AnEarlierCounterRunsOnlyTheLaterSteps)

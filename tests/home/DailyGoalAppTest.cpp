@@ -124,7 +124,8 @@ TEST_F(DailyGoal, AScreenGoneDuringTheServerCheckIsLeftAlone)
     EnterOnly();
     app->RunFrames(2);
     Leave(goal);
-    app->RunFor(3);
+    // The home screen's three checks of the server time take turns.
+    app->RunFor(8);
     EXPECT_FALSE(Marked("Good")) << "nothing of the gone screen may be written as shown";
     EXPECT_TRUE(log.Errors().empty());
 

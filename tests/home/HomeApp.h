@@ -1,6 +1,7 @@
 #pragma once
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include <cstdlib>
 #include <ctime>
@@ -37,9 +38,12 @@ protected:
     }
     static void Set(const char* name, const char* value) { ::setenv(name, value, 1); }
 
+    // A player who has answered the first-run questions, so nothing covers home.
     void Boot(const std::string& seedJson = "{}")
     {
-        app = std::make_unique<HeadlessApp>(seedJson, AppOptions{});
+        auto seed = nlohmann::json::parse(seedJson);
+        seed["store"]["SettingTable"].push_back({{"Name", "show_help"}, {"Value", "True"}});
+        app = std::make_unique<HeadlessApp>(seed.dump(), AppOptions{});
         ASSERT_TRUE(app->RunToFirstScreen());
     }
 

@@ -44,11 +44,11 @@ std::string Seed(int place, bool hasDocumentId = true)
 
 class RankBubble : public HomeApp {
 protected:
-    // A new home screen, run until the board's first answer is in.
+    // A new home screen, run until the bubble shows or half a second has passed.
     GameObject* Enter()
     {
         button = EnterHome("Home/LeaderboardButton");
-        app->RunFor(0.1);
+        app->RunUntil([&] { return IsActive(BUBBLE); }, 30);
         return button;
     }
     std::string At(const std::string& below) const { return PathOf(button, below); }
@@ -226,7 +226,7 @@ TEST_F(RankBubble, AScreenGoneBeforeTheBoardAnswersIsLeftAlone)
     Boot(Seed(3));
     LogCapture log;
     Enter();
-    app->RunFor(1.2); // past the server check, into the fetch
+    app->RunFor(3.5); // past the server checks, which take turns
     app->Pause();
     app->Resume();
     Leave(button);

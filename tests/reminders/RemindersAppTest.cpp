@@ -68,7 +68,9 @@ protected:
     }
     void Boot(AppOptions options = {})
     {
-        app = std::make_unique<HeadlessApp>(options);
+        // Past the first-run questions, which would cover the prompts once home shows.
+        app = std::make_unique<HeadlessApp>(
+            R"({"store": {"SettingTable": [{"Name": "show_help", "Value": "True"}]}})", options);
         ASSERT_TRUE(
             app->RunUntil([] { return ScreenManager::Instance() && ScreenManager::Instance()->CurrentScreen(); }, 120));
         app->RunFor(0.3);

@@ -74,6 +74,19 @@ TEST(AudioDevices, TheDummyDriverOpensAsADevice)
     EXPECT_TRUE(device->IsAudible());
 }
 
+// The close runs on after the device is gone; the next device waits for it, and the
+// mixer may go at once, since nothing renders it after the device is dropped.
+TEST(AudioDevices, ADeviceOpensAgainRightAfterTheLastOneWasDropped)
+{
+    ::setenv("SDL_AUDIODRIVER", "dummy", 1);
+    for (int round = 0; round < 3; ++round) {
+        AudioMixer mixer;
+        AudioVoiceSource source{mixer};
+        auto device = AudioDevices::Open(mixer, false);
+        EXPECT_TRUE(device->IsAudible()) << "round " << round;
+    }
+}
+
 TEST(AudioDevices, NoDeviceFallsBackToSilenceWithOneLine)
 {
     ::setenv("SDL_AUDIODRIVER", "no-such-driver", 1);

@@ -34,6 +34,14 @@ TEST(DocumentJson, StoredValuesThatDoNotFitTheirTypeAreMalformed)
         R"({"x": ["t", 1e30, 0]})",
         R"({"x": ["d", "lots"]})",
         R"({"x": ["b", 1]})",
+        R"({"x": ["s", ["a"]]})",
+        R"({"x": ["m", 1]})",
+        R"({"x": ["n", null]})",
+        R"({"x": "bare"})",
+        R"({"x": {"a": ["i", 1]}})",
+        R"({"x": []})",
+        R"([["i", 1]])",
+        R"({"x": ["i", 1]} {})",
         DeepMaps(200000),
     };
     for (const auto& text : bad) {

@@ -37,6 +37,30 @@ TEST(EmbeddedDocumentBackend, OrderedQueryWalksTheFieldIndex)
     EXPECT_EQ(plan.find("SCAN d"), std::string::npos) << plan;
 }
 
+// Documents read before are kept decoded; one rewritten since, by this store or by
+// another process on the same file, reads as it now stands.
+TEST(EmbeddedDocumentBackend, ADocumentRewrittenSinceItWasLastReadReadsAsItNowStands)
+{
+    CloudTestEnvironment env;
+    const auto file = env.folder / "documents.db";
+    EmbeddedDocumentBackend reader(file);
+    EmbeddedDocumentBackend other(file);
+    const std::string board = "Leaderboard/Daily/2024-03-05";
+    reader.Set(board, "a", DataMap{{"Points", 10.0}, {"Nickname", "Ann"}});
+    reader.Set(board, "b", DataMap{{"Points", 20.0}});
+    ASSERT_EQ(reader.QueryDescending(board, "Points", 2).size(), 2u);
+
+    other.Set(board, "a", DataMap{{"Points", 30.0}});
+    reader.Set(board, "b", DataMap{{"Points", 5.0}, {"Nickname", "Bo"}});
+
+    auto found = reader.QueryDescending(board, "Points", 2);
+    ASSERT_EQ(found.size(), 2u);
+    EXPECT_EQ(found[0].id, "a");
+    EXPECT_EQ(found[0].data, (DataMap{{"Points", 30.0}}));
+    EXPECT_EQ(found[1].data, (DataMap{{"Points", 5.0}, {"Nickname", "Bo"}}));
+    EXPECT_EQ(reader.Get(board, "a"), (DataMap{{"Points", 30.0}}));
+}
+
 TEST(EmbeddedDocumentBackend, AStoreThatCannotBeOpenedFailsItsOperations)
 {
     CloudTestEnvironment env;

@@ -27,7 +27,9 @@ protected:
     void SetUp() override
     {
         SetLanguage("en_US.UTF-8");
-        app = std::make_unique<HeadlessApp>();
+        // Past the first-run questions, which would cover the game's button once home shows.
+        app = std::make_unique<HeadlessApp>(
+            R"({"store": {"SettingTable": [{"Name": "show_help", "Value": "True"}]}})", AppOptions{});
         ASSERT_TRUE(app->RunToFirstScreen());
         AddGameButton();
         sink = DeviceLog::AddSink([this](const nlohmann::json& line) { log.push_back(line); });
@@ -83,7 +85,8 @@ protected:
     void AddGameButton()
     {
         auto* canvas = GameObject::Create("GameProbe");
-        canvas->AddComponent<Canvas>();
+        // Above the screens, which change under it, below the popups.
+        canvas->AddComponent<Canvas>()->SetSortingOrder(50);
         auto* button = GameObject::Create("Button", canvas);
         button->Transform()->SetSizeDelta({600, 200});
         // Near the top, clear of the cards the kits draw in the middle.

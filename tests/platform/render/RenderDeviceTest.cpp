@@ -7,6 +7,7 @@
 #include <functional>
 #include <limits>
 #include <stdexcept>
+#include <string>
 #include <vector>
 
 #include "platform/render/Font.h"
@@ -494,6 +495,44 @@ TEST(RenderDeviceFrames, UnchangedTextIsNotRasterisedAgain)
         device->DrawText(TextLayout::Build("Score <b>42</b> 点", settings, 200, 50), {0, 0});
     }
     EXPECT_EQ(Font::Default().CachedRunCount(), cached);
+}
+
+// More labels on one screen than the cache holds: each frame draws them all, and they
+// stay cached while they are drawn; once the screen is gone they make way, and a label
+// drawn again after that comes out as it first did.
+TEST(RenderDeviceFrames, AScreenOfManyLabelsKeepsThemWhileDrawnAndRedrawsEvictedOnesRight)
+{
+    auto device = RenderDevice::CreateHeadless(120, 40);
+    TextSettings settings;
+    auto label = [&](const std::string& prefix, int i) {
+        return TextLayout::Build(prefix + std::to_string(i), settings, 120, 40);
+    };
+    auto drawScreen = [&](const std::string& prefix, int count) {
+        device->BeginFrame(Color::White());
+        for (int i = 0; i < count; ++i) {
+            device->DrawText(label(prefix, i), {0, 0});
+        }
+    };
+    device->BeginFrame(Color::White());
+    device->DrawText(label("first ", 7), {0, 0}, Color::Black());
+    const Pixels before = device->ReadPixels();
+
+    const int many = 6000;
+    drawScreen("row ", many);
+    const std::size_t afterFirst = Font::Default().CachedRunCount();
+    EXPECT_GE(afterFirst, static_cast<std::size_t>(many));
+    drawScreen("row ", many);
+    EXPECT_EQ(Font::Default().CachedRunCount(), afterFirst) << "a label of the screen was rasterised again";
+
+    for (int frame = 0; frame < 4; ++frame) {
+        drawScreen("other ", many);
+    }
+    device->BeginFrame(Color::White());
+    device->DrawText(label("first ", 7), {0, 0}, Color::Black());
+    EXPECT_EQ(device->ReadPixels().Bytes(), before.Bytes());
+    // The last screen's labels and the few drawn after it.
+    EXPECT_LE(Font::Default().CachedRunCount(), static_cast<std::size_t>(many + 10))
+        << "the old screen's labels stayed";
 }
 
 TEST(RenderDeviceTextures, SvgLoadsAtTheAskedSizeAndMissingFilesAreNamed)

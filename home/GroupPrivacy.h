@@ -1,0 +1,29 @@
+#pragma once
+
+#include <memory>
+
+#include "platform/scene/Component.h"
+#include "platform/scene/Handle.h"
+
+class Button;
+class ConsentWrapper;
+
+// The privacy-options row: shown while the consent kit asks for the options to be
+// offered; its button opens the consent form again.
+class GroupPrivacy : public Component {
+public:
+    // Its parent object is the row.
+    Handle<Button> privacyOptionBtn;
+
+    GroupPrivacy();
+    ~GroupPrivacy() override;
+
+    void ShowPrivacyOption();
+
+protected:
+    void Awake() override;
+    void Start() override;
+
+private:
+    std::unique_ptr<ConsentWrapper> _consent;
+};

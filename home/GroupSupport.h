@@ -1,0 +1,22 @@
+#pragma once
+
+#include "platform/scene/Component.h"
+#include "platform/scene/Handle.h"
+
+class Button;
+
+// Mail to support, and the store's review prompt.
+class GroupSupport : public Component {
+public:
+    // The configuration key of the settings' support address; the home screen has its own.
+    static constexpr const char* SUPPORT_MAIL = "links.settingsSupportMail";
+
+    Handle<Button> contactBtn;
+    Handle<Button> reviewBtn;
+
+    void OnClickContactBtn();
+    void OnClickReviewBtn();
+
+protected:
+    void Awake() override;
+};

@@ -1,0 +1,82 @@
+#include "home/SettingsComponents.h"
+
+#include "frame/FilterBtnGroup.h"
+#include "home/GamePanelCorrection.h"
+#include "home/GamePanelDuration.h"
+#include "home/GamePanelInterval.h"
+#include "home/GamePanelNLevel.h"
+#include "home/GamePanelSfx.h"
+#include "home/GamePanelSliderEvents.h"
+#include "home/GroupLanguage.h"
+#include "home/GroupPrivacy.h"
+#include "home/GroupSupport.h"
+#include "home/PanelGame.h"
+#include "home/PanelNotification.h"
+#include "home/PopupSettings.h"
+#include "platform/scene/ComponentRegistry.h"
+#include "platform/scene/RectTransform.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/ScrollRect.h"
+#include "platform/ui/Slider.h"
+#include "platform/ui/Text.h"
+
+void SettingsComponents::Register()
+{
+    ComponentRegistry::Register<GamePanelSliderEvents>("GamePanelSliderEvents");
+    ComponentRegistry::Register<GamePanelDuration>("GamePanelDuration", [](GamePanelDuration& c, FieldReader& f) {
+        f.Ref("durationValue", c.durationValue);
+        f.Ref("durationSlider", c.durationSlider);
+        f.Ref("durationSliderEvents", c.durationSliderEvents);
+    });
+    ComponentRegistry::Register<GamePanelInterval>("GamePanelInterval", [](GamePanelInterval& c, FieldReader& f) {
+        f.Ref("intervalValue", c.intervalValue);
+        f.Ref("intervalSlider", c.intervalSlider);
+        f.Ref("intervalSliderEvents", c.intervalSliderEvents);
+    });
+    ComponentRegistry::Register<GamePanelSfx>("GamePanelSfx", [](GamePanelSfx& c, FieldReader& f) {
+        f.Ref("sfxText", c.sfxText);
+        f.Ref("sfxSlider", c.sfxSlider);
+        f.Ref("sfxSliderEvents", c.sfxSliderEvents);
+    });
+    ComponentRegistry::Register<GamePanelNLevel>("GamePanelNLevel", [](GamePanelNLevel& c, FieldReader& f) {
+        f.Ref("nLevelTxt", c.nLevelTxt);
+        f.Ref("prevBtn", c.prevBtn);
+        f.Ref("nextBtn", c.nextBtn);
+    });
+    ComponentRegistry::Register<GamePanelCorrection>(
+        "GamePanelCorrection", [](GamePanelCorrection& c, FieldReader& f) { f.Ref("btnGroup", c.btnGroup); });
+    ComponentRegistry::Register<PopupSettings>("PopupSettings", [](PopupSettings& p, FieldReader& f) {
+        f.Ref("backBtn", p.backBtn);
+        f.Ref("exitBtn", p.exitBtn);
+        f.Ref("mainBody", p.mainBody);
+        f.Ref("mainPane", p.mainPane);
+        f.Ref("gameBtn", p.gameBtn);
+        f.Ref("notificationBtn", p.notificationBtn);
+        f.Ref("ruleBtn", p.ruleBtn);
+        f.Object("gamePanel", p.gamePanel);
+        f.Object("notificationPanel", p.notificationPanel);
+        f.Object("rulePanel", p.rulePanel);
+    });
+    ComponentRegistry::Register<PanelGame>("PanelGame");
+    ComponentRegistry::Register<PanelNotification>("PanelNotification", [](PanelNotification& p, FieldReader& f) {
+        f.Ref("videoBtn", p.videoBtn);
+        f.RefList("helpViews", p.helpViews);
+        f.Ref("scrollHelp", p.scrollHelp);
+    });
+    ComponentRegistry::Register<GroupLanguage>("GroupLanguage", [](GroupLanguage& g, FieldReader& f) {
+        g.defaultSprite = f.SpriteAt("defaultSprite");
+        g.selectedSprite = f.SpriteAt("selectedSprite");
+        f.Ref("englishBtn", g.englishBtn);
+        f.Ref("japaneseBtn", g.japaneseBtn);
+        f.Ref("chineseBtn", g.chineseBtn);
+        f.Object("englishCheck", g.englishCheck);
+        f.Object("japaneseCheck", g.japaneseCheck);
+        f.Object("chineseCheck", g.chineseCheck);
+    });
+    ComponentRegistry::Register<GroupSupport>("GroupSupport", [](GroupSupport& g, FieldReader& f) {
+        f.Ref("contactBtn", g.contactBtn);
+        f.Ref("reviewBtn", g.reviewBtn);
+    });
+    ComponentRegistry::Register<GroupPrivacy>(
+        "GroupPrivacy", [](GroupPrivacy& g, FieldReader& f) { f.Ref("privacyOptionBtn", g.privacyOptionBtn); });
+}

@@ -1,0 +1,7 @@
+#pragma once
+
+// Puts the settings popup's components and its controls into the template registry.
+class SettingsComponents {
+public:
+    static void Register();
+};
