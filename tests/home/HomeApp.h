@@ -38,11 +38,13 @@ protected:
     }
     static void Set(const char* name, const char* value) { ::setenv(name, value, 1); }
 
-    // A player who has answered the first-run questions, so nothing covers home.
+    // A player who has answered the first-run questions and turned reminders on, so no
+    // prompt covers home.
     void Boot(const std::string& seedJson = "{}")
     {
         auto seed = nlohmann::json::parse(seedJson);
         seed["store"]["SettingTable"].push_back({{"Name", "show_help"}, {"Value", "True"}});
+        seed["store"]["KeyValueTable"].push_back({{"Key", "remind_notification_status"}, {"Value", "Enabled"}});
         app = std::make_unique<HeadlessApp>(seed.dump(), AppOptions{});
         ASSERT_TRUE(app->RunToFirstScreen());
     }
