@@ -78,8 +78,11 @@ std::string Seed(const Board& b)
         {{{"Key", "server_time"}, {"Value", Date(b.serverTime)}},
             {{"Key", "refresh_daily"}, {"Value", Date(b.refreshDaily)}},
             {{"Key", "refresh_weekly"}, {"Value", Date(b.refreshWeekly)}},
-            {{"Key", "key_is_send_leaderboard"}, {"Value", b.pendingUpload}}}}};
-    store["SettingTable"] = {{{"Name", "interval"}, {"Value", "2.5"}}};
+            {{"Key", "key_is_send_leaderboard"}, {"Value", b.pendingUpload}},
+            // The first reminder prompt was shown; it would cover the board once home shows.
+            {{"Key", "remind_notification_home_first"}, {"Value", "True"}}}}};
+    // Past the first-run questions, which would cover the board too.
+    store["SettingTable"] = {{{"Name", "interval"}, {"Value", "2.5"}}, {{"Name", "show_help"}, {"Value", "True"}}};
     if (b.nicknameDone) {
         store["SettingTable"].push_back({{"Name", "inputted_nickname_done"}, {"Value", true}});
     }
@@ -105,6 +108,19 @@ std::string Seed(const Board& b)
 
 class LeaderboardApp : public testing::Test {
 protected:
+    // The home screen behind the board checks the server's time; the server's clock
+    // stands at the seeded day, so that check agrees with the seed.
+    void SetUp() override
+    {
+        ::setenv("TZ", "UTC", 1);
+        ::tzset();
+        ::setenv("BRIMVALE_CLOCK_START", SERVER_TIME, 1);
+    }
+    void TearDown() override
+    {
+        app.reset();
+        ::unsetenv("BRIMVALE_CLOCK_START");
+    }
     void Boot(const Board& board = {})
     {
         app = std::make_unique<HeadlessApp>(Seed(board), AppOptions{});

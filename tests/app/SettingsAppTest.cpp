@@ -25,6 +25,7 @@
 #include "platform/ads/ConsentInformation.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/cloud/AnalyticsRecorder.h"
+#include "platform/core/AppConfig.h"
 #include "platform/device/DeviceLog.h"
 #include "platform/device/WebView.h"
 #include "platform/scene/RectTransform.h"
@@ -132,13 +133,31 @@ std::filesystem::path ShotDir()
     return dir ? std::filesystem::path(dir) : std::filesystem::path();
 }
 
+// Runs until the home screen shows, with no popup over it.
+bool RunToHome(HeadlessApp& app)
+{
+    const bool home = app.RunUntil(
+        [] {
+            auto* screen = ScreenManager::Instance() ? ScreenManager::Instance()->CurrentScreen() : nullptr;
+            return screen && screen->Name() == "ScreenHomeView";
+        },
+        600);
+    app.RunFor(0.3);
+    return home && PopupManager::Instance()->Actives().empty();
+}
+
 class SettingsPopup : public testing::Test {
 protected:
-    void Boot(const std::string& seed = "{}")
+    // The program at its home screen, the first-run questions answered; `settings` are
+    // more rows of the settings table, `prefs` entries of the device prefs.
+    void Boot(const std::string& settings = "", const std::string& prefs = "")
     {
+        const std::string seed = R"({"prefs": {)" + prefs +
+            R"(}, "store": {"SettingTable": [{"Name": "show_help", "Value": "True"})" +
+            (settings.empty() ? "" : ", " + settings) + "]}}";
         app = std::make_unique<HeadlessApp>(seed, AppOptions{});
         ASSERT_TRUE(app->RunToFirstScreen());
-        app->RunFor(0.2);
+        ASSERT_TRUE(RunToHome(*app));
     }
 
     void Open()
@@ -255,6 +274,21 @@ TEST_F(SettingsPopup, BackClosesThePanelThenThePopupAndGivesTheKeyBackToTheScree
     EXPECT_EQ(backEvents, 1);
 }
 
+TEST_F(SettingsPopup, OpenedFromHomeANewNShowsOnTheHomeStepperOnceLeft)
+{
+    const std::string area = "ScreenCanvas/ScreenHomeView/SafeArea";
+    Boot(R"({"Name": "nlevel", "Value": "3"})");
+    EXPECT_EQ(app->TextOf(area + "/Level/Value"), "3");
+    ASSERT_TRUE(app->Tap(area + "/SettingButton"));
+    app->RunFor(SLIDE);
+    OpenPanel("GameButton");
+    ASSERT_TRUE(app->Tap(GAME + "/NLevelPlus"));
+    ASSERT_TRUE(app->Tap(CARD + "/ExitButton"));
+    app->RunFrames(3);
+    EXPECT_FALSE(app->Find(POPUP));
+    EXPECT_EQ(app->TextOf(area + "/Level/Value"), "4");
+}
+
 TEST_F(SettingsPopup, ExitFromAPanelClosesAtOnce)
 {
     Boot();
@@ -285,7 +319,7 @@ TEST_F(SettingsPopup, DraggingTheDurationStoresEachStepInOrderAndSendsItsEvents)
 
 TEST_F(SettingsPopup, TheIntervalShowsOneDecimalAndStoresItsShortestText)
 {
-    Boot(R"({"store": {"SettingTable": [{"Name": "interval", "Value": "2"}]}})");
+    Boot(R"({"Name": "interval", "Value": "2"})");
     Open();
     OpenPanel("GameButton");
     const std::string slider = GAME + "/IntervalSlider";
@@ -321,7 +355,7 @@ TEST_F(SettingsPopup, TheVolumeIsStoredAndHeardAtOnce)
 
 TEST_F(SettingsPopup, WithSoundsSwitchedOffTheVolumeIsKeptButNothingSounds)
 {
-    Boot(R"({"store": {"SettingTable": [{"Name": "enable_sfx", "Value": "False"}]}})");
+    Boot(R"({"Name": "enable_sfx", "Value": "False"})");
     Open();
     OpenPanel("GameButton");
     const std::string slider = GAME + "/SfxSlider";
@@ -343,7 +377,7 @@ class SettingsStepper : public SettingsPopup, public testing::WithParamInterface
 TEST_P(SettingsStepper, KeepsNWithinOneToEight)
 {
     const StepperCase& c = GetParam();
-    Boot(std::string(R"({"store": {"SettingTable": [{"Name": "nlevel", "Value": ")") + c.stored + R"("}]}})");
+    Boot(std::string(R"({"Name": "nlevel", "Value": ")") + c.stored + R"("})");
     Open();
     OpenPanel("GameButton");
     EXPECT_EQ(app->TextOf(GAME + "/NLevelValue"), c.shown);
@@ -361,7 +395,7 @@ INSTANTIATE_TEST_SUITE_P(Bounds, SettingsStepper,
 
 TEST_F(SettingsPopup, TheCorrectionSwitchStoresOnlyAChangeOfChoice)
 {
-    Boot(R"({"store": {"SettingTable": [{"Name": "enable_correction", "Value": "True"}]}})");
+    Boot(R"({"Name": "enable_correction", "Value": "True"})");
     Open();
     OpenPanel("GameButton");
     const std::string group = GAME + "/Correction";
@@ -380,7 +414,7 @@ TEST_F(SettingsPopup, TheCorrectionSwitchStoresOnlyAChangeOfChoice)
 TEST_F(SettingsPopup, TheMarkFollowsTheInterfaceLanguageOnAFreshInstall)
 {
     // A fresh install with a Chinese interface speaks the English letters.
-    Boot(R"({"prefs": {"LocalizeSetting": 3}})");
+    Boot("", R"("LocalizeSetting": 3)");
     EXPECT_EQ(Stored(TableSetting::LANGUAGE), "En");
     Open();
     EXPECT_TRUE(app->IsActive(LANGUAGE + "/ChineseButton/Check"));
@@ -391,18 +425,24 @@ TEST_F(SettingsPopup, TheMarkFollowsTheInterfaceLanguageOnAFreshInstall)
 
 TEST_F(SettingsPopup, TheSupportLinksAndTheVideoOpenTheirConfiguredAddresses)
 {
+    // Its own address, not the home screen's.
+    const std::string variable = AppConfig::EnvironmentName("links.settingsSupportMail");
+    ::setenv(variable.c_str(), "settings-help@brimvale.example", 1);
+    AppConfig::Reload();
     Boot();
     std::vector<nlohmann::json> log;
     const int sink = DeviceLog::AddSink([&](const nlohmann::json& line) { log.push_back(line); });
     Open();
     ASSERT_TRUE(app->Tap(BODY + "/Support/ContactButton"));
-    EXPECT_EQ(LastCall(log, "open_url")["url"], "mailto:support@brimvale.example");
+    EXPECT_EQ(LastCall(log, "open_url")["url"], "mailto:settings-help@brimvale.example");
+    ::unsetenv(variable.c_str());
+    AppConfig::Reload();
 
     AnalyticsRecorder recorder;
     for (const auto& [language, page, address] : std::vector<std::tuple<EnumLanguageSetting, std::string, std::string>>{
-             {EnumLanguageSetting::English, "PageEnglish", "https://video.brimvale.example/tutorial-en"},
-             {EnumLanguageSetting::Chinese, "PageEnglish", "https://video.brimvale.example/tutorial-en"},
-             {EnumLanguageSetting::Japanese, "PageJapanese", "https://video.brimvale.example/tutorial-ja"}}) {
+             {EnumLanguageSetting::English, "PageEnglish", AppConfig::GetString("links.tutorialVideoEn")},
+             {EnumLanguageSetting::Chinese, "PageEnglish", AppConfig::GetString("links.tutorialVideoEn")},
+             {EnumLanguageSetting::Japanese, "PageJapanese", AppConfig::GetString("links.tutorialVideoJa")}}) {
         SCOPED_TRACE(address);
         LocalizeManager::ChangeSetting(language);
         OpenPanel("RuleButton");
@@ -489,6 +529,14 @@ protected:
     void SetUp() override
     {
         player = std::make_unique<game::Player>();
+        TableSetting::Update(TableSetting::SHOW_HELP, "True");
+        // A first-run question that came before the answer above is put away.
+        App().RunFor(1);
+        while (!PopupManager::Instance()->Actives().empty()) {
+            PopupManager::Hide();
+            App().RunFrames(2);
+        }
+        ASSERT_TRUE(RunToHome(App()));
         player->Settings(2, 60, "2");
     }
 
