@@ -25,7 +25,8 @@ class Sprite;
 // missing field keeps the default; a field of the wrong type, a field nobody reads,
 // or a path that leads nowhere fails with a TemplateError naming the file, the
 // object and the field. References to other objects of the template are paths from
-// the template's root ("" is the root) and are resolved once the whole tree stands.
+// the template's root ("" is the root), or from the component's own object when they
+// start with "./" or "../", and are resolved once the whole tree stands.
 class FieldReader {
 public:
     using Resolver = std::function<GameObject*(const std::string& path)>;

@@ -96,7 +96,13 @@ Vector2 RectTransform::ScreenToLocalPoint(Vector2 point) const { return LocalToS
 
 bool RectTransform::ContainsScreenPoint(Vector2 point) const
 {
-    const Vector2 local = ScreenToLocalPoint(point);
+    // A rectangle collapsed to a line or a point covers nothing; its inverse would send
+    // every point of the screen to its pivot, inside it.
+    const Affine2 m = LocalToScreen();
+    if (m.a * m.d - m.b * m.c == 0) {
+        return false;
+    }
+    const Vector2 local = m.Inverse().Apply(point);
     const Vector2 lo = RectMin();
     const Vector2 s = Size();
     return local.x >= lo.x && local.y >= lo.y && local.x < lo.x + s.x && local.y < lo.y + s.y;

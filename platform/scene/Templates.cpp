@@ -3,6 +3,7 @@
 #include <functional>
 #include <map>
 #include <set>
+#include <string_view>
 #include <vector>
 
 #include <nlohmann/json.hpp>
@@ -86,8 +87,11 @@ private:
                 if (!factory) {
                     throw TemplateError(where + ": unknown component \"" + type + "\"");
                 }
-                FieldReader fields(c, where + ": " + type, &_pending,
-                    [this](const std::string& p) { return p.empty() || p == "." ? _root : _root->Find(p); });
+                FieldReader fields(c, where + ": " + type, &_pending, [this, o](const std::string& p) {
+                    return p.starts_with("./") || p.starts_with("../") ? FromOwn(o, p)
+                        : p.empty() || p == "."                        ? _root
+                                                                       : _root->Find(p);
+                });
                 try {
                     (*factory)(*o, fields);
                 } catch (const TemplateError&) {
@@ -126,6 +130,21 @@ private:
         t.SetLocalScale(f.Vector3("scale", t.LocalScale()));
         t.SetLocalRotation(f.Float("rotation", t.LocalRotation()));
         f.CheckAllRead();
+    }
+
+    // A path from the component's own object: "./" stays there, each "../" goes one up.
+    // This keeps a template's wiring whole wherever another template includes it.
+    static GameObject* FromOwn(GameObject* own, std::string_view path)
+    {
+        GameObject* from = own;
+        if (path.starts_with("./")) {
+            path.remove_prefix(2);
+        }
+        while (from && path.starts_with("../")) {
+            from = from->Parent();
+            path.remove_prefix(3);
+        }
+        return !from || path.empty() ? from : from->Find(std::string(path));
     }
 
     std::string _file;

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/scene/GameObject.h"
+#include "platform/scene/RectTransform.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/Graphic.h"
@@ -14,6 +15,12 @@ namespace {
 void WalkObject(GameObject& o, float alpha, std::optional<RectF> clip, UiTree::Visitor& visitor)
 {
     if (!o.ActiveSelf()) {
+        return;
+    }
+    // A subtree scaled to nothing shows nothing and takes no pointer; its labels would
+    // otherwise still draw at their font size.
+    const Vector3 scale = o.Transform()->LocalScale();
+    if (scale.x == 0 || scale.y == 0) {
         return;
     }
     const bool raycasts = visitor.ForRaycasts();

@@ -98,6 +98,36 @@ TEST_F(TemplatesTest, BuildsTheTreeAndResolvesReferencesBeforeAwake)
     EXPECT_EQ(parent->ChildCount(), 2u);
 }
 
+TEST_F(TemplatesTest, OwnObjectPathsKeepAnIncludedPiecesWiringWhereverItSits)
+{
+    Write("Prefabs/Piece", R"({
+        "name": "Piece",
+        "components": [{"type": "Wiring", "target": "./Part/Deep", "peer": "./", "list": ["./Part"]}],
+        "children": [{"name": "Part", "components": [{"type": "Wiring", "target": "../Part/Deep", "peer": "../"}],
+                      "children": [{"name": "Deep"}]}]
+    })");
+    Write("Prefabs/Screen/Host", R"({
+        "name": "Host",
+        "children": [{"name": "Column", "children": [{"include": "Piece"}, {"include": "Piece", "name": "Second"}]}]
+    })");
+    GameObject* host = Templates::Instantiate("Prefabs/Screen/Host");
+    for (const char* path : {"Column/Piece", "Column/Second"}) {
+        GameObject* piece = host->Find(path);
+        ASSERT_NE(piece, nullptr) << path;
+        auto* wiring = piece->GetComponent<Wiring>();
+        EXPECT_EQ(wiring->target.Get(), piece->Find("Part/Deep")) << path;
+        EXPECT_EQ(wiring->peer.Get(), wiring) << path;
+        ASSERT_EQ(wiring->list.size(), 1u);
+        EXPECT_EQ(wiring->list[0].Get(), piece->Find("Part")) << path;
+        auto* inner = piece->Find("Part")->GetComponent<Wiring>();
+        EXPECT_EQ(inner->target.Get(), piece->Find("Part/Deep")) << path;
+        EXPECT_EQ(inner->peer.Get(), wiring) << path;
+    }
+    // Alone, the piece is its own root and the same paths hold.
+    GameObject* alone = Templates::Instantiate("Prefabs/Piece");
+    EXPECT_EQ(alone->GetComponent<Wiring>()->target.Get(), alone->Find("Part/Deep"));
+}
+
 TEST_F(TemplatesTest, LoadsPicturesAndTextAssetsByPath)
 {
     Pixels png(8, 4, Color32{10, 20, 30, 255});
@@ -234,6 +264,11 @@ INSTANTIATE_TEST_SUITE_P(Cases, BadTemplates,
             {"Wiring.sped", "unknown field"}},
         BadTemplate{"BrokenPath", R"({"name": "R", "components": [{"type": "Wiring", "target": "Panel/Gone"}]})",
             {"Wiring.target", "Panel/Gone"}},
+        BadTemplate{"BrokenOwnObjectPath",
+            R"({"name": "R", "children": [{"name": "C", "components": [{"type": "Wiring", "target": "./Gone"}]}]})",
+            {"Wiring.target", "./Gone"}},
+        BadTemplate{"OwnObjectPathAboveTheRoot",
+            R"({"name": "R", "components": [{"type": "Wiring", "target": "../"}]})", {"Wiring.target", "../"}},
         BadTemplate{"PathToAnObjectWithoutTheComponent",
             R"({"name": "R", "components": [{"type": "Wiring", "peer": "Plain"}], "children": [{"name": "Plain"}]})",
             {"Wiring.peer", "has no such component"}},

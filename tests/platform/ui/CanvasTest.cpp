@@ -97,6 +97,19 @@ TEST_F(Layout, PivotPositionScaleAndRotation)
     EXPECT_EQ(child->AnchoredPosition(), (Vector2{-100, 50}));
 }
 
+TEST_F(Layout, ACollapsedRectangleCoversNoPoint)
+{
+    auto* box = GameObject::Create("Box", canvas)->Transform();
+    box->SetSizeDelta({400, 400});
+    const Vector2 centre = box->ScreenCenter();
+    EXPECT_TRUE(box->ContainsScreenPoint(centre));
+    for (Vector3 scale : {Vector3{0, 0, 0}, Vector3{0, 1, 1}, Vector3{1, 0, 1}}) {
+        box->SetLocalScale(scale);
+        EXPECT_FALSE(box->ContainsScreenPoint(centre)) << scale.x << " x " << scale.y;
+        EXPECT_FALSE(box->ContainsScreenPoint({0, 0})) << scale.x << " x " << scale.y;
+    }
+}
+
 TEST_F(Layout, GroupsMultiplyAlphaAndAnyCanTurnFlagsOff)
 {
     auto* outer = GameObject::Create("Outer", canvas);

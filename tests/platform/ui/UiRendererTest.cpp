@@ -4,6 +4,7 @@
 #include "platform/scene/GameObject.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/CanvasGroup.h"
+#include "platform/ui/EventSystem.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectMask2D.h"
 #include "platform/ui/Screen.h"
@@ -115,6 +116,29 @@ TEST_F(Drawing, TextInkStaysInsideItsBox)
     }
     EXPECT_GT(inside, 50);
     EXPECT_EQ(outside, 0);
+}
+
+TEST_F(Drawing, ASubtreeScaledToNothingShowsNothingAndTakesNoPointer)
+{
+    Box("Under", canvas, RED, {0, 0}, {600, 600});
+    auto* panel = Box("Panel", canvas, BLUE, {0, 0}, {600, 200})->GameObject();
+    auto* label = GameObject::Create("Label", panel);
+    label->Transform()->SetSizeDelta({600, 200});
+    auto* text = label->AddComponent<Text>();
+    text->SetText("Hello");
+    text->SetFontSize(80);
+    text->SetColor(Color::Black());
+    text->SetAlignment(TextAnchor::MiddleCenter);
+    ASSERT_EQ(EventSystem::Raycast({270, 480})->Name(), "Label");
+
+    panel->Transform()->SetLocalScale({0, 0, 0});
+    auto px = Render();
+    for (int y = 400; y < 560; y += 2) {
+        for (int x = 140; x < 400; x += 2) {
+            ASSERT_EQ(px.At(x, y), (Color32{255, 0, 0, 255})) << x << ", " << y;
+        }
+    }
+    EXPECT_EQ(EventSystem::Raycast({270, 480})->Name(), "Under");
 }
 
 class Broken : public Graphic {

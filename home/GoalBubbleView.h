@@ -1,0 +1,21 @@
+#pragma once
+
+#include "localisation/ILocalizeObserver.h"
+#include "platform/scene/Component.h"
+#include "platform/scene/Handle.h"
+#include "platform/ui/Text.h"
+
+// Rewrites the goal text in the new language; the first text comes from HomeSession.
+class GoalBubbleView : public Component, public ILocalizeObserver {
+public:
+    Handle<Text> sessionGoalTxt;
+
+    void OnUpdateLanguageSetting() override;
+
+protected:
+    void Start() override;
+    void OnDestroy() override;
+
+private:
+    void UpdateSessionText();
+};
