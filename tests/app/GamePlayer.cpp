@@ -124,7 +124,7 @@ std::string HeardSfx()
     return Heard(SoundManager::Instance()->sfxAudio.Get(), {"SfxCorrect", "SfxWrong", "SfxTimer", "SfxSwipe"});
 }
 
-Played Play(Player& player, int n, int trials, bool answer)
+Played Play(Player& player, int n, int trials, bool answer, const std::function<void(int)>& afterTrial)
 {
     Played played;
     for (int k = 1; k <= trials; ++k) {
@@ -132,23 +132,25 @@ Played Play(Player& player, int n, int trials, bool answer)
         EXPECT_GE(seen.cell, 0) << "trial " << k;
         EXPECT_EQ(seen.clip.rfind("LetterEn", 0), 0u) << "trial " << k << " sounded " << seen.clip;
         played.trials.push_back(seen);
-        if (k <= n) {
-            continue;
+        if (k > n) {
+            const Seen& back = played.trials[static_cast<std::size_t>(k - 1 - n)];
+            const bool last = k == trials;
+            for (auto [match, path, tally] : {std::tuple{seen.cell == back.cell, game::POSITION, &played.position},
+                     std::tuple{seen.Letter() == back.Letter(), game::SOUND, &played.sound}}) {
+                if (!match) {
+                    continue;
+                }
+                if (answer) {
+                    EXPECT_TRUE(player.App().Tap(path));
+                    ++tally->hits;
+                } else if (!last) {
+                    // The last trial's unanswered match is never judged.
+                    ++tally->unanswered;
+                }
+            }
         }
-        const Seen& back = played.trials[static_cast<std::size_t>(k - 1 - n)];
-        const bool last = k == trials;
-        for (auto [match, path, tally] : {std::tuple{seen.cell == back.cell, game::POSITION, &played.position},
-                 std::tuple{seen.Letter() == back.Letter(), game::SOUND, &played.sound}}) {
-            if (!match) {
-                continue;
-            }
-            if (answer) {
-                EXPECT_TRUE(player.App().Tap(path));
-                ++tally->hits;
-            } else if (!last) {
-                // The last trial's unanswered match is never judged.
-                ++tally->unanswered;
-            }
+        if (afterTrial) {
+            afterTrial(k);
         }
     }
     return played;

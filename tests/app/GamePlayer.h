@@ -58,8 +58,9 @@ struct Played {
 };
 
 // Plays `trials` trials as a player would: watches the grid, listens, and presses a
-// channel's button on each match it was told to answer.
-Played Play(Player& player, int n, int trials, bool answer);
+// channel's button on each match it was told to answer. `afterTrial` runs once each
+// trial is answered, with its number from 1, for what happens to the world meanwhile.
+Played Play(Player& player, int n, int trials, bool answer, const std::function<void(int)>& afterTrial = {});
 
 // The program on a fresh data folder with a fixed trial seed, run to its first screen,
 // then on to the game screen as the play button will take it there.

@@ -58,7 +58,13 @@ void PostgresTestServer::Run(const std::string& command) const
     }
 }
 
-void PostgresTestServer::Crash() { Run("crash " + _folder.string()); }
+void PostgresTestServer::Crash()
+{
+    // The server runs without synchronous commits, so a crash would take the last commits
+    // with it, which one that keeps its promises never does.
+    Admin("CHECKPOINT");
+    Run("crash " + _folder.string());
+}
 void PostgresTestServer::Start() { Run("start " + _folder.string()); }
 
 std::string PostgresTestServer::Connection(const std::string& database, const std::string& role) const
