@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <memory>
 
+#include "bench/BenchScores.h"
 #include "platform/cloud/CollectionReference.h"
 #include "platform/cloud/DocumentDatabase.h"
 #include "platform/cloud/DocumentQuery.h"
@@ -20,26 +21,7 @@
 
 namespace {
 
-const char* PERIOD = "Leaderboard/Daily/2024-03-05";
-
-DataMap ScoreDocument(int i)
-{
-    return DataMap{
-        {"Nickname", "Player " + std::to_string(i)},
-        {"NLevel", 2 + i % 7},
-        {"Duration", 30.0},
-        {"Interval", 2.0},
-        {"SoundPercentage", (i * 37 % 100) * 1.0},
-        {"PositionPercentage", (i * 53 % 100) * 1.0},
-        {"Points", (i * 7919 % 100000) / 10.0},
-        {"PointsPercentage", (i % 100) * 1.0},
-        {"Session", (i % 40) * 1.0},
-        {"Metadata",
-            DataMap{{"Source_Insert", "LeaderboardData.SetLeaderboardData"}, {"Score_ID", std::to_string(i)},
-                {"Period_Type", "Daily"}, {"Created_At_Date_dateTime", "638451648000000000"},
-                {"Created_At_Date_score", "638451648000000000"}, {"Version", "v0.1.0"}}},
-    };
-}
+const char* PERIOD = BENCH_PERIOD;
 
 // A fresh scratch folder per run, so that two runs never share or wipe one. It is made
 // before the database, so it goes after it and takes the files along.

@@ -1,10 +1,5 @@
 #include <benchmark/benchmark.h>
 
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/wait.h>
-
-#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -14,6 +9,7 @@
 
 #include "app/App.h"
 #include "app/InputDriver.h"
+#include "bench/ProgramRun.h"
 #include "frame/PopupManager.h"
 #include "frame/ScreenManager.h"
 #include "platform/core/FrameLoop.h"
@@ -22,8 +18,6 @@
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
 #include "tests/support/TempDir.h"
-
-extern char** environ;
 
 namespace {
 
@@ -114,27 +108,9 @@ static void BM_StartToSplashFirstFrame(benchmark::State& state)
     TempDir dir;
     std::ofstream(dir / "script.txt") << "wait 0.06\nexpect-active ScreenCanvas/ScreenSplashView\nscreenshot "
                                       << (dir / "splash.png").string() << "\n";
-    std::vector<std::string> all{Program().string(), "--headless", "--data-dir", (dir / "data").string(), "--script",
-        (dir / "script.txt").string()};
-    std::vector<char*> argv;
-    for (auto& a : all) {
-        argv.push_back(a.data());
-    }
-    argv.push_back(nullptr);
-    for (auto _ : state) {
-        const auto start = std::chrono::steady_clock::now();
-        pid_t pid = 0;
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
-        posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
-        posix_spawn_file_actions_destroy(&actions);
-        int status = 0;
-        waitpid(pid, &status, 0);
-        state.SetIterationTime(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
-        if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
-            state.SkipWithError("the program failed or never showed the splash");
-        }
-    }
+    TimeProgramRuns(state,
+        {Program().string(), "--headless", "--data-dir", (dir / "data").string(), "--script",
+            (dir / "script.txt").string()},
+        "the program failed or never showed the splash");
 }
 BENCHMARK(BM_StartToSplashFirstFrame)->UseManualTime()->Iterations(5)->Unit(benchmark::kMillisecond);

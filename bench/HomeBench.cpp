@@ -1,9 +1,5 @@
 #include <benchmark/benchmark.h>
 
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/wait.h>
-
 #include <chrono>
 #include <fstream>
 #include <memory>
@@ -11,14 +7,13 @@
 #include <vector>
 
 #include "app/App.h"
+#include "bench/ProgramRun.h"
 #include "data/TableSetting.h"
 #include "frame/ScreenManager.h"
 #include "platform/core/EngineTime.h"
 #include "platform/core/FrameLoop.h"
 #include "platform/scene/GameObject.h"
 #include "tests/support/TempDir.h"
-
-extern char** environ;
 
 namespace {
 
@@ -81,27 +76,9 @@ static void BM_ProcessStartToHome(benchmark::State& state)
     TempDir dir;
     StartToHome(dir / "data", nullptr);
     std::ofstream(dir / "script.txt") << "wait 1.1\nexpect-active ScreenCanvas/ScreenHomeView\n";
-    std::vector<std::string> all{BRIMVALE_PROGRAM, "--headless", "--data-dir", (dir / "data").string(), "--script",
-        (dir / "script.txt").string()};
-    std::vector<char*> argv;
-    for (auto& a : all) {
-        argv.push_back(a.data());
-    }
-    argv.push_back(nullptr);
-    for (auto _ : state) {
-        const auto start = std::chrono::steady_clock::now();
-        pid_t pid = 0;
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
-        posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
-        posix_spawn_file_actions_destroy(&actions);
-        int status = 0;
-        waitpid(pid, &status, 0);
-        state.SetIterationTime(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
-        if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
-            state.SkipWithError("the program failed or was not on home after 1.1 s");
-        }
-    }
+    TimeProgramRuns(state,
+        {BRIMVALE_PROGRAM, "--headless", "--data-dir", (dir / "data").string(), "--script",
+            (dir / "script.txt").string()},
+        "the program failed or was not on home after 1.1 s");
 }
 BENCHMARK(BM_ProcessStartToHome)->UseManualTime()->Iterations(5)->Unit(benchmark::kMillisecond);

@@ -10,6 +10,7 @@
 #include <memory>
 #include <string>
 
+#include "bench/BenchScores.h"
 #include "platform/cloud/CollectionReference.h"
 #include "platform/cloud/DocumentDatabase.h"
 #include "platform/cloud/DocumentJson.h"
@@ -26,31 +27,12 @@ using Clock = std::chrono::steady_clock;
 
 double Since(Clock::time_point start) { return std::chrono::duration<double>(Clock::now() - start).count(); }
 
-const char* PERIOD = "Leaderboard/Daily/2024-03-05";
+const char* PERIOD = BENCH_PERIOD;
 
 // The store's own ordered query, as it runs it.
 const char* QUERY_SQL =
     "SELECT d.id, d.data FROM field_index f JOIN documents d ON d.parent = f.parent AND d.id = f.id "
     "WHERE f.parent = ?1 AND f.field = ?2 ORDER BY f.rank DESC, f.value DESC, f.id DESC LIMIT ?3";
-
-DataMap ScoreDocument(int i)
-{
-    return DataMap{
-        {"Nickname", "Player " + std::to_string(i)},
-        {"NLevel", 2 + i % 7},
-        {"Duration", 30.0},
-        {"Interval", 2.0},
-        {"SoundPercentage", (i * 37 % 100) * 1.0},
-        {"PositionPercentage", (i * 53 % 100) * 1.0},
-        {"Points", (i * 7919 % 100000) / 10.0},
-        {"PointsPercentage", (i % 100) * 1.0},
-        {"Session", (i % 40) * 1.0},
-        {"Metadata",
-            DataMap{{"Source_Insert", "LeaderboardData.SetLeaderboardData"}, {"Score_ID", std::to_string(i)},
-                {"Period_Type", "Daily"}, {"Created_At_Date_dateTime", "638451648000000000"},
-                {"Created_At_Date_score", "638451648000000000"}, {"Version", "v0.1.0"}}},
-    };
-}
 
 void Exec(sqlite3* db, const char* sql) { sqlite3_exec(db, sql, nullptr, nullptr, nullptr); }
 

@@ -18,21 +18,11 @@
 #include "frame/TesselGamingServices.h"
 #include "frame/TweenService.h"
 #include "frame/UtilityService.h"
+#include "platform/core/ExceptionText.h"
 #include "platform/core/Log.h"
 #include "platform/scene/FieldReader.h"
 
 namespace {
-
-std::string Describe(std::exception_ptr error)
-{
-    try {
-        std::rethrow_exception(error);
-    } catch (const std::exception& e) {
-        return e.what();
-    } catch (...) {
-        return "unknown error";
-    }
-}
 
 // Awaits the start-up; a failure is logged and swallowed, since nothing may stop the splash.
 Task<void> InitializeLogged(std::shared_ptr<ITesselGamingServices> services)
@@ -44,7 +34,7 @@ Task<void> InitializeLogged(std::shared_ptr<ITesselGamingServices> services)
         error = std::current_exception();
     }
     if (error) {
-        Log::Error("Cloud services initialisation failed: " + Describe(error));
+        Log::Error("Cloud services initialisation failed: " + ExceptionText(error));
     }
 }
 

@@ -24,10 +24,12 @@ void GamePanelDuration::Awake()
         [this](PointerEventData& eventData, float value) { OnSlideEnd(eventData, value); });
 }
 
-void GamePanelDuration::DurationChange(float value)
+void GamePanelDuration::DurationChange(float value) { Apply(durationValue.Get(), value); }
+
+void GamePanelDuration::Apply(Text* label, float value)
 {
-    if (durationValue) {
-        durationValue->SetText(ValueText::FromFloat(value));
+    if (label) {
+        label->SetText(ValueText::FromFloat(value));
     }
     const std::string stored = std::to_string(static_cast<int>(value));
     SettingJobQueue::Post([stored] {

@@ -17,6 +17,8 @@ public:
     Handle<GamePanelSliderEvents> durationSliderEvents;
 
     void DurationChange(float value);
+    // Shows a slider value on the label and stores it; shared with the one-page settings view.
+    static void Apply(Text* label, float value);
     void OnSlideEnd(PointerEventData& eventData, float value);
 
 protected:

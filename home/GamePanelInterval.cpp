@@ -22,11 +22,13 @@ void GamePanelInterval::Awake()
         [this](PointerEventData& eventData, float value) { OnSlideEnd(eventData, value); });
 }
 
-void GamePanelInterval::IntervalChange(float value)
+void GamePanelInterval::IntervalChange(float value) { Apply(intervalValue.Get(), value); }
+
+void GamePanelInterval::Apply(Text* label, float value)
 {
     const float interval = value / 10;
-    if (intervalValue) {
-        intervalValue->SetText(ValueText::OneDecimal(interval));
+    if (label) {
+        label->SetText(ValueText::OneDecimal(interval));
     }
     // Always a decimal point, whatever the locale: the session reads it back as a number.
     const std::string stored = ValueText::FromFloat(interval);

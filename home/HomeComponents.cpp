@@ -49,11 +49,7 @@ void HomeComponents::Register()
         f.Object("dailyMission", v.dailyMission);
         f.Object("tutorialGuide", v.tutorialGuide);
     });
-    ComponentRegistry::Register<LevelChangerView>("LevelChangerView", [](LevelChangerView& v, FieldReader& f) {
-        f.Ref("nLevelTxt", v.nLevelTxt);
-        f.Ref("prevBtn", v.prevBtn);
-        f.Ref("nextBtn", v.nextBtn);
-    });
+    ComponentRegistry::Register<LevelChangerView>("LevelChangerView", &LevelChangerView::ReadFields);
     ComponentRegistry::Register<HomeStartRemind>("HomeStartRemind");
     ComponentRegistry::Register<HelpView>("HelpView", [](HelpView& v, FieldReader& f) {
         f.Ref("backBtn", v.backBtn);

@@ -6,6 +6,7 @@
 
 #include "data/TableSetting.h"
 #include "frame/SoundManager.h"
+#include "platform/scene/FieldReader.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Text.h"
 
@@ -19,6 +20,13 @@ void Click()
 }
 
 } // namespace
+
+void LevelChangerView::ReadFields(LevelChangerView& view, FieldReader& fields)
+{
+    fields.Ref("nLevelTxt", view.nLevelTxt);
+    fields.Ref("prevBtn", view.prevBtn);
+    fields.Ref("nextBtn", view.nextBtn);
+}
 
 void LevelChangerView::Awake()
 {

@@ -6,6 +6,7 @@
 #include "platform/scene/Handle.h"
 
 class Button;
+class FieldReader;
 class Text;
 
 // The N stepper of the home screen: minus and plus around the stored N, from 1 to 8.
@@ -23,6 +24,8 @@ public:
     void Show();
     void SetPrevLevel();
     void SetNextLevel();
+
+    static void ReadFields(LevelChangerView& view, FieldReader& fields);
 
 protected:
     void Awake() override;

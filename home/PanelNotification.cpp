@@ -1,6 +1,7 @@
 #include "home/PanelNotification.h"
 
 #include "home/HomeLinks.h"
+#include "home/TutorialVideo.h"
 #include "localisation/LocalizeManager.h"
 #include "online/Analytics.h"
 #include "platform/core/AppConfig.h"
@@ -35,20 +36,4 @@ void PanelNotification::OnClickTutorialVideoButton()
     ShowWebVideo(HomeLinks::TutorialVideo(LocalizeManager::GetSetting()));
 }
 
-void PanelNotification::ShowWebVideo(const std::string& url)
-{
-    WebViewConfiguration configuration;
-    configuration.fullScreen = true;
-    configuration.portrait = true;
-    configuration.clearCookies = true;
-    configuration.clearCache = true;
-    configuration.backgroundColor = "#FFFFFF";
-    configuration.showNavigationBar = true;
-    configuration.navigationBarColor = "#3d3d5c";
-    configuration.title = VIDEO_TITLE;
-    configuration.showBackButton = false;
-    configuration.showForwardButton = false;
-    configuration.showCloseButton = true;
-    configuration.supportMultipleWindows = false;
-    WebView::Open(url, configuration);
-}
+void PanelNotification::ShowWebVideo(const std::string& url) { WebView::Open(url, TutorialVideo::Configuration()); }

@@ -14,9 +14,6 @@ class ScrollRect;
 // of the tutorial video.
 class PanelNotification : public Component {
 public:
-    // Configuration keys of the video addresses.
-    static constexpr const char* VIDEO_TITLE = "NBack Tutorial";
-
     Handle<Button> videoBtn;
     // 0: English and Chinese; 1: Japanese.
     std::vector<Handle<::GameObject>> helpViews;

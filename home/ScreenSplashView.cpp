@@ -12,25 +12,11 @@
 #include "platform/cloud/DocumentSnapshot.h"
 #include "platform/core/AppInfo.h"
 #include "platform/core/Async.h"
+#include "platform/core/ExceptionText.h"
 #include "platform/core/Log.h"
 #include "platform/device/UrlOpener.h"
 #include "platform/scene/Routine.h"
 #include "platform/scene/SceneManager.h"
-
-namespace {
-
-std::string Describe(std::exception_ptr error)
-{
-    try {
-        std::rethrow_exception(error);
-    } catch (const std::exception& e) {
-        return e.what();
-    } catch (...) {
-        return "unknown error";
-    }
-}
-
-} // namespace
 
 void ScreenSplashView::Start()
 {
@@ -97,7 +83,7 @@ Task<void> ScreenSplashView::Check(Handle<ScreenSplashView> splash)
         co_return;
     }
     if (error) {
-        Log::Write("Version check passed: the version note could not be read: " + Describe(error));
+        Log::Write("Version check passed: the version note could not be read: " + ExceptionText(error));
     }
     if (mustUpdate) {
         ShowForceUpdate();

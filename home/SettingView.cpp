@@ -12,6 +12,8 @@
 #include "frame/SoundManager.h"
 #include "frame/SwipeController.h"
 #include "home/ExternalAppReview.h"
+#include "home/GamePanelDuration.h"
+#include "home/GamePanelInterval.h"
 #include "home/GroupLanguage.h"
 #include "home/GroupPrivacy.h"
 #include "home/GroupSupport.h"
@@ -159,28 +161,13 @@ void SettingView::EditNickname()
 
 void SettingView::IntervalChange(float value)
 {
-    const float interval = value / 10;
-    if (intervalValue) {
-        intervalValue->SetText(ValueText::OneDecimal(interval));
-    }
-    const std::string stored = ValueText::FromFloat(interval);
-    SettingJobQueue::Post([stored] {
-        TableSetting::Update(TableSetting::INTERVAL, stored);
-        Analytics::SendEvent("settings_adjustSpeed");
-    });
+    GamePanelInterval::Apply(intervalValue.Get(), value);
     PlaySwipe();
 }
 
 void SettingView::DurationChange(float value)
 {
-    if (durationValue) {
-        durationValue->SetText(ValueText::FromFloat(value));
-    }
-    const std::string stored = std::to_string(static_cast<int>(value));
-    SettingJobQueue::Post([stored] {
-        TableSetting::Update(TableSetting::DURATION, stored);
-        Analytics::SendEvent("settings_adjustDuration");
-    });
+    GamePanelDuration::Apply(durationValue.Get(), value);
     PlaySwipe();
 }
 

@@ -69,7 +69,7 @@ void PopupLeaderboardView::Awake()
             });
         }
     }
-    // The banner joins bannerSlot once the ads are in.
+    // The banner is requested and hidden by the slot's own component: the ads sit above this layer.
 }
 
 void PopupLeaderboardView::Show(ScoreType scoreType, PeriodType periodType, bool tShouldSnap)
@@ -241,7 +241,6 @@ void PopupLeaderboardView::OnDisable()
 {
     BackCallback = nullptr;
     _snap.reset();
-    // The banner's HideAd joins here with the ads.
 }
 
 void PopupLeaderboardView::OnDestroy()

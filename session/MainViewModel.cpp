@@ -15,6 +15,7 @@
 #include "online/ILeaderboardService.h"
 #include "online/NServerTime.h"
 #include "platform/core/Async.h"
+#include "platform/core/ExceptionText.h"
 #include "platform/core/Log.h"
 #include "session/ExamAnalytics.h"
 #include "session/ExamSessionTracker.h"
@@ -23,17 +24,6 @@ namespace {
 
 const char* UPLOAD_TAG = "MainViewModel.OnReceiveExamResult";
 
-std::string Describe(const std::exception_ptr& error)
-{
-    try {
-        std::rethrow_exception(error);
-    } catch (const std::exception& e) {
-        return e.what();
-    } catch (...) {
-        return "unknown error";
-    }
-}
-
 // One bookkeeping step; its failure is logged and never keeps the result from the player.
 template <class F>
 void Guarded(const char* step, F&& run)
@@ -41,7 +31,7 @@ void Guarded(const char* step, F&& run)
     try {
         run();
     } catch (...) {
-        Log::Error(std::string("session end: ") + step + " failed: " + Describe(std::current_exception()));
+        Log::Error(std::string("session end: ") + step + " failed: " + ExceptionText(std::current_exception()));
     }
 }
 
@@ -101,7 +91,7 @@ Task<void> MainViewModel::FinishSession(std::weak_ptr<MainViewModel> self, std::
         failure = std::current_exception();
     }
     if (failure) {
-        Log::Error("session end: score failed: " + Describe(failure));
+        Log::Error("session end: score failed: " + ExceptionText(failure));
     }
     // The screen may have gone while the score was stored.
     if (auto model = self.lock()) {
@@ -163,6 +153,6 @@ Task<void> MainViewModel::SetScore(std::shared_ptr<::ExamResult> tExamResult)
         failure = std::current_exception();
     }
     if (failure) {
-        Log::Write("session end: the day's leaderboard upload ended: " + Describe(failure));
+        Log::Write("session end: the day's leaderboard upload ended: " + ExceptionText(failure));
     }
 }

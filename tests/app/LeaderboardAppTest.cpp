@@ -19,6 +19,7 @@
 #include "online/PopupNickname.h"
 #include "online/PopupScoreInfo.h"
 #include "online/RankItemView.h"
+#include "platform/ads/ConsentInformation.h"
 #include "platform/cloud/CloudFaults.h"
 #include "platform/cloud/DocumentDatabase.h"
 #include "platform/core/AppConfig.h"
@@ -35,6 +36,7 @@
 #include "platform/ui/Text.h"
 #include "platform/ui/UIOutline.h"
 #include "tests/support/HeadlessApp.h"
+#include "tests/support/ads/KitRecords.h"
 
 using nlohmann::json;
 
@@ -374,6 +376,26 @@ TEST_F(LeaderboardApp, ARowOpensItsDetailsAndBackClosesTheBoardBeforeItsCallback
     EXPECT_TRUE(closedFirst);
     EXPECT_FALSE(app->IsActive(BOARD));
     EXPECT_TRUE(app->IsActive("PopupCanvas/ConfirmViewOk"));
+}
+
+TEST_F(LeaderboardApp, TheBannerIsRequestedOnOpeningAndHiddenOnClosing)
+{
+    Boot();
+    // The consent flow of the start allows ads first.
+    ASSERT_TRUE(app->RunUntil([] { return ConsentInformation::CanRequestAds(); }, 240));
+    Open();
+    ASSERT_TRUE(Loaded());
+    ASSERT_TRUE(app->RunUntil([] { return !KitRecords::Calls("BannerView.Create").empty(); }, 120));
+    EXPECT_TRUE(KitRecords::Calls("BannerView.Hide").empty());
+    ASSERT_TRUE(app->Tap(PANEL + "/BackButton"));
+    app->RunFrames(2);
+    EXPECT_FALSE(app->IsActive(BOARD));
+    EXPECT_EQ(KitRecords::Calls("BannerView.Hide").size(), 1u);
+
+    // The next opening shows the same pooled view again.
+    Open();
+    ASSERT_TRUE(Loaded());
+    EXPECT_EQ(KitRecords::Calls("BannerView.Create").size(), 1u);
 }
 
 TEST_F(LeaderboardApp, ASlowServerShowsTheNoConnectionNoticeAtFiveSecondsAndNoSpinnerStays)

@@ -19,23 +19,11 @@
 #include "reminders/RemindStarter.h"
 #include "reminders/TimeContent.h"
 #include "tests/support/HeadlessApp.h"
+#include "tests/support/LocalTime.h"
 #include "tests/support/LogCapture.h"
 #include "tests/support/PackagedOverlay.h"
 
 namespace {
-
-WallClock::TimePoint Local(int year, int month, int day, int hour, int minute, int second = 0)
-{
-    std::tm tm{};
-    tm.tm_year = year - 1900;
-    tm.tm_mon = month - 1;
-    tm.tm_mday = day;
-    tm.tm_hour = hour;
-    tm.tm_min = minute;
-    tm.tm_sec = second;
-    tm.tm_isdst = -1;
-    return std::chrono::system_clock::from_time_t(std::mktime(&tm));
-}
 
 // The program, booted headless, with the permission answered by configuration.
 class RemindStarterTest : public testing::Test {

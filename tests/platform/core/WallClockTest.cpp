@@ -9,24 +9,12 @@
 #include "platform/core/FrameLoop.h"
 #include "platform/core/Paths.h"
 #include "platform/core/WallClock.h"
+#include "tests/support/LocalTime.h"
 #include "tests/support/TempDir.h"
 
 namespace {
 
 using namespace std::chrono;
-
-WallClock::TimePoint Local(int year, int month, int day, int hour, int minute, int second = 0)
-{
-    std::tm tm{};
-    tm.tm_year = year - 1900;
-    tm.tm_mon = month - 1;
-    tm.tm_mday = day;
-    tm.tm_hour = hour;
-    tm.tm_min = minute;
-    tm.tm_sec = second;
-    tm.tm_isdst = -1;
-    return system_clock::from_time_t(std::mktime(&tm));
-}
 
 class WallClockTest : public ::testing::Test {
 protected:
