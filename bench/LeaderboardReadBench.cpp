@@ -134,8 +134,28 @@ void Wait(const Task<T>& task)
     }
 }
 
-void Report(benchmark::State& state, double program, double baseline, int rounds)
+// Each round runs the raw query, then the program's read, which must find the top 30;
+// the read's time is the iteration's, and the ratio stands beside it.
+template <class F>
+void BesideRawQuery(benchmark::State& state, RawQuery& raw, F read)
 {
+    double program = 0, baseline = 0;
+    int rounds = 0;
+    for (auto _ : state) {
+        auto start = Clock::now();
+        benchmark::DoNotOptimize(raw.Run());
+        baseline += Since(start);
+        start = Clock::now();
+        const std::size_t found = read();
+        const double took = Since(start);
+        if (found != 30) {
+            state.SkipWithError("the board did not hold 30 documents");
+            return;
+        }
+        program += took;
+        ++rounds;
+        state.SetIterationTime(took);
+    }
     state.counters["program_us"] = program * 1e6 / rounds;
     state.counters["baseline_us"] = baseline * 1e6 / rounds;
     state.counters["ratio"] = program / baseline;
@@ -151,24 +171,7 @@ static void BM_Top30Decoded(benchmark::State& state)
     EmbeddedDocumentBackend backend(file);
     backend.QueryDescending(PERIOD, "Points", 30);
     raw.Run();
-    double program = 0, baseline = 0;
-    int rounds = 0;
-    for (auto _ : state) {
-        auto start = Clock::now();
-        benchmark::DoNotOptimize(raw.Run());
-        baseline += Since(start);
-        start = Clock::now();
-        auto found = backend.QueryDescending(PERIOD, "Points", 30);
-        const double took = Since(start);
-        if (found.size() != 30) {
-            state.SkipWithError("the board did not hold 30 documents");
-            return;
-        }
-        program += took;
-        ++rounds;
-        state.SetIterationTime(took);
-    }
-    Report(state, program, baseline, rounds);
+    BesideRawQuery(state, raw, [&] { return backend.QueryDescending(PERIOD, "Points", 30).size(); });
 }
 BENCHMARK(BM_Top30Decoded)->Arg(10000)->Arg(100000)->Arg(1000000)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
@@ -185,24 +188,10 @@ static void BM_Top30ThroughClient(benchmark::State& state)
                      .OrderByDescending("Points")
                      .Limit(30);
     Wait(query.GetSnapshotAsync());
-    double program = 0, baseline = 0;
-    int rounds = 0;
-    for (auto _ : state) {
-        auto start = Clock::now();
-        benchmark::DoNotOptimize(raw.Run());
-        baseline += Since(start);
-        start = Clock::now();
+    BesideRawQuery(state, raw, [&] {
         auto task = query.GetSnapshotAsync();
         Wait(task);
-        const double took = Since(start);
-        if (task.Result().Count() != 30) {
-            state.SkipWithError("the board did not hold 30 documents");
-            return;
-        }
-        program += took;
-        ++rounds;
-        state.SetIterationTime(took);
-    }
-    Report(state, program, baseline, rounds);
+        return static_cast<std::size_t>(task.Result().Count());
+    });
 }
 BENCHMARK(BM_Top30ThroughClient)->Arg(10000)->Arg(100000)->Arg(1000000)->UseManualTime()->Unit(benchmark::kMicrosecond);
