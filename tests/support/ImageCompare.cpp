@@ -44,9 +44,10 @@ ImageComparison ImageCompare::Compare(const Pixels& actual, const Pixels& expect
     int channelTolerance, double allowedShare, const std::string& testFolder)
 {
     const char* source = std::getenv("BRIMVALE_TEST_SOURCE_DIR");
-    // Run by hand, the test finds the source tree from where this file was compiled.
-    std::filesystem::path root = source ? std::filesystem::path(source)
-                                        : std::filesystem::path(__FILE__).parent_path().parent_path().parent_path();
+    // Run by hand, the test finds the source tree the build was configured from; the compiler's
+    // own file name may be relative (a compiler cache rewrites it).
+    std::filesystem::path root =
+        source ? std::filesystem::path(source) : std::filesystem::path(BRIMVALE_TEST_SOURCE_DIR);
     std::filesystem::path folder = root / testFolder;
     std::filesystem::path reference = folder / (referenceName + ".png");
     std::filesystem::path written = std::filesystem::current_path() / (referenceName + ".actual.png");
