@@ -42,7 +42,8 @@ void HelpView::OnEnable()
     PopupManager::SetBackAction(*this, [this] { OnClickBack(); });
     // Once the popup has gone, the key closes whatever popup is newest and nothing
     // else: the screen below has no back action until it installs its own again.
-    SwipeController::OnSwipe(*this, [this] { OnClickBack(); },
+    SwipeController::OnSwipe(
+        *this, [this] { OnClickBack(); },
         [] {
             if (!PopupManager::Instance()->Actives().empty()) {
                 PopupManager::Hide();

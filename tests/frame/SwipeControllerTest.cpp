@@ -102,7 +102,8 @@ TEST_F(SwipeControllerTest, AHandlerWhoseOwnerWentRunsOnlyItsLeftoverUntilReplac
 {
     auto* popup = GameObject::Create("Popup")->AddComponent<Owner>();
     std::string runs;
-    SwipeController::OnSwipe(*popup, [&] { runs += "p"; }, [&] { runs += "l"; });
+    SwipeController::OnSwipe(
+        *popup, [&] { runs += "p"; }, [&] { runs += "l"; });
     Back();
     GameObject::Destroy(popup->GameObject());
     FrameLoop::RunFrame();
