@@ -54,6 +54,20 @@ void WallClock::Now(long long& seconds, long& nanoseconds)
     nanoseconds = static_cast<long>(rest);
 }
 
+std::string WallClock::NowUtcText()
+{
+    long long seconds = 0;
+    long nanoseconds = 0;
+    Now(seconds, nanoseconds);
+    const std::time_t t = static_cast<std::time_t>(seconds);
+    std::tm tm{};
+    gmtime_r(&t, &tm);
+    char buffer[96];
+    std::snprintf(buffer, sizeof buffer, "%04d-%02d-%02dT%02d:%02d:%02d.%03ldZ", tm.tm_year + 1900, tm.tm_mon + 1,
+        tm.tm_mday, tm.tm_hour, tm.tm_min, tm.tm_sec, nanoseconds / 1000000);
+    return buffer;
+}
+
 void WallClock::Set(std::optional<TimePoint> now)
 {
     auto& s = State();
