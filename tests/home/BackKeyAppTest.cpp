@@ -129,11 +129,9 @@ TEST_P(EachWindow, BackClosesItAsItsOwnCloseDoesAndNeverQuits)
 }
 
 INSTANTIATE_TEST_SUITE_P(OverHome, EachWindow,
-    testing::Values(
-        Window{"Leaderboard", Answered(NICKNAME_DONE), [](EachWindow& t) { ASSERT_TRUE(t.App().Tap(LEADERBOARD)); },
-            BOARD, {}},
-        Window{"Nickname", Answered(),
-            [](EachWindow& t) { ASSERT_TRUE(t.App().Tap(LEADERBOARD)); }, NICKNAME,
+    testing::Values(Window{"Leaderboard", Answered(NICKNAME_DONE),
+                        [](EachWindow& t) { ASSERT_TRUE(t.App().Tap(LEADERBOARD)); }, BOARD, {}},
+        Window{"Nickname", Answered(), [](EachWindow& t) { ASSERT_TRUE(t.App().Tap(LEADERBOARD)); }, NICKNAME,
             [](EachWindow& t) {
                 // Left without a name: the board under it stays, empty.
                 EXPECT_TRUE(t.App().IsActive(BOARD));
@@ -148,12 +146,10 @@ INSTANTIATE_TEST_SUITE_P(OverHome, EachWindow,
                 EXPECT_EQ(TableKeyValue::Read(KeyName::RemindNotificationStatus, "").Value, "NotInitialize");
             }},
         Window{"LaterReminderPrompt", Answered(), [](EachWindow&) { Show(PopupRemindSubsequent::TEMPLATE_NAME); },
-            "PopupCanvas/PopupRemindSubsequent",
-            [](EachWindow& t) { EXPECT_EQ(t.Sends("remind2_no"), 1); }},
+            "PopupCanvas/PopupRemindSubsequent", [](EachWindow& t) { EXPECT_EQ(t.Sends("remind2_no"), 1); }},
         Window{"YesterdaysRank", Answered(), [](EachWindow&) { Show(PopupYesterdayRank::TEMPLATE_NAME); },
             "PopupCanvas/PopupYesterdayRank", {}},
-        Window{"Profile", Answered(),
-            [](EachWindow& t) { ASSERT_TRUE(t.App().Tap(PROFILE)); },
+        Window{"Profile", Answered(), [](EachWindow& t) { ASSERT_TRUE(t.App().Tap(PROFILE)); },
             "PopupCanvas/PopupProfileView", {}}),
     [](const testing::TestParamInfo<Window>& info) { return std::string(info.param.name); });
 
