@@ -141,7 +141,7 @@ public:
                 }
             }
         }
-        return Lay(size, width, height);
+        return Lay(size, width, height, _settings.ellipsis && width > 0);
     }
 
 private:
@@ -227,7 +227,7 @@ private:
     // Lines before truncation, of the last layout made.
     std::size_t _producedLines = 0;
 
-    TextLayout Lay(int size, float width, float height)
+    TextLayout Lay(int size, float width, float height, bool cut = false)
     {
         _brokeWord = false;
         std::vector<Atom> atoms = _atoms;
@@ -315,7 +315,57 @@ private:
             i = end;
         }
         _producedLines = lines.size();
+        if (cut) {
+            for (auto& line : lines) {
+                CutWithEllipsis(line, size, width);
+            }
+        }
         return Place(lines, size, width, height);
+    }
+
+    void CutWithEllipsis(std::vector<Atom>& line, int size, float width)
+    {
+        float total = 0;
+        for (const Atom& a : line) {
+            total += a.width;
+        }
+        if (line.empty() || total <= width + EPSILON) {
+            return;
+        }
+        Atom mark{AtomKind::Word, line.front().span, "\u2026"};
+        mark.width = Measure(mark, size);
+        const float room = width - mark.width;
+        std::vector<Atom> kept;
+        float used = 0;
+        for (const Atom& atom : line) {
+            if (used + atom.width <= room + EPSILON) {
+                kept.push_back(atom);
+                used += atom.width;
+                continue;
+            }
+            std::string_view text = atom.text;
+            for (std::size_t p = 0; p < text.size();) {
+                std::size_t start = p;
+                NextCodePoint(text, p);
+                Atom piece{atom.kind, atom.span, std::string(text.substr(start, p - start))};
+                piece.width = Measure(piece, size);
+                if (used + piece.width > room + EPSILON) {
+                    break;
+                }
+                kept.push_back(piece);
+                used += piece.width;
+            }
+            break;
+        }
+        while (!kept.empty() && kept.back().kind == AtomKind::Space) {
+            kept.pop_back();
+        }
+        if (!kept.empty()) {
+            mark.span = kept.back().span;
+            mark.width = Measure(mark, size);
+        }
+        kept.push_back(std::move(mark));
+        line = std::move(kept);
     }
 
     TextLayout Place(const std::vector<std::vector<Atom>>& lines, int size, float width, float height)
@@ -413,6 +463,7 @@ Vector2 TextLayout::Measure(std::string_view text, const TextSettings& settings,
     TextSettings plain = settings;
     plain.bestFit = false;
     plain.truncate = false;
+    plain.ellipsis = false;
     TextLayoutBuilder builder(text, plain, font ? *font : Font::Default());
     return builder.Build(maxWidth, 0).ContentSize();
 }
