@@ -30,8 +30,8 @@ void UnreadableDocuments::Skip(const std::string& path, const std::string& why)
     Log::Warning("The document " + path + " is left out of the read: " + why);
 }
 
-std::optional<DataMap> UnreadableDocuments::ReadRow(const std::string& parent, const std::string& id,
-    std::optional<std::string_view> text, const Decoder& decode)
+std::optional<DataMap> UnreadableDocuments::ReadRow(
+    const std::string& parent, const std::string& id, std::optional<std::string_view> text, const Decoder& decode)
 {
     const std::string path = parent + "/" + id;
     if (!text || text->size() > MAX_BYTES) {

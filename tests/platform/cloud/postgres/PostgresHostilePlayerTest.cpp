@@ -31,10 +31,7 @@ const PostgresTestDatabase& TestDatabase()
     return database;
 }
 
-PostgresConnection::Clock::time_point Soon()
-{
-    return PostgresConnection::Clock::now() + std::chrono::seconds(10);
-}
+PostgresConnection::Clock::time_point Soon() { return PostgresConnection::Clock::now() + std::chrono::seconds(10); }
 
 // A score document as the game uploads it.
 DataMap ScoreDocument(double points = 240)
@@ -50,9 +47,10 @@ DataMap ScoreDocument(double points = 240)
         {"Points", points},
         {"PointsPercentage", 55.0},
         {"Session", 4.0},
-        {"Metadata", DataMap{{"Source_Insert", "LeaderboardData.SetLeaderboardData"}, {"Score_ID", "1"},
-                         {"Period_Type", "Daily"}, {"Created_At_Date_dateTime", "638451648000000000"},
-                         {"Created_At_Date_score", "638451648000000000"}, {"Version", "v0.1.0"}}},
+        {"Metadata",
+            DataMap{{"Source_Insert", "LeaderboardData.SetLeaderboardData"}, {"Score_ID", "1"},
+                {"Period_Type", "Daily"}, {"Created_At_Date_dateTime", "638451648000000000"},
+                {"Created_At_Date_score", "638451648000000000"}, {"Version", "v0.1.0"}}},
     };
 }
 
@@ -74,7 +72,8 @@ std::string Refusal(const std::function<void()>& step, DocumentErrorCode code)
 class OwnDatabase {
 public:
     explicit OwnDatabase(int step, bool operatorRevokes = true)
-        : _server(PostgresTestServer::Shared()), name("own_" + std::to_string(getpid()) + "_" + std::to_string(Count()++))
+        : _server(PostgresTestServer::Shared()),
+          name("own_" + std::to_string(getpid()) + "_" + std::to_string(Count()++))
     {
         _server.Admin("CREATE DATABASE " + name + " OWNER brimvale_owner STRATEGY FILE_COPY");
         if (operatorRevokes) {
@@ -85,10 +84,7 @@ public:
     }
     ~OwnDatabase() { _server.Admin("DROP DATABASE " + name + " WITH (FORCE)"); }
 
-    std::string Connection(const std::string& role = "brimvale_player") const
-    {
-        return _server.Connection(name, role);
-    }
+    std::string Connection(const std::string& role = "brimvale_player") const { return _server.Connection(name, role); }
     void Upgrade(int step = PostgresLayout::LatestStep()) const
     {
         PostgresConnection owner(Connection("brimvale_owner"));
@@ -98,8 +94,7 @@ public:
     static void Set(PostgresConnection& player, const std::string& parent, const std::string& id,
         const std::string& data, const std::string& key)
     {
-        player.Execute(
-            "SELECT brimvale.set_document($1, $2, $3::jsonb, '[]', $4)", {parent, id, data, key}, Soon());
+        player.Execute("SELECT brimvale.set_document($1, $2, $3::jsonb, '[]', $4)", {parent, id, data, key}, Soon());
     }
 
     const PostgresTestServer& _server;
@@ -156,8 +151,8 @@ TEST(PostgresHostilePlayer, AScoreDocumentIsRefusedNamingTheFieldThatIsNotOfItsK
     // A value without its type, which the game cannot even send, through the role's own connection.
     PostgresConnection raw(TestDatabase().Connection());
     const auto key = PlayerKey::LoadOrCreate(env.folder / "cloud" / "player.key");
-    auto untyped = Refusal([&] { OwnDatabase::Set(raw, BOARD, "ada", R"({"Points": 5})", key); },
-        DocumentErrorCode::InvalidArgument);
+    auto untyped = Refusal(
+        [&] { OwnDatabase::Set(raw, BOARD, "ada", R"({"Points": 5})", key); }, DocumentErrorCode::InvalidArgument);
     EXPECT_NE(untyped.find("field Points must be"), std::string::npos) << untyped;
 
     auto stored = ada->Get(BOARD, "ada");
@@ -171,12 +166,18 @@ TEST(PostgresHostilePlayer, ADocumentLargerThanFourKilobytesIsRefused)
     auto ada = TestDatabase().Player(env.folder);
     ada->Set("Things", "small", {{"x", std::string(3000, 'x')}});
     for (std::size_t size : {std::size_t(5000), std::size_t(5) << 20}) {
-        auto refused = Refusal([&] { ada->Set("Things", "big", {{"x", std::string(size, 'x')}}); },
+        auto refused = Refusal(
+            [&] {
+                ada->Set("Things", "big", {{"x", std::string(size, 'x')}});
+            },
             DocumentErrorCode::InvalidArgument);
         EXPECT_NE(refused.find("larger than 4096 bytes"), std::string::npos) << refused;
     }
     // Growing a document field by field meets the same bound.
-    Refusal([&] { ada->Update("Things", "small", {{"y", std::string(3000, 'y')}}); },
+    Refusal(
+        [&] {
+            ada->Update("Things", "small", {{"y", std::string(3000, 'y')}});
+        },
         DocumentErrorCode::InvalidArgument);
     EXPECT_EQ(ada->Get("Things", "big"), std::nullopt);
 }
@@ -188,22 +189,25 @@ TEST(PostgresHostilePlayer, OnlyTheOperatorWritesTheVersionNoteAndAPlayersEarlie
     OwnDatabase database(1);
     {
         PostgresConnection mallory(database.Connection());
-        OwnDatabase::Set(mallory, "Settings", "Version", R"({"Version": ["s", "99.0"], "IsForceUpdate": ["b", true]})",
-            MALLORY_KEY);
+        OwnDatabase::Set(
+            mallory, "Settings", "Version", R"({"Version": ["s", "99.0"], "IsForceUpdate": ["b", true]})", MALLORY_KEY);
     }
     database.Upgrade();
 
     PostgresConnection mallory(database.Connection());
     auto again = Refusal(
         [&] {
-            OwnDatabase::Set(mallory, "Settings", "Version", R"({"Version": ["s", "99.1"], "IsForceUpdate": ["b", true]})",
-                MALLORY_KEY);
+            OwnDatabase::Set(mallory, "Settings", "Version",
+                R"({"Version": ["s", "99.1"], "IsForceUpdate": ["b", true]})", MALLORY_KEY);
         },
         DocumentErrorCode::PermissionDenied);
     EXPECT_NE(again.find("only the operator writes Settings/Version"), std::string::npos) << again;
     PostgresDocumentBackend player({database.Connection(), env.folder / "p.key", 10, {}});
     Refusal([&] { player.Set("Settings", "Other", {{"IsForceUpdate", true}}); }, DocumentErrorCode::PermissionDenied);
-    Refusal([&] { player.Update("Settings", "Version", {{"IsForceUpdate", true}}); },
+    Refusal(
+        [&] {
+            player.Update("Settings", "Version", {{"IsForceUpdate", true}});
+        },
         DocumentErrorCode::PermissionDenied);
 
     // The README's operator step, as the layout's owner.
@@ -260,8 +264,8 @@ TEST(PostgresHostilePlayer, ATransactionLeftOpenByOnePlayerHoldsUpNoOtherPlayer)
 {
     Env env;
     auto ada = std::make_shared<DocumentDatabase>(TestDatabase().Player(env.folder / "ada", 3));
-    auto adaRef = Env::Await(
-        ada->Collection("Leaderboard").Document("Daily").Collection("2024-03-05").AddAsync(ScoreDocument()));
+    auto adaRef =
+        Env::Await(ada->Collection("Leaderboard").Document("Daily").Collection("2024-03-05").AddAsync(ScoreDocument()));
     auto clock = ada->Collection("Server").Document("ServerTime");
     Env::Await(clock.SetAsync({{"Timestamp", DocumentValue::ServerTimestamp()}}));
 
@@ -286,8 +290,9 @@ TEST(PostgresHostilePlayer, ATransactionLeftOpenByOnePlayerHoldsUpNoOtherPlayer)
     const auto key = PlayerKey::LoadOrCreate(env.folder / "ada" / "cloud" / "player.key");
     first.ExecuteScript("BEGIN", Soon());
     OwnDatabase::Set(first, BOARD, adaRef.Id(), R"({"Points": ["d", 270]})", key);
-    auto waited = Refusal([&] { TestDatabase().Player(env.folder / "ada", 3)->Set(BOARD, adaRef.Id(), ScoreDocument()); },
-        DocumentErrorCode::Unavailable);
+    auto waited =
+        Refusal([&] { TestDatabase().Player(env.folder / "ada", 3)->Set(BOARD, adaRef.Id(), ScoreDocument()); },
+            DocumentErrorCode::Unavailable);
     EXPECT_NE(waited.find("lock timeout"), std::string::npos) << waited;
 
     // The role's own limits, as the README sets them, end what is left open.
