@@ -16,6 +16,7 @@
 #include "platform/cloud/QuerySnapshot.h"
 #include "platform/cloud/UnreadableDocuments.h"
 #include "platform/core/AppInfo.h"
+#include "platform/ui/Utf8.h"
 
 namespace {
 
@@ -89,6 +90,9 @@ Score LeaderboardService::CreateScore(PeriodType periodType, const DateTime& dat
         nickname.clear(); // no user row
     }
 
+    // A name stored before the field refused such characters (or seeded by hand) goes up
+    // clean: broken bytes fail every upload, and a NUL reads differently on each backend.
+    nickname = Utf8::PlainLine(nickname);
     Score score;
     score.Nickname = nickname.empty() ? "N/A" : nickname;
     score.NLevel = best.NLevel;
