@@ -126,5 +126,10 @@ std::optional<WallClock::TimePoint> WallClock::ParseLocal(const std::string& tex
     if (t == static_cast<std::time_t>(-1) || tm.tm_mday != asked.tm_mday || tm.tm_mon != asked.tm_mon) {
         return std::nullopt;
     }
+    // The clock counts nanoseconds: it holds some 292 years either side of 1970.
+    constexpr auto HELD = std::chrono::duration_cast<std::chrono::seconds>(TimePoint::duration::max()).count();
+    if (t > HELD || t < -HELD) {
+        return std::nullopt;
+    }
     return std::chrono::system_clock::from_time_t(t);
 }
