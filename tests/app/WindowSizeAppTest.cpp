@@ -82,8 +82,9 @@ TEST_P(AnyWindowSize, TheWholeLayoutFitsCentredAndTapsPressWhatTheyHit)
     EXPECT_NEAR(canvas.y, 0, 0.5);
     EXPECT_NEAR(canvas.height, h, 0.5);
 
-    ExpectLaidOut(HOME, {"ProfileButton", "SettingButton", "Level/Minus", "Level/Value", "Level/Plus", "PlayButton",
-                            "DailyGoal", "LeaderboardButton", "Foot"});
+    ExpectLaidOut(HOME,
+        {"ProfileButton", "SettingButton", "Level/Minus", "Level/Value", "Level/Plus", "PlayButton", "DailyGoal",
+            "LeaderboardButton", "Foot"});
     ASSERT_EQ(app->TextOf(HOME + "/Level/Value"), "2");
     ASSERT_TRUE(app->Tap(HOME + "/Level/Plus"));
     EXPECT_EQ(app->TextOf(HOME + "/Level/Value"), "3");
