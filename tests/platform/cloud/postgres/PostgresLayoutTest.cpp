@@ -12,16 +12,12 @@ namespace {
 const std::string KEY(64, 'k');
 const char* SCORES = "Scores/2024-03-05";
 
-PostgresConnection::Clock::time_point Soon()
-{
-    return PostgresConnection::Clock::now() + std::chrono::seconds(30);
-}
+PostgresConnection::Clock::time_point Soon() { return PostgresConnection::Clock::now() + std::chrono::seconds(30); }
 
 // A query by `field` as the game's role is answered: each row's id and stored text.
 std::vector<PostgresConnection::Row> Query(PostgresConnection& player, const std::string& field)
 {
-    return player.Execute(
-        "SELECT id, data::text FROM brimvale.query_documents($1, $2, 100)", {SCORES, field}, Soon());
+    return player.Execute("SELECT id, data::text FROM brimvale.query_documents($1, $2, 100)", {SCORES, field}, Soon());
 }
 
 } // namespace
@@ -56,8 +52,9 @@ TEST(PostgresLayout, TheOrderedFieldsMoveToATableOfTheirOwnWithEveryStoredDocume
     EXPECT_EQ(owner.Execute("SELECT count(*) FROM brimvale.documents", {}, Soon()).at(0).at(0),
         std::to_string(documents.size()));
     // The document's row keeps no index but its key.
-    EXPECT_EQ(owner.Execute("SELECT string_agg(indexname, ',') FROM pg_indexes WHERE schemaname = 'brimvale' AND "
-                            "tablename = 'documents'",
+    EXPECT_EQ(owner
+                  .Execute("SELECT string_agg(indexname, ',') FROM pg_indexes WHERE schemaname = 'brimvale' AND "
+                           "tablename = 'documents'",
                       {}, Soon())
                   .at(0)
                   .at(0),
@@ -110,6 +107,5 @@ TEST(PostgresLayout, AnUpdateThatKeepsTheOrderedFieldsStaysOnItsPageAndWritesNoO
     }
     EXPECT_EQ(counted(renames), (std::vector<long>{4, 4, 0}));
     // A new best changes its ordered value, and the document's row still stays on its page.
-    EXPECT_EQ(counted({R"({"Nickname": ["s", "Ada"], "Points": ["d", 250]})"}),
-        (std::vector<long>{1, 1, 1}));
+    EXPECT_EQ(counted({R"({"Nickname": ["s", "Ada"], "Points": ["d", 250]})"}), (std::vector<long>{1, 1, 1}));
 }
