@@ -6,6 +6,8 @@
 // updates stayed on their page (HOT) come out as counters; the 200-player run also gives
 // its rate as a share of the 10-player one.
 // Each run lasts BRIMVALE_LOAD_SECONDS (default 30; 300 shows a five-minute run).
+// BRIMVALE_LOAD_POOLER=N puts a connection pooler in transaction mode with N server
+// connections between the games and the server.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -27,8 +29,8 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-const char* PERIODS[] = {"Leaderboard/Daily/2024-03-05", "Leaderboard/Weekly/2024-03-04_2024-03-10",
-    "Leaderboard/AllTime/AllTime"};
+const char* PERIODS[] = {
+    "Leaderboard/Daily/2024-03-05", "Leaderboard/Weekly/2024-03-04_2024-03-10", "Leaderboard/AllTime/AllTime"};
 
 double RunSeconds()
 {
@@ -43,6 +45,20 @@ PostgresTestServer& Server()
     return server;
 }
 
+// How a game reaches the database: straight, or through the pooler when one is asked for.
+std::string GameConnection(const PostgresTestDatabase& database)
+{
+    static const int pooled = [] {
+        const char* text = std::getenv("BRIMVALE_LOAD_POOLER");
+        const int size = text ? std::atoi(text) : 0;
+        if (size > 0) {
+            Server().StartPooler(size);
+        }
+        return size;
+    }();
+    return pooled > 0 ? Server().PoolerConnection(database.Name(), "brimvale_player") : database.Connection();
+}
+
 struct PlayerResult {
     std::vector<double> stampMs;
     std::vector<Clock::time_point> sessionEnds;
@@ -53,10 +69,11 @@ struct PlayerResult {
 // One game's sessions from `start` until `end`; a session that fails or reads wrong counts
 // as an error. The game is connected before the start: a group's games do not all open
 // their connections in one moment, and the run measures their sessions.
-void Play(const PostgresTestDatabase& database, const std::filesystem::path& folder, int index,
-    Clock::time_point start, Clock::time_point end, PlayerResult& result)
+void Play(const PostgresTestDatabase& database, const std::filesystem::path& folder, int index, Clock::time_point start,
+    Clock::time_point end, PlayerResult& result)
 {
-    auto backend = database.Player(folder, 10);
+    auto backend = std::make_unique<PostgresDocumentBackend>(PostgresDocumentBackend::Options{
+        GameConnection(database), folder / "cloud" / "player.key", 10, PostgresTestDatabase::OrderedFields()});
     const std::string id = "player" + std::to_string(index);
     for (int attempt = 0;; ++attempt) {
         try {
@@ -159,9 +176,10 @@ void BM_GroupSessions(benchmark::State& state)
         // The server counts its updates a moment after they are made.
         std::this_thread::sleep_for(std::chrono::milliseconds(1500));
         PostgresConnection owner(database.Connection("brimvale_owner"));
-        auto hot = owner.Execute("SELECT n_tup_upd, n_tup_hot_upd FROM pg_stat_user_tables WHERE relid = "
-                                 "'brimvale.documents'::regclass",
-                         {}, Clock::now() + std::chrono::seconds(10))
+        auto hot = owner
+                       .Execute("SELECT n_tup_upd, n_tup_hot_upd FROM pg_stat_user_tables WHERE relid = "
+                                "'brimvale.documents'::regclass",
+                           {}, Clock::now() + std::chrono::seconds(10))
                        .at(0);
         const double updates = std::stod(hot.at(0).value_or("0"));
         const double hotUpdates = std::stod(hot.at(1).value_or("0"));
