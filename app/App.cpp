@@ -215,7 +215,9 @@ int App::Run()
     try {
         code = FrameLoop::Run(_options.runFor ? *_options.runFor : -1);
         if (_script && !_script->Finished() && !_script->Failed()) {
-            std::fprintf(stderr, "brimvale: script ended by --run-for at %s\n", _script->Current().c_str());
+            // The game may end itself (back on the home screen) with time left.
+            const char* by = FrameLoop::IsQuitRequested() ? "the game quitting" : "--run-for";
+            std::fprintf(stderr, "brimvale: script ended by %s at %s\n", by, _script->Current().c_str());
             code = 1;
         }
         if (_options.screenshot) {

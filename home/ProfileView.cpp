@@ -75,7 +75,7 @@ void ProfileView::OnDestroy()
 void ProfileView::ShowNickname()
 {
     if (nickname) {
-        nickname->SetText(TableUser::Read().Nickname);
+        nickname->SetPlayerText(TableUser::Read().Nickname);
     }
 }
 

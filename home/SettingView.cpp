@@ -122,7 +122,7 @@ void SettingView::OnDestroy()
 void SettingView::ShowNickname()
 {
     if (nameTxt) {
-        nameTxt->SetText(TableUser::Read().Nickname);
+        nameTxt->SetPlayerText(TableUser::Read().Nickname);
     }
 }
 

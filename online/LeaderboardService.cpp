@@ -14,6 +14,7 @@
 #include "platform/cloud/DocumentReference.h"
 #include "platform/cloud/QuerySnapshot.h"
 #include "platform/core/AppInfo.h"
+#include "platform/ui/Utf8.h"
 
 namespace {
 
@@ -87,6 +88,9 @@ Score LeaderboardService::CreateScore(PeriodType periodType, const DateTime& dat
         nickname.clear(); // no user row
     }
 
+    // A name stored before the field refused such characters (or seeded by hand) goes up
+    // clean: broken bytes fail every upload, and a NUL reads differently on each backend.
+    nickname = Utf8::PlainLine(nickname);
     Score score;
     score.Nickname = nickname.empty() ? "N/A" : nickname;
     score.NLevel = best.NLevel;

@@ -323,6 +323,7 @@ TEST_F(Home, HelpOpensTheRulesWhichOnlyCloseOnBack)
 }
 
 struct RulesLanguage {
+    const char* name;
     int language;
     const char* shown;
     const char* hidden;
@@ -345,8 +346,9 @@ TEST_P(RulesByLanguage, TheJapanesePageIsForJapaneseOnly)
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, RulesByLanguage,
-    testing::Values(RulesLanguage{1, "RulesPage", "RulesPageJa", "How to Play"},
-        RulesLanguage{2, "RulesPageJa", "RulesPage", "遊び方"},
-        RulesLanguage{3, "RulesPage", "RulesPageJa", "玩法说明"}));
+    testing::Values(RulesLanguage{"en", 1, "RulesPage", "RulesPageJa", "How to Play"},
+        RulesLanguage{"ja", 2, "RulesPageJa", "RulesPage", "遊び方"},
+        RulesLanguage{"zh", 3, "RulesPage", "RulesPageJa", "玩法说明"}),
+    [](const testing::TestParamInfo<RulesLanguage>& info) { return std::string(info.param.name); });
 
 } // namespace

@@ -151,18 +151,33 @@ TEST_F(LeaderboardServiceTest, UploadingAPeriodAgainReplacesThePlayersDocument)
     EXPECT_EQ(docs[0].data.at("Metadata").AsMap().at("Source_Insert"), DocumentValue(FROM_CACHE));
 }
 
-TEST_F(LeaderboardServiceTest, AnyNicknameRoundTripsUnchanged)
+TEST_F(LeaderboardServiceTest, ANicknameGoesUpAsWrittenAndOnlyWhatBreaksALineIsLeftOut)
 {
-    for (const std::string& nickname : std::vector<std::string>{"ニックネーム", "昵称🎮", "O'Brien \"the\" \\best\\",
-             "'); DROP TABLE UserTable; --", "Robert'); DELETE FROM documents WHERE ('1'='1", "\t tabs and\nnewlines ",
-             std::string("nul\0inside", 11)}) {
-        SCOPED_TRACE(nickname);
-        SetNickname(nickname);
+    struct Case {
+        std::string stored;
+        std::string uploaded;
+    };
+    for (const Case& c : std::vector<Case>{
+             {"ニックネーム", "ニックネーム"},
+             {"昵称🎮", "昵称🎮"},
+             {"O'Brien \"the\" \\best\\", "O'Brien \"the\" \\best\\"},
+             {"'); DROP TABLE UserTable; --", "'); DROP TABLE UserTable; --"},
+             {"Robert'); DELETE FROM documents WHERE ('1'='1", "Robert'); DELETE FROM documents WHERE ('1'='1"},
+             {"<size=99>X", "<size=99>X"},
+             // Stored before the field refused them: cleaned on the way up, the row kept.
+             {"\t tabs and\nnewlines ", " tabs andnewlines "},
+             {std::string("nul\0inside", 11), "nulinside"},
+             {"bad\xFF\xC0\xAF bytes", "bad bytes"},
+             {"\u202Eevil", "evil"},
+             {"\x01\u2066", "N/A"},
+         }) {
+        SCOPED_TRACE(c.stored);
+        SetNickname(c.stored);
         Env::Await(leaderboard->SetScore(PeriodType::Daily, TUESDAY, FROM_SESSION));
         auto top = Env::Await(leaderboard->GetScore(PeriodType::Daily, ScoreType::Points, 30, TUESDAY));
         ASSERT_EQ(top.size(), 1u);
-        EXPECT_EQ(top[0].Nickname, nickname);
-        EXPECT_EQ(TableUser::Read().Nickname, nickname);
+        EXPECT_EQ(top[0].Nickname, c.uploaded);
+        EXPECT_EQ(TableUser::Read().Nickname, c.stored);
     }
 }
 

@@ -149,6 +149,23 @@ TEST(PostgresLeaderboard, AnotherPlayersDocumentIdWithoutItsKeyIsRefusedAndTheir
     EXPECT_FLOAT_EQ(board[0].Points, 240);
 }
 
+TEST(PostgresLeaderboard, AStoredNicknameWithBrokenBytesOrANulGoesUpCleanOnEveryBoard)
+{
+    Env env;
+    PostgresTestDatabase database(PostgresTestServer::Shared());
+    Game game(std::make_shared<DocumentDatabase>(database.Player(env.folder)));
+    const std::string stored = std::string("Ada\xFF\0\u202E", 8) + " Lovelace\n";
+    SQLiteDefault::db()->Execute("UPDATE UserTable SET Nickname=? WHERE Id=1", {SQLiteValue(stored)});
+    Game::AddScore(120);
+    game.UploadAll();
+    for (auto period : PERIODS) {
+        SCOPED_TRACE(EnumToName(period));
+        auto board = game.Board(period);
+        ASSERT_EQ(board.size(), 1u);
+        EXPECT_EQ(board[0].Nickname, "Ada Lovelace");
+    }
+}
+
 TEST(PostgresLeaderboard, AServerLostMidSessionFailsTheUploadKeepsTheScoreAndTakesTheBestOnceBack)
 {
     Env env;
