@@ -6,6 +6,7 @@
 
 void PopupYesterdayRank::Awake()
 {
+    PopupManager::SetBackAction(*this, [this] { OnClickClose(); });
     if (btnClose) {
         Handle<PopupYesterdayRank> self(this);
         btnClose->OnClick().AddListener([self] {

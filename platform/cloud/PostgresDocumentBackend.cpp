@@ -8,6 +8,7 @@
 #include "platform/cloud/DocumentJson.h"
 #include "platform/cloud/PlayerKey.h"
 #include "platform/cloud/PostgresLayout.h"
+#include "platform/cloud/UnreadableDocuments.h"
 
 namespace {
 
@@ -48,10 +49,15 @@ Encoded Encode(const DataMap& data, const std::string& where)
     }
 }
 
-DataMap Decode(const std::string& text, const std::string& where)
+DataMap Decode(const std::optional<std::string>& text, const std::string& where)
 {
+    if (!text || text->size() > UnreadableDocuments::MAX_BYTES) {
+        throw DocumentDatabaseException(DocumentErrorCode::Internal,
+            "the stored document " + where + " is larger than " + std::to_string(UnreadableDocuments::MAX_BYTES) +
+                " bytes");
+    }
     try {
-        return DocumentJson::Decode(text);
+        return DocumentJson::Decode(*text);
     } catch (const std::exception& e) {
         throw DocumentDatabaseException(
             DocumentErrorCode::Internal, "the stored document " + where + " is unreadable: " + e.what());
@@ -143,7 +149,7 @@ std::optional<DataMap> PostgresDocumentBackend::Get(const std::string& parent, c
     if (rows.empty()) {
         return std::nullopt;
     }
-    return Decode(rows.at(0).at(0).value_or(""), parent + "/" + id);
+    return Decode(rows.at(0).at(0), parent + "/" + id);
 }
 
 std::vector<StoredDocument> PostgresDocumentBackend::QueryDescending(
@@ -157,10 +163,15 @@ std::vector<StoredDocument> PostgresDocumentBackend::QueryDescending(
         return _connection.Execute("SELECT id, data::text FROM brimvale.query_documents($1, $2, $3)",
             {parent, field, std::to_string(limit)}, _deadline);
     });
+    // The server sends a document too large to take in as none.
     for (auto& row : rows) {
         auto id = row.at(0).value_or("");
-        auto data = Decode(row.at(1).value_or(""), parent + "/" + id);
-        out.push_back(StoredDocument{std::move(id), std::move(data)});
+        const auto& text = row.at(1);
+        auto data =
+            UnreadableDocuments::ReadRow(parent, id, text ? std::optional<std::string_view>(*text) : std::nullopt);
+        if (data) {
+            out.push_back(StoredDocument{std::move(id), std::move(*data)});
+        }
     }
     return out;
 }

@@ -94,9 +94,11 @@ TEST_F(FirstRun, TheRulesOpenAndTheGuideStartsWhenThePlayerLeavesThem)
     EXPECT_FALSE(app->Find(RULES));
     ExpectGuided();
 
-    // The popup's back action went with it: back now quits and runs no second finish.
+    // What the popup left on the key runs no second finish and does not quit: only a
+    // home screen shown anew takes the key back.
     app->Back();
-    EXPECT_TRUE(FrameLoop::IsQuitRequested());
+    app->RunFrames(2);
+    EXPECT_FALSE(FrameLoop::IsQuitRequested());
     EXPECT_EQ(Screen(), "ScreenHomeView");
     EXPECT_EQ(GuidePulses(*app), 1);
 }

@@ -1,10 +1,10 @@
 #include "tests/online/OnlineFixture.h"
 
-#include "platform/cloud/DocumentConversionException.h"
 #include "platform/cloud/DocumentDatabaseException.h"
 #include "platform/core/AppInfo.h"
 #include "platform/core/Async.h"
 #include "platform/core/TimeoutException.h"
+#include "tests/support/LogCapture.h"
 #include "tests/support/cloud/RecordingBackend.h"
 
 namespace {
@@ -214,33 +214,33 @@ TEST_F(LeaderboardServiceTest, GetScoreGivesTheHighestFirstByTheChosenKey)
     EXPECT_TRUE(other.Result().empty());
 }
 
-TEST_F(LeaderboardServiceTest, ADocumentThatCannotBeAScoreFailsTheWholeRead)
+TEST_F(LeaderboardServiceTest, ADocumentThatCannotBeAScoreIsLeftOutOfTheBoardAndReportedOnce)
 {
     auto period = Period("Daily", "2024-03-05");
     Env::Await(period.Document("good").SetAsync({{"Points", 10.0}, {"Nickname", "ok"}}));
-    Env::Await(period.Document("bad").SetAsync({{"Points", 5.0}, {"NLevel", "three"}}));
-    auto read = leaderboard->GetScore(PeriodType::Daily, ScoreType::Points, 30, TUESDAY);
-    Env::Finish(read);
-    EXPECT_THROW(read.Result(), DocumentConversionException);
-
-    struct Case {
-        const char* name;
-        DataMap fields;
+    // Texts sort above every number, so these stand at the top of the board.
+    const std::vector<DataMap> bad = {
+        {{"Points", "high"}},
+        {{"Points", DataMap{{"x", 1}}}},
+        {{"Points", nullptr}},
+        {{"Points", 1e300}},
+        {{"Points", 5.0}, {"NLevel", "three"}},
+        {{"Points", 5.0}, {"Nickname", 5}},
+        {{"Points", 5.0}, {"NLevel", std::int64_t(1) << 40}},
+        {{"Points", 5.0}, {"Metadata", "v1"}},
+        {{"Points", 5.0}, {"Metadata", DataMap{{"Score_ID", 7}}}},
     };
-    const std::vector<Case> cases = {
-        {"points as text", {{"Points", "high"}}},
-        {"nickname as a number", {{"Points", 5.0}, {"Nickname", 5}}},
-        {"level beyond 32 bits", {{"Points", 5.0}, {"NLevel", std::int64_t(1) << 40}}},
-        {"metadata as text", {{"Points", 5.0}, {"Metadata", "v1"}}},
-        {"metadata entry as a number", {{"Points", 5.0}, {"Metadata", DataMap{{"Score_ID", 7}}}}},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.name);
-        Env::Await(period.Document("bad").SetAsync(c.fields));
-        auto again = leaderboard->GetScore(PeriodType::Daily, ScoreType::Points, 30, TUESDAY);
-        Env::Finish(again);
-        EXPECT_THROW(again.Result(), DocumentConversionException);
+    for (std::size_t i = 0; i < bad.size(); ++i) {
+        Env::Await(period.Document("bad" + std::to_string(i)).SetAsync(bad[i]));
     }
+    LogCapture log;
+    for (int read = 0; read < 2; ++read) {
+        auto top = Env::Await(leaderboard->GetScore(PeriodType::Daily, ScoreType::Points, 30, TUESDAY));
+        ASSERT_EQ(top.size(), 1u);
+        EXPECT_EQ(top[0].Id, "good");
+    }
+    EXPECT_EQ(log.Count("Leaderboard/Daily/2024-03-05/bad"), static_cast<int>(bad.size()))
+        << "each bad document is reported once, not at every read";
 }
 
 TEST_F(LeaderboardServiceTest, TwoUploadsOfANewPlayerMakeOneDocumentId)
