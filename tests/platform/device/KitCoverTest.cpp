@@ -74,8 +74,8 @@ TEST_P(KitCover, ClosingItWhileTheProgramIsAwayDoesNotBringItBack)
 }
 
 INSTANTIATE_TEST_SUITE_P(Kits, KitCover,
-    testing::Values(
-        Kit{"ShareSheet", [](HeadlessApp&) { ShareSheet::Share("Brimvale!", {}); }, [] { return ShareSheet::IsShowing(); }},
+    testing::Values(Kit{"ShareSheet", [](HeadlessApp&) { ShareSheet::Share("Brimvale!", {}); },
+                        [] { return ShareSheet::IsShowing(); }},
         Kit{"WebView", [](HeadlessApp&) { WebView::Open("https://example.com/", WebViewConfiguration{}); },
             [] { return WebView::IsOpen(); }},
         Kit{"Gallery", [](HeadlessApp&) { PhotoGallery::GetImageFromGallery([](const std::string&) {}); },
