@@ -64,10 +64,11 @@ DataMap Decode(const std::optional<std::string>& text, const std::string& where)
     }
 }
 
-const char* QUERY_TEXT =
-    "SELECT format('SELECT d.id::text, d.data FROM brimvale.documents d WHERE d.parent = $1 AND d.data ? %1$L "
-    "ORDER BY brimvale.order_rank(d.data->%1$L) DESC, brimvale.order_number(d.data->%1$L) DESC, "
-    "brimvale.order_text(d.data->%1$L) COLLATE \"C\" DESC, d.id DESC LIMIT $2', $1::text)";
+// The statement behind a query by an ordered field.
+const char* ORDERED_QUERY = "SELECT o.id::text, brimvale.bounded(d.data) FROM brimvale.ordered_values o "
+                            "JOIN brimvale.documents d ON d.parent = o.parent AND d.id = o.id "
+                            "WHERE o.parent = $1 AND o.field = $2 "
+                            "ORDER BY o.rank DESC, o.number DESC, o.text DESC, o.id DESC LIMIT $3";
 
 } // namespace
 
@@ -179,10 +180,9 @@ std::vector<StoredDocument> PostgresDocumentBackend::QueryDescending(
 std::string PostgresDocumentBackend::QueryPlan(const std::string& parent, const std::string& field, int limit)
 {
     return Run<std::string>([&] {
-        auto statement = _connection.Execute(QUERY_TEXT, {field}, _deadline).at(0).at(0).value_or("");
         std::string plan;
-        for (const auto& row :
-            _connection.Execute("EXPLAIN " + statement, {parent, std::to_string(limit)}, _deadline)) {
+        for (const auto& row : _connection.Execute(
+                 std::string("EXPLAIN ") + ORDERED_QUERY, {parent, field, std::to_string(limit)}, _deadline)) {
             plan += row.at(0).value_or("") + "\n";
         }
         return plan;

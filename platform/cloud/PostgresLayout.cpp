@@ -545,6 +545,106 @@ GRANT EXECUTE ON FUNCTION brimvale.set_document(text, text, jsonb, jsonb, text),
     brimvale.query_documents(text, text, integer) TO PUBLIC;
 )SQL";
 
+// The ordered fields' values move to a table of their own, kept by a trigger, so that a
+// document's row has no index but its key: an update then stays on its page (a HOT
+// update, no new index entries, no dead index rows), and the ordered values are written
+// only when they change. Queries by an unordered field still scan the collection.
+const char* STEP_3 = R"SQL(
+CREATE TABLE brimvale.ordered_values (
+    parent text COLLATE "C" NOT NULL,
+    field text COLLATE "C" NOT NULL,
+    id text COLLATE "C" NOT NULL,
+    rank smallint NOT NULL,
+    number numeric,
+    text text COLLATE "C",
+    PRIMARY KEY (parent, field, id));
+INSERT INTO brimvale.ordered_values (parent, field, id, rank, number, text)
+SELECT d.parent, f.name, d.id, brimvale.order_rank(d.data->f.name), brimvale.order_number(d.data->f.name),
+    brimvale.order_text(d.data->f.name)
+FROM brimvale.documents d JOIN brimvale.ordered_fields f ON d.data ? f.name;
+CREATE INDEX ordered_values_by_value ON brimvale.ordered_values (parent, field, rank, number, text, id);
+
+CREATE FUNCTION brimvale.keep_ordered_values() RETURNS trigger
+LANGUAGE plpgsql SET search_path = brimvale, pg_temp AS $$
+DECLARE
+    v_field text;
+    old_value jsonb;
+    new_value jsonb;
+BEGIN
+    FOR v_field IN SELECT f.name FROM brimvale.ordered_fields f LOOP
+        old_value := CASE WHEN TG_OP <> 'INSERT' THEN OLD.data->v_field END;
+        new_value := CASE WHEN TG_OP <> 'DELETE' THEN NEW.data->v_field END;
+        CONTINUE WHEN old_value IS NOT DISTINCT FROM new_value;
+        IF new_value IS NULL THEN
+            DELETE FROM brimvale.ordered_values o WHERE o.parent = OLD.parent AND o.field = v_field AND o.id = OLD.id;
+        ELSE
+            INSERT INTO brimvale.ordered_values (parent, field, id, rank, number, text)
+            VALUES (NEW.parent, v_field, NEW.id, brimvale.order_rank(new_value), brimvale.order_number(new_value),
+                brimvale.order_text(new_value))
+            ON CONFLICT (parent, field, id) DO UPDATE
+                SET rank = excluded.rank, number = excluded.number, text = excluded.text;
+        END IF;
+    END LOOP;
+    RETURN NULL;
+END
+$$;
+CREATE TRIGGER keep_ordered_values AFTER INSERT OR UPDATE OF data OR DELETE ON brimvale.documents
+FOR EACH ROW EXECUTE FUNCTION brimvale.keep_ordered_values();
+
+DO $$
+DECLARE
+    v_field text;
+BEGIN
+    FOR v_field IN SELECT f.name FROM brimvale.ordered_fields f LOOP
+        EXECUTE format('DROP INDEX IF EXISTS brimvale.%I', 'documents_by_' || md5(v_field));
+    END LOOP;
+END
+$$;
+-- Room on each page for the next version of its rows.
+ALTER TABLE brimvale.documents SET (fillfactor = 70);
+
+CREATE OR REPLACE FUNCTION brimvale.index_ordered_field(p_field text) RETURNS void
+LANGUAGE plpgsql SET search_path = brimvale, pg_temp AS $$
+BEGIN
+    IF EXISTS (SELECT 1 FROM brimvale.ordered_fields WHERE name = p_field) THEN
+        RETURN;
+    END IF;
+    -- No write may slip between the copy and the trigger's first sight of the field.
+    LOCK TABLE brimvale.documents IN SHARE MODE;
+    INSERT INTO brimvale.ordered_fields (name) VALUES (p_field);
+    INSERT INTO brimvale.ordered_values (parent, field, id, rank, number, text)
+    SELECT d.parent, p_field, d.id, brimvale.order_rank(d.data->p_field), brimvale.order_number(d.data->p_field),
+        brimvale.order_text(d.data->p_field)
+    FROM brimvale.documents d WHERE d.data ? p_field;
+END
+$$;
+
+CREATE OR REPLACE FUNCTION brimvale.query_documents(p_parent text, p_field text, p_limit integer)
+RETURNS TABLE (id text, data jsonb)
+LANGUAGE plpgsql STABLE SECURITY DEFINER SET search_path = brimvale, pg_temp AS $$
+BEGIN
+    IF EXISTS (SELECT 1 FROM brimvale.ordered_fields f WHERE f.name = p_field) THEN
+        RETURN QUERY SELECT o.id::text, brimvale.bounded(d.data)
+            FROM brimvale.ordered_values o JOIN brimvale.documents d ON d.parent = o.parent AND d.id = o.id
+            WHERE o.parent = p_parent AND o.field = p_field
+            ORDER BY o.rank DESC, o.number DESC, o.text DESC, o.id DESC LIMIT p_limit;
+        RETURN;
+    END IF;
+    RETURN QUERY EXECUTE format(
+        'SELECT d.id::text, brimvale.bounded(d.data) FROM brimvale.documents d WHERE d.parent = $1 AND d.data ? %1$L '
+        'ORDER BY brimvale.order_rank(d.data->%1$L) DESC, brimvale.order_number(d.data->%1$L) DESC, '
+        'brimvale.order_text(d.data->%1$L) COLLATE "C" DESC, d.id DESC LIMIT $2', p_field)
+    USING p_parent, p_limit;
+END
+$$;
+
+REVOKE ALL ON ALL FUNCTIONS IN SCHEMA brimvale FROM PUBLIC;
+GRANT EXECUTE ON FUNCTION brimvale.set_document(text, text, jsonb, jsonb, text),
+    brimvale.update_document(text, text, jsonb, jsonb, text),
+    brimvale.get_document(text, text),
+    brimvale.query_documents(text, text, integer) TO PUBLIC;
+)SQL";
+
 // Any number, so two games upgrading at once take turns.
 const char* LAYOUT_LOCK = "SELECT pg_advisory_xact_lock(7340115)";
 
@@ -563,7 +663,7 @@ bool AllIndexed(
 
 const std::vector<std::string>& PostgresLayout::Steps()
 {
-    static const std::vector<std::string> steps = {STEP_1, STEP_2};
+    static const std::vector<std::string> steps = {STEP_1, STEP_2, STEP_3};
     return steps;
 }
 

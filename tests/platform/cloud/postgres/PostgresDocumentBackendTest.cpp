@@ -72,12 +72,12 @@ TEST(PostgresDocumentBackend, OrderedQueryWalksTheFieldsIndex)
     owner.Connect();
     PostgresConnection admin(TestDatabase().Connection("brimvale_owner"));
     auto deadline = PostgresConnection::Clock::now() + std::chrono::seconds(10);
-    admin.Execute("ANALYZE brimvale.documents", {}, deadline);
+    admin.Execute("ANALYZE brimvale.documents, brimvale.ordered_values", {}, deadline);
     // Without the index a scan of the board would always be cheaper on so few rows.
     admin.Execute("SET enable_seqscan = off", {}, deadline);
     for (const char* field : {"Points", "Session"}) {
         auto plan = owner.QueryPlan("Scores/Daily/2024-03-05", field, 30);
-        EXPECT_NE(plan.find("documents_by_"), std::string::npos) << plan;
+        EXPECT_NE(plan.find("ordered_values_by_value"), std::string::npos) << plan;
         EXPECT_EQ(plan.find("Sort"), std::string::npos) << plan;
     }
 }

@@ -5,8 +5,6 @@
 #include <functional>
 #include <limits>
 
-#include <unistd.h>
-
 #include "platform/cloud/CollectionReference.h"
 #include "platform/cloud/DocumentDatabase.h"
 #include "platform/cloud/DocumentDatabaseException.h"
@@ -67,47 +65,6 @@ std::string Refusal(const std::function<void()>& step, DocumentErrorCode code)
     return "";
 }
 
-// A database of this test's own, made as the README's operator makes it (or without the
-// operator's revoke), its layout built up to `step` by its owner.
-class OwnDatabase {
-public:
-    explicit OwnDatabase(int step, bool operatorRevokes = true)
-        : _server(PostgresTestServer::Shared()),
-          name("own_" + std::to_string(getpid()) + "_" + std::to_string(Count()++))
-    {
-        _server.Admin("CREATE DATABASE " + name + " OWNER brimvale_owner STRATEGY FILE_COPY");
-        if (operatorRevokes) {
-            _server.Admin("REVOKE ALL ON DATABASE " + name + " FROM PUBLIC");
-        }
-        _server.Admin("GRANT CONNECT ON DATABASE " + name + " TO brimvale_player");
-        Upgrade(step);
-    }
-    ~OwnDatabase() { _server.Admin("DROP DATABASE " + name + " WITH (FORCE)"); }
-
-    std::string Connection(const std::string& role = "brimvale_player") const { return _server.Connection(name, role); }
-    void Upgrade(int step = PostgresLayout::LatestStep()) const
-    {
-        PostgresConnection owner(Connection("brimvale_owner"));
-        PostgresLayout::Ensure(owner, {"Points", "Session"}, Soon(), step);
-    }
-    // The game's own operation, called as a game of an older layout did.
-    static void Set(PostgresConnection& player, const std::string& parent, const std::string& id,
-        const std::string& data, const std::string& key)
-    {
-        player.Execute("SELECT brimvale.set_document($1, $2, $3::jsonb, '[]', $4)", {parent, id, data, key}, Soon());
-    }
-
-    const PostgresTestServer& _server;
-    std::string name;
-
-private:
-    static int& Count()
-    {
-        static int count = 0;
-        return count;
-    }
-};
-
 } // namespace
 
 TEST(PostgresHostilePlayer, AScoreDocumentIsRefusedNamingTheFieldThatIsNotOfItsKindOrRange)
@@ -151,8 +108,8 @@ TEST(PostgresHostilePlayer, AScoreDocumentIsRefusedNamingTheFieldThatIsNotOfItsK
     // A value without its type, which the game cannot even send, through the role's own connection.
     PostgresConnection raw(TestDatabase().Connection());
     const auto key = PlayerKey::LoadOrCreate(env.folder / "cloud" / "player.key");
-    auto untyped = Refusal(
-        [&] { OwnDatabase::Set(raw, BOARD, "ada", R"({"Points": 5})", key); }, DocumentErrorCode::InvalidArgument);
+    auto untyped = Refusal([&] { PostgresTestDatabase::Set(raw, BOARD, "ada", R"({"Points": 5})", key); },
+        DocumentErrorCode::InvalidArgument);
     EXPECT_NE(untyped.find("field Points must be"), std::string::npos) << untyped;
 
     auto stored = ada->Get(BOARD, "ada");
@@ -186,10 +143,10 @@ TEST(PostgresHostilePlayer, OnlyTheOperatorWritesTheVersionNoteAndAPlayersEarlie
 {
     Env env;
     // A player wrote the note first, while the layout let them.
-    OwnDatabase database(1);
+    PostgresTestDatabase database(PostgresTestServer::Shared(), 1);
     {
         PostgresConnection mallory(database.Connection());
-        OwnDatabase::Set(
+        PostgresTestDatabase::Set(
             mallory, "Settings", "Version", R"({"Version": ["s", "99.0"], "IsForceUpdate": ["b", true]})", MALLORY_KEY);
     }
     database.Upgrade();
@@ -197,7 +154,7 @@ TEST(PostgresHostilePlayer, OnlyTheOperatorWritesTheVersionNoteAndAPlayersEarlie
     PostgresConnection mallory(database.Connection());
     auto again = Refusal(
         [&] {
-            OwnDatabase::Set(mallory, "Settings", "Version",
+            PostgresTestDatabase::Set(mallory, "Settings", "Version",
                 R"({"Version": ["s", "99.1"], "IsForceUpdate": ["b", true]})", MALLORY_KEY);
         },
         DocumentErrorCode::PermissionDenied);
@@ -224,12 +181,12 @@ ON CONFLICT (parent, id) DO UPDATE SET data = excluded.data, owner = NULL, updat
 TEST(PostgresHostilePlayer, OneKeyPlaysOnTheBoardsUnderOneIdAndIdsHeldBeforeTheRuleStay)
 {
     Env env;
-    OwnDatabase database(1);
+    PostgresTestDatabase database(PostgresTestServer::Shared(), 1);
     {
         // Under the old layout one key took two ids.
         PostgresConnection mallory(database.Connection());
         for (const char* id : {"first", "second"}) {
-            OwnDatabase::Set(mallory, BOARD, id, R"({"Points": ["d", 10]})", MALLORY_KEY);
+            PostgresTestDatabase::Set(mallory, BOARD, id, R"({"Points": ["d", 10]})", MALLORY_KEY);
         }
     }
     database.Upgrade();
@@ -237,10 +194,11 @@ TEST(PostgresHostilePlayer, OneKeyPlaysOnTheBoardsUnderOneIdAndIdsHeldBeforeTheR
     PostgresConnection mallory(database.Connection());
     const auto week = std::string("Leaderboard/Weekly/2024-03-04_2024-03-10");
     for (const char* id : {"first", "second"}) {
-        OwnDatabase::Set(mallory, week, id, R"({"Points": ["d", 20]})", MALLORY_KEY);
+        PostgresTestDatabase::Set(mallory, week, id, R"({"Points": ["d", 20]})", MALLORY_KEY);
     }
-    auto third = Refusal([&] { OwnDatabase::Set(mallory, BOARD, "third", R"({"Points": ["d", 30]})", MALLORY_KEY); },
-        DocumentErrorCode::PermissionDenied);
+    auto third =
+        Refusal([&] { PostgresTestDatabase::Set(mallory, BOARD, "third", R"({"Points": ["d", 30]})", MALLORY_KEY); },
+            DocumentErrorCode::PermissionDenied);
     EXPECT_NE(third.find("already plays on the boards under another id"), std::string::npos) << third;
 
     // A game adds once; a second add from the same data folder is refused, another game's is not.
@@ -275,7 +233,7 @@ TEST(PostgresHostilePlayer, ATransactionLeftOpenByOnePlayerHoldsUpNoOtherPlayer)
     mallory.Execute("SELECT brimvale.set_document('Server', 'ServerTime', '{\"Timestamp\": [\"n\"]}', "
                     "'[[\"Timestamp\"]]', $1)",
         {MALLORY_KEY}, Soon());
-    Refusal([&] { OwnDatabase::Set(mallory, BOARD, adaRef.Id(), R"({"Points": ["d", 9999]})", MALLORY_KEY); },
+    Refusal([&] { PostgresTestDatabase::Set(mallory, BOARD, adaRef.Id(), R"({"Points": ["d", 9999]})", MALLORY_KEY); },
         DocumentErrorCode::PermissionDenied);
 
     // Within Ada's own 3 s limit, her clock and her row are hers to write.
@@ -289,7 +247,7 @@ TEST(PostgresHostilePlayer, ATransactionLeftOpenByOnePlayerHoldsUpNoOtherPlayer)
     PostgresConnection first(TestDatabase().Connection());
     const auto key = PlayerKey::LoadOrCreate(env.folder / "ada" / "cloud" / "player.key");
     first.ExecuteScript("BEGIN", Soon());
-    OwnDatabase::Set(first, BOARD, adaRef.Id(), R"({"Points": ["d", 270]})", key);
+    PostgresTestDatabase::Set(first, BOARD, adaRef.Id(), R"({"Points": ["d", 270]})", key);
     auto waited =
         Refusal([&] { TestDatabase().Player(env.folder / "ada", 3)->Set(BOARD, adaRef.Id(), ScoreDocument()); },
             DocumentErrorCode::Unavailable);
@@ -320,7 +278,7 @@ TEST(PostgresHostilePlayer, APlayerCannotEndOtherPlayersConnectionsOrKeepTablesO
     EXPECT_EQ(ada.Execute("SELECT 1", {}, Soon()).at(0).at(0), "1");
 
     // Where the operator left the database open, the layout's owner closes what it can.
-    OwnDatabase open(PostgresLayout::LatestStep(), false);
+    PostgresTestDatabase open(PostgresTestServer::Shared(), PostgresLayout::LatestStep(), false);
     PostgresConnection player(open.Connection());
     for (const char* sql : {"CREATE TEMP TABLE spare (x int)", "CREATE TABLE public.spare (x int)"}) {
         SCOPED_TRACE(sql);
