@@ -30,6 +30,7 @@
 #include "platform/device/Desktop.h"
 #include "platform/device/DeviceComponents.h"
 #include "platform/device/NotificationsKit.h"
+#include "platform/render/NoDisplayException.h"
 #include "platform/render/RenderDevice.h"
 #include "platform/render/Window.h"
 #include "platform/scene/GameObject.h"
@@ -144,7 +145,12 @@ void App::Start()
     if (_options.headless) {
         Screen::SetSize(_options.width, _options.height);
     } else {
-        _window = Window::Open("Brimvale", _options.width, _options.height);
+        try {
+            _window = Window::Open("Brimvale", _options.width, _options.height);
+        } catch (const NoDisplayException& e) {
+            throw std::runtime_error(std::string(e.what()) + " (DISPLAY and WAYLAND_DISPLAY are unset or unusable); " +
+                "--headless runs without one");
+        }
         Screen::SetSize(_window->Width(), _window->Height());
         _window->StopTextInput();
         EventSystem::SetTextInputSink([this](bool active) {
@@ -213,7 +219,9 @@ int App::Run()
     try {
         code = FrameLoop::Run(_options.runFor ? *_options.runFor : -1);
         if (_script && !_script->Finished() && !_script->Failed()) {
-            std::fprintf(stderr, "brimvale: script ended by --run-for at %s\n", _script->Current().c_str());
+            // The game may end itself (back on the home screen) with time left.
+            const char* by = FrameLoop::IsQuitRequested() ? "the game quitting" : "--run-for";
+            std::fprintf(stderr, "brimvale: script ended by %s at %s\n", by, _script->Current().c_str());
             code = 1;
         }
         if (_options.screenshot) {

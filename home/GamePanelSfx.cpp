@@ -1,6 +1,7 @@
 #include "home/GamePanelSfx.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "data/TableSetting.h"
 #include "data/ValueText.h"
@@ -9,7 +10,9 @@
 #include "platform/ui/Slider.h"
 #include "platform/ui/Text.h"
 
-std::string GamePanelSfx::GetTextVolume(float volume) { return ValueText::FromFloat(volume); }
+// A stored fraction times 100 is seldom a whole number in a float (0.3 gives 30.000002):
+// the label shows the whole percent.
+std::string GamePanelSfx::GetTextVolume(float volume) { return std::to_string(std::lround(volume)); }
 
 void GamePanelSfx::Awake()
 {

@@ -5,10 +5,11 @@
 #include "data/TableSetting.h"
 #include "data/ValueText.h"
 #include "frame/SoundManager.h"
+#include "home/GamePanelSfx.h"
 #include "platform/ui/Slider.h"
 #include "platform/ui/Text.h"
 
-std::string SettingSFXSlider::GetTextVolume(float volume) { return ValueText::FromFloat(volume); }
+std::string SettingSFXSlider::GetTextVolume(float volume) { return GamePanelSfx::GetTextVolume(volume); }
 
 void SettingSFXSlider::Awake()
 {

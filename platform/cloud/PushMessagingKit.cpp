@@ -13,7 +13,9 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/core/AtomicFile.h"
+#include "platform/core/DamagedFile.h"
 #include "platform/core/JsonLineLog.h"
+#include "platform/core/JsonText.h"
 #include "platform/core/Log.h"
 #include "platform/core/Paths.h"
 
@@ -69,26 +71,11 @@ std::string Token(const std::filesystem::path& path)
     return token;
 }
 
-PushMessage Parse(const nlohmann::json& j)
-{
-    PushMessage m;
-    m.from = j.value("from", "");
-    if (j.contains("notification") && j["notification"].is_object()) {
-        m.notification =
-            PushMessage::Notification{j["notification"].value("title", ""), j["notification"].value("body", "")};
-    }
-    if (j.contains("data") && j["data"].is_object()) {
-        for (const auto& [key, value] : j["data"].items()) {
-            m.data[key] = value.is_string() ? value.get<std::string>() : value.dump();
-        }
-    }
-    return m;
-}
-
 bool Waiting(const std::filesystem::path& file)
 {
     const std::string name = file.filename().string();
-    return name.starts_with(".") || name.ends_with(".tmp") || name.ends_with(".bad");
+    return name.starts_with(".") || name.ends_with(".tmp") || name.ends_with(".bad") ||
+        name.find(".damaged-") != std::string::npos;
 }
 
 // One message at a time, oldest name first; a file that is not a message is set aside.
@@ -116,13 +103,20 @@ void ReadInbox(const std::filesystem::path& inbox)
         }
         PushMessage message;
         try {
-            std::ifstream in(file);
-            message = Parse(nlohmann::json::parse(in));
+            message = PushMessagingKit::ReadMessage(JsonText::ReadFile(file));
         } catch (const std::exception& e) {
-            auto aside = file;
-            aside += ".bad";
-            std::filesystem::rename(file, aside, ec);
-            Record({{"event", "MessageRejected"}, {"file", file.filename().string()}, {"error", e.what()}});
+            // Kept for a look, out of the way of the next start; the error is short by
+            // then, never the message itself.
+            std::string kept;
+            try {
+                kept = DamagedFile::MoveAside(file).filename().string();
+            } catch (const std::exception&) {
+                std::filesystem::remove(file, ec);
+            }
+            Log::Warning("The push message " + file.filename().string() + " is not read (" + e.what() + ")" +
+                (kept.empty() ? "; it was removed" : "; kept as " + kept));
+            Record({{"event", "MessageRejected"}, {"file", file.filename().string()}, {"error", e.what()},
+                {"keptAs", kept}});
             continue;
         }
         std::filesystem::remove(file, ec);
@@ -170,6 +164,36 @@ void Run()
 }
 
 } // namespace
+
+PushMessage PushMessagingKit::ReadMessage(std::string_view text)
+{
+    const auto j = JsonText::Parse(text);
+    if (!j.is_object()) {
+        throw std::runtime_error("a message is an object");
+    }
+    const auto textOf = [](const nlohmann::json& parent, const char* key, const std::string& where) {
+        auto it = parent.find(key);
+        if (it == parent.end() || it->is_null()) {
+            return std::string();
+        }
+        if (!it->is_string()) {
+            throw std::runtime_error(where + key + " should be a text");
+        }
+        return it->get<std::string>();
+    };
+    PushMessage m;
+    m.from = textOf(j, "from", "");
+    if (auto it = j.find("notification"); it != j.end() && it->is_object()) {
+        m.notification =
+            PushMessage::Notification{textOf(*it, "title", "notification."), textOf(*it, "body", "notification.")};
+    }
+    if (auto it = j.find("data"); it != j.end() && it->is_object()) {
+        for (const auto& [key, value] : it->items()) {
+            m.data[key] = value.is_string() ? value.get<std::string>() : value.dump();
+        }
+    }
+    return m;
+}
 
 std::filesystem::path PushMessagingKit::InboxPath() { return Paths::PersistentDataPath() / "messaging" / "inbox"; }
 std::filesystem::path PushMessagingKit::TokenPath() { return Paths::PersistentDataPath() / "messaging" / "token"; }

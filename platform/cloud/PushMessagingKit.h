@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <functional>
 #include <string>
+#include <string_view>
 
 #include "platform/cloud/PushMessage.h"
 
@@ -12,8 +13,9 @@
 // "data": {...}}); the kit's own thread reads it, removes it and raises the message
 // event on that thread, as a real kit does, so handlers must be thread-safe. Files
 // wait while no message handler is attached; names starting with a dot or ending in
-// ".tmp" are still being written and wait too. Each call and event is a JSON line in
-// "messaging.jsonl"; the token itself is never written there.
+// ".tmp" are still being written and wait too. A file that is no message (bad JSON,
+// nested too deep, too large) is kept aside under a dated name with one log line. Each
+// call and event is a JSON line in "messaging.jsonl"; the token itself is never written there.
 class PushMessagingKit {
 public:
     using TokenHandler = std::function<void(const std::string& token)>;
@@ -31,6 +33,10 @@ public:
 
     // Looks at the inbox now instead of at the next tick; for tests and the script.
     static void Wake();
+
+    // One message file's text, within the bounds of every reader of outside JSON;
+    // throws std::runtime_error saying what is wrong.
+    static PushMessage ReadMessage(std::string_view text);
 
     static std::filesystem::path InboxPath();
     static std::filesystem::path TokenPath();

@@ -1,5 +1,6 @@
 #include "platform/core/JsonText.h"
 
+#include <fstream>
 #include <string>
 
 using nlohmann::json;
@@ -7,6 +8,25 @@ using nlohmann::json;
 namespace {
 
 struct TooDeep {};
+
+// The parser's message quotes what it last read, which may be most of a huge file.
+constexpr std::size_t MAX_MESSAGE = 200;
+
+std::string Shortened(std::string message)
+{
+    if (message.size() > MAX_MESSAGE) {
+        message.resize(MAX_MESSAGE);
+        // Not in the middle of a character.
+        while (!message.empty() && (static_cast<unsigned char>(message.back()) & 0xC0) == 0x80) {
+            message.pop_back();
+        }
+        if (!message.empty() && static_cast<unsigned char>(message.back()) >= 0xC0) {
+            message.pop_back();
+        }
+        message += "...";
+    }
+    return message;
+}
 
 } // namespace
 
@@ -24,6 +44,57 @@ json JsonText::Parse(std::string_view text)
     } catch (const TooDeep&) {
         throw Error("nested deeper than " + std::to_string(MAX_DEPTH) + " levels");
     } catch (const json::exception& e) {
-        throw Error(e.what());
+        throw Error(Shortened(e.what()));
     }
+}
+
+std::string JsonText::ReadFile(const std::filesystem::path& path, std::size_t maxBytes)
+{
+    std::error_code ec;
+    if (std::filesystem::is_directory(path, ec)) {
+        throw Error("it is a folder");
+    }
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        throw Error("it cannot be read");
+    }
+    const auto tooLarge = [&] { return Error("it is larger than " + std::to_string(maxBytes) + " bytes"); };
+    const auto size = std::filesystem::file_size(path, ec);
+    if (!ec && size > maxBytes) {
+        throw tooLarge();
+    }
+    // In steps, stopping one byte past the bound: a file that grew meanwhile is
+    // refused without being read whole.
+    std::string text;
+    if (!ec) {
+        text.reserve(static_cast<std::size_t>(size) + 1);
+    }
+    char chunk[65536];
+    while (text.size() <= maxBytes && (in.read(chunk, sizeof chunk) || in.gcount() > 0)) {
+        text.append(chunk, static_cast<std::size_t>(in.gcount()));
+    }
+    if (in.bad()) {
+        throw Error("it cannot be read");
+    }
+    if (text.size() > maxBytes) {
+        throw tooLarge();
+    }
+    return text;
+}
+
+std::optional<std::int64_t> JsonText::Integer(const json& value, std::int64_t min, std::int64_t max)
+{
+    if (value.is_number_unsigned()) {
+        const auto n = value.get<std::uint64_t>();
+        if (max < 0 || n > static_cast<std::uint64_t>(max)) {
+            return std::nullopt;
+        }
+        const auto v = static_cast<std::int64_t>(n);
+        return v >= min ? std::optional(v) : std::nullopt;
+    }
+    if (value.is_number_integer()) {
+        const auto v = value.get<std::int64_t>();
+        return v >= min && v <= max ? std::optional(v) : std::nullopt;
+    }
+    return std::nullopt;
 }

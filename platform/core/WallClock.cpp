@@ -54,6 +54,20 @@ void WallClock::Now(long long& seconds, long& nanoseconds)
     nanoseconds = static_cast<long>(rest);
 }
 
+std::string WallClock::NowUtcText()
+{
+    long long seconds = 0;
+    long nanoseconds = 0;
+    Now(seconds, nanoseconds);
+    const std::time_t t = static_cast<std::time_t>(seconds);
+    std::tm tm{};
+    gmtime_r(&t, &tm);
+    char buffer[96];
+    std::snprintf(buffer, sizeof buffer, "%04d-%02d-%02dT%02d:%02d:%02d.%03ldZ", tm.tm_year + 1900, tm.tm_mon + 1,
+        tm.tm_mday, tm.tm_hour, tm.tm_min, tm.tm_sec, nanoseconds / 1000000);
+    return buffer;
+}
+
 void WallClock::Set(std::optional<TimePoint> now)
 {
     auto& s = State();
@@ -110,6 +124,11 @@ std::optional<WallClock::TimePoint> WallClock::ParseLocal(const std::string& tex
     std::time_t t = std::mktime(&tm);
     // mktime rolls 31 February into March; such a day does not exist.
     if (t == static_cast<std::time_t>(-1) || tm.tm_mday != asked.tm_mday || tm.tm_mon != asked.tm_mon) {
+        return std::nullopt;
+    }
+    // The clock counts nanoseconds: it holds some 292 years either side of 1970.
+    constexpr auto HELD = std::chrono::duration_cast<std::chrono::seconds>(TimePoint::duration::max()).count();
+    if (t > HELD || t < -HELD) {
         return std::nullopt;
     }
     return std::chrono::system_clock::from_time_t(t);

@@ -15,6 +15,9 @@ public:
     static TimePoint Now();
     // Seconds since the Unix epoch, with the nanoseconds of that second.
     static void Now(long long& seconds, long& nanoseconds);
+    // Now in universal time to the millisecond, "2026-12-27T17:40:00.123Z", as the
+    // kits' logs stamp their lines.
+    static std::string NowUtcText();
 
     // Stands the clock at this instant from the current engine time on; nullopt
     // returns to the system clock.

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <ctime>
 #include <fstream>
+#include <limits>
 #include <map>
 #include <sstream>
 #include <stdexcept>
@@ -11,8 +12,10 @@
 
 #include "platform/core/AppConfig.h"
 #include "platform/core/AtomicFile.h"
+#include "platform/core/DamagedFile.h"
 #include "platform/core/FrameLoop.h"
 #include "platform/core/JsonLineLog.h"
+#include "platform/core/JsonText.h"
 #include "platform/core/Log.h"
 #include "platform/core/Paths.h"
 #include "platform/core/WallClock.h"
@@ -113,29 +116,113 @@ nlohmann::json ToJson(const ScheduledNotification& s)
     return j;
 }
 
-ScheduledNotification FromJson(const nlohmann::json& j)
-{
-    ScheduledNotification s;
-    s.id = j.at("id").get<int>();
-    s.channel = j.at("channel").get<std::string>();
-    s.notification.title = j.at("title").get<std::string>();
-    s.notification.text = j.at("text").get<std::string>();
-    auto fire = WallClock::ParseLocal(j.at("fireTime").get<std::string>());
-    if (!fire) {
-        throw std::runtime_error("fire time " + j.at("fireTime").get<std::string>() + " is not a local time");
+// The first fire time and the last one that the clock and the arithmetic below hold.
+const Clock::time_point EARLIEST_FIRE = Clock::from_time_t(0);
+const Clock::time_point LATEST_FIRE = Clock::from_time_t(7258118400); // 2200-01-01
+
+class ScheduleReader {
+public:
+    [[noreturn]] static void Fail(const std::string& where, const std::string& problem)
+    {
+        throw std::runtime_error(where + ": " + problem);
     }
-    s.notification.fireTime = *fire;
-    if (j.contains("repeatSeconds") && !j["repeatSeconds"].is_null()) {
-        s.notification.repeatInterval = std::chrono::seconds(j["repeatSeconds"].get<long long>());
+
+    static std::string Text(const nlohmann::json& j, const char* key, const std::string& where, bool required)
+    {
+        auto it = j.find(key);
+        if (it == j.end()) {
+            if (required) {
+                Fail(where + "." + key, "missing");
+            }
+            return "";
+        }
+        if (!it->is_string()) {
+            Fail(where + "." + key, "should be a text");
+        }
+        return it->get<std::string>();
     }
-    s.notification.bigTextStyle = j.value("bigTextStyle", false);
-    s.notification.largeIcon = j.value("largeIcon", "");
-    s.notification.showTimestamp = j.value("showTimestamp", false);
-    s.state =
-        j.value("state", "Scheduled") == "Delivered" ? NotificationState::Delivered : NotificationState::Scheduled;
-    s.shownId = j.value("shownId", 0u);
-    return s;
-}
+
+    static std::int64_t Number(const nlohmann::json& j, const char* key, const std::string& where,
+        std::optional<std::int64_t> fallback, std::int64_t min, std::int64_t max)
+    {
+        auto it = j.find(key);
+        if (it == j.end() && fallback) {
+            return *fallback;
+        }
+        if (it == j.end()) {
+            Fail(where + "." + key, "missing");
+        }
+        auto n = JsonText::Integer(*it, min, max);
+        if (!n) {
+            Fail(where + "." + key,
+                "should be a whole number from " + std::to_string(min) + " to " + std::to_string(max) + ", not " +
+                    it->dump().substr(0, 40));
+        }
+        return *n;
+    }
+
+    static bool Flag(const nlohmann::json& j, const char* key, const std::string& where)
+    {
+        auto it = j.find(key);
+        if (it == j.end()) {
+            return false;
+        }
+        if (!it->is_boolean()) {
+            Fail(where + "." + key, "should be true or false");
+        }
+        return it->get<bool>();
+    }
+
+    static const nlohmann::json& List(const nlohmann::json& doc, const char* key)
+    {
+        static const nlohmann::json EMPTY = nlohmann::json::array();
+        auto it = doc.find(key);
+        if (it == doc.end()) {
+            return EMPTY;
+        }
+        if (!it->is_array()) {
+            Fail(key, "should be a list");
+        }
+        return *it;
+    }
+
+    static ScheduledNotification Notification(const nlohmann::json& j, const std::string& where)
+    {
+        if (!j.is_object()) {
+            Fail(where, "should be an object");
+        }
+        ScheduledNotification s;
+        s.id = static_cast<int>(
+            Number(j, "id", where, std::nullopt, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
+        s.channel = Text(j, "channel", where, true);
+        s.notification.title = Text(j, "title", where, true);
+        s.notification.text = Text(j, "text", where, true);
+        const std::string fireText = Text(j, "fireTime", where, true);
+        auto fire = WallClock::ParseLocal(fireText);
+        if (!fire) {
+            Fail(where + ".fireTime", fireText.substr(0, 40) + " is not a local time");
+        }
+        if (*fire < EARLIEST_FIRE || *fire > LATEST_FIRE) {
+            Fail(where + ".fireTime", fireText + " is before 1970 or past 2200");
+        }
+        s.notification.fireTime = *fire;
+        if (j.contains("repeatSeconds") && !j["repeatSeconds"].is_null()) {
+            s.notification.repeatInterval = std::chrono::seconds(
+                Number(j, "repeatSeconds", where, std::nullopt, 1, NotificationsKit::MAX_REPEAT.count()));
+        }
+        s.notification.bigTextStyle = Flag(j, "bigTextStyle", where);
+        s.notification.largeIcon = Text(j, "largeIcon", where, false);
+        s.notification.showTimestamp = Flag(j, "showTimestamp", where);
+        const std::string state = j.contains("state") ? Text(j, "state", where, true) : "Scheduled";
+        if (state != "Scheduled" && state != "Delivered") {
+            Fail(where + ".state", "should be Scheduled or Delivered");
+        }
+        s.state = state == "Delivered" ? NotificationState::Delivered : NotificationState::Scheduled;
+        s.shownId =
+            static_cast<std::uint32_t>(Number(j, "shownId", where, 0, 0, std::numeric_limits<std::uint32_t>::max()));
+        return s;
+    }
+};
 
 void Save()
 {
@@ -167,29 +254,25 @@ void Load()
 {
     auto& s = S();
     const auto path = NotificationsKit::SchedulePath();
-    std::ifstream in(path);
-    if (!in) {
+    std::error_code ec;
+    if (!std::filesystem::exists(path, ec)) {
         return;
     }
     try {
-        auto doc = nlohmann::json::parse(in);
-        s.permission = PermissionOf(doc.value("permission", ""));
-        for (const auto& c : doc.value("channels", nlohmann::json::array())) {
-            s.channels.push_back({c.at("id").get<std::string>(), c.value("name", ""), c.value("description", ""),
-                c.value("importance", 3)});
-        }
-        for (const auto& j : doc.value("notifications", nlohmann::json::array())) {
-            auto n = FromJson(j);
-            s.notifications[n.id] = n;
+        auto schedule = NotificationsKit::ReadSchedule(JsonText::ReadFile(path));
+        s.permission = schedule.permission;
+        s.channels = std::move(schedule.channels);
+        for (auto& n : schedule.notifications) {
+            s.notifications[n.id] = std::move(n);
         }
     } catch (const std::exception& e) {
-        in.close();
-        auto aside = path;
-        aside += ".damaged";
-        std::error_code ec;
-        std::filesystem::rename(path, aside, ec);
-        Log::Error("The notification schedule " + path.string() + " could not be read (" + e.what() + "); kept as " +
-            aside.string());
+        std::string kept;
+        try {
+            kept = "kept as " + DamagedFile::MoveAside(path).string();
+        } catch (const std::exception& moved) {
+            kept = std::string("it could not be moved aside: ") + moved.what();
+        }
+        Log::Error("The notification schedule " + path.string() + " could not be read (" + e.what() + "); " + kept);
         s.permission = NotificationPermission::NotRequested;
         s.channels.clear();
         s.notifications.clear();
@@ -257,6 +340,78 @@ void Store(const LocalNotification& notification, const std::string& channelId, 
 std::filesystem::path NotificationsKit::SchedulePath()
 {
     return Paths::PersistentDataPath() / "notifications" / "schedule.json";
+}
+
+NotificationSchedule NotificationsKit::ReadSchedule(std::string_view text)
+{
+    const auto doc = JsonText::Parse(text);
+    if (!doc.is_object()) {
+        throw std::runtime_error("the schedule should be an object");
+    }
+    NotificationSchedule schedule;
+    schedule.permission = PermissionOf(ScheduleReader::Text(doc, "permission", "schedule", false));
+    const auto& channels = ScheduleReader::List(doc, "channels");
+    for (std::size_t i = 0; i < channels.size(); ++i) {
+        const std::string where = "channels[" + std::to_string(i) + "]";
+        const auto& c = channels[i];
+        if (!c.is_object()) {
+            ScheduleReader::Fail(where, "should be an object");
+        }
+        schedule.channels.push_back({ScheduleReader::Text(c, "id", where, true),
+            ScheduleReader::Text(c, "name", where, false), ScheduleReader::Text(c, "description", where, false),
+            static_cast<int>(ScheduleReader::Number(
+                c, "importance", where, 3, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()))});
+    }
+    const auto& notifications = ScheduleReader::List(doc, "notifications");
+    for (std::size_t i = 0; i < notifications.size(); ++i) {
+        schedule.notifications.push_back(
+            ScheduleReader::Notification(notifications[i], "notifications[" + std::to_string(i) + "]"));
+    }
+    return schedule;
+}
+
+std::optional<Clock::time_point> NotificationsKit::NextFireTime(
+    Clock::time_point fire, std::chrono::seconds repeat, Clock::time_point now)
+{
+    if (repeat.count() <= 0 || repeat > MAX_REPEAT) {
+        return std::nullopt;
+    }
+    if (fire > now) {
+        return fire;
+    }
+    if (repeat == DAY) {
+        // The fire time's wall time on today's date, else on tomorrow's.
+        const std::time_t fireT = Clock::to_time_t(fire);
+        const std::time_t nowT = Clock::to_time_t(now);
+        std::tm f{};
+        std::tm n{};
+        localtime_r(&fireT, &f);
+        localtime_r(&nowT, &n);
+        for (int days = 0; days < 2; ++days) {
+            std::tm c = n;
+            c.tm_mday += days;
+            c.tm_hour = f.tm_hour;
+            c.tm_min = f.tm_min;
+            c.tm_sec = f.tm_sec;
+            c.tm_isdst = -1;
+            const std::time_t t = std::mktime(&c);
+            if (t != static_cast<std::time_t>(-1) && Clock::from_time_t(t) > now) {
+                return Clock::from_time_t(t);
+            }
+        }
+        return std::nullopt;
+    }
+    // Whole seconds: the kit's times never carry fractions.
+    const auto elapsed = std::chrono::duration_cast<std::chrono::seconds>(now - fire).count();
+    const std::int64_t steps = elapsed / repeat.count() + 1;
+    std::int64_t ahead = 0;
+    std::int64_t at = 0;
+    if (__builtin_mul_overflow(steps, static_cast<std::int64_t>(repeat.count()), &ahead) ||
+        __builtin_add_overflow(static_cast<std::int64_t>(Clock::to_time_t(fire)), ahead, &at) ||
+        at > Clock::to_time_t(LATEST_FIRE)) {
+        return std::nullopt;
+    }
+    return Clock::from_time_t(at);
 }
 
 std::string NotificationsKit::LocalText(Clock::time_point time)
@@ -494,9 +649,10 @@ void NotificationsKit::DeliverDue()
             continue;
         }
         // Missed repeats are not made up: the next one is the first still to come.
-        auto& fire = n.notification.fireTime;
-        while (fire <= now) {
-            fire = *n.notification.repeatInterval == DAY ? NextDay(fire) : fire + *n.notification.repeatInterval;
+        if (auto next = NextFireTime(n.notification.fireTime, *n.notification.repeatInterval, now)) {
+            n.notification.fireTime = *next;
+        } else {
+            n.state = NotificationState::Delivered;
         }
     }
     if (changed) {

@@ -1,15 +1,18 @@
 #pragma once
 
+#include <chrono>
 #include <filesystem>
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/device/INotificationPresenter.h"
 #include "platform/device/LocalNotification.h"
 #include "platform/device/NotificationChannel.h"
 #include "platform/device/NotificationPermission.h"
+#include "platform/device/NotificationSchedule.h"
 #include "platform/device/NotificationState.h"
 #include "platform/device/PermissionRequest.h"
 #include "platform/device/ScheduledNotification.h"
@@ -61,10 +64,20 @@ public:
     static void DeliverDue();
 
     static std::filesystem::path SchedulePath();
+    // The schedule file's text; throws std::runtime_error naming the entry and the field
+    // for what no kit writes: a fire time before 1970 or past 2200, a repeat of less
+    // than a second or more than a year, a number beyond its type.
+    static NotificationSchedule ReadSchedule(std::string_view text);
     static constexpr const char* LOG_FILE = "notifications.jsonl";
 
     // Local wall time as "2026-03-02T07:00:00".
     static std::string LocalText(std::chrono::system_clock::time_point time);
     // The same wall time on the next day.
     static std::chrono::system_clock::time_point NextDay(std::chrono::system_clock::time_point time);
+    // The first repeat of `fire` after `now` (a day is the same wall time, as NextDay),
+    // in one step however many repeats were missed; nothing when it cannot be told.
+    static std::optional<std::chrono::system_clock::time_point> NextFireTime(std::chrono::system_clock::time_point fire,
+        std::chrono::seconds repeat, std::chrono::system_clock::time_point now);
+
+    static constexpr std::chrono::seconds MAX_REPEAT{366LL * 24 * 60 * 60};
 };

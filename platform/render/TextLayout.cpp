@@ -37,52 +37,69 @@ bool IsCjk(char32_t cp)
         (cp >= 0x20000 && cp <= 0x2FFFF);
 }
 
-// Closing marks and the long-vowel mark never start a line.
+// Closing brackets and quotes, stops, small kana and the marks that lengthen or repeat
+// a sound never start a line.
 bool NeverStartsLine(char32_t cp)
 {
-    switch (cp) {
-    case U'、':
-    case U'。':
-    case U'，':
-    case U'．':
-    case U'：':
-    case U'；':
-    case U'！':
-    case U'？':
-    case U'）':
-    case U'」':
-    case U'』':
-    case U'】':
-    case U'〕':
-    case U'〉':
-    case U'》':
-    case U'ー':
-    case U'・':
-    case U'…':
-    case U'～':
-    case U'.':
-    case U',':
-    case U'!':
-    case U'?':
-    case U':':
-    case U';':
-    case U')': return true;
-    default: return false;
-    }
+    static constexpr std::u32string_view MARKS = U"、。，．：；！？）］｝」』】〕〗〙〛〉》｠｣”’〞〟"
+                                                 U"ーゝゞヽヾ々〻・…‥～〜゛゜‼⁇⁈⁉"
+                                                 U"ぁぃぅぇぉっゃゅょゎゕゖァィゥェォッャュョヮヵヶ"
+                                                 U"ㇰㇱㇲㇳㇴㇵㇶㇷㇸㇹㇺㇻㇼㇽㇾㇿｧｨｩｪｫｯｬｭｮ"
+                                                 U".,!?:;)]}%";
+    return MARKS.find(cp) != std::u32string_view::npos;
 }
 
-// Opening marks never end a line.
+// Opening brackets and quotes never end a line.
 bool NeverEndsLine(char32_t cp)
 {
-    switch (cp) {
-    case U'（':
-    case U'「':
-    case U'『':
-    case U'【':
-    case U'〔':
-    case U'〈':
-    case U'《':
-    case U'(': return true;
+    static constexpr std::u32string_view MARKS = U"（［｛「『【〔〖〘〚〈《｟｢“‘〝([{";
+    return MARKS.find(cp) != std::u32string_view::npos;
+}
+
+bool IsKana(char32_t cp)
+{
+    return (cp >= 0x3040 && cp <= 0x30FF) || (cp >= 0x31F0 && cp <= 0x31FF) || (cp >= 0xFF66 && cp <= 0xFF9F);
+}
+
+// What a Japanese word is made of. Japanese has no spaces, but its scripts show where
+// words meet: a run of kanji or of katakana is one word, and kana that follow it (its
+// endings and particles) belong to it. Chinese, written in one script, may break
+// between any two characters.
+enum class Script {
+    Kanji,
+    Katakana,
+    Hiragana,
+    Latin,
+    Other
+};
+
+Script ScriptOf(char32_t cp)
+{
+    if ((cp >= 0x3400 && cp <= 0x4DBF) || (cp >= 0x4E00 && cp <= 0x9FFF) || (cp >= 0xF900 && cp <= 0xFAFF) ||
+        (cp >= 0x20000 && cp <= 0x2FFFF) || cp == U'々' || cp == U'〆' || cp == U'ヶ') {
+        return Script::Kanji;
+    }
+    if ((cp >= 0x30A1 && cp <= 0x30FA) || cp == U'ー' || (cp >= 0x31F0 && cp <= 0x31FF) ||
+        (cp >= 0xFF66 && cp <= 0xFF9F)) {
+        return Script::Katakana;
+    }
+    if (cp >= 0x3041 && cp <= 0x309F) {
+        return Script::Hiragana;
+    }
+    if ((cp >= U'0' && cp <= U'9') || (cp >= U'A' && cp <= U'Z') || (cp >= U'a' && cp <= U'z') || cp == U'%') {
+        return Script::Latin;
+    }
+    return Script::Other;
+}
+
+// Whether a line may not break between two neighbouring characters of a Japanese text.
+bool InsideJapaneseWord(Script before, Script after)
+{
+    switch (after) {
+    case Script::Hiragana: return before != Script::Other;
+    case Script::Kanji:
+    case Script::Katakana: return before == after || before == Script::Latin;
+    case Script::Latin: return before == Script::Kanji || before == Script::Katakana;
     default: return false;
     }
 }
@@ -124,24 +141,18 @@ public:
 
     TextLayout Build(float width, float height)
     {
-        int size = std::max(1, _settings.fontSize);
-        if (_settings.bestFit && width > 0 && height > 0) {
-            int low = std::max(1, std::min(_settings.minSize, _settings.maxSize));
-            int high = std::max(low, _settings.maxSize);
-            // The largest size that fits, or the smallest allowed when none does.
-            size = low;
-            while (low <= high) {
-                int mid = (low + high) / 2;
-                TextLayout trial = Lay(mid, width, height);
-                if (Fits(trial, width, height)) {
-                    size = mid;
-                    low = mid + 1;
-                } else {
-                    high = mid - 1;
-                }
-            }
+        if (!_settings.bestFit || width <= 0 || height <= 0) {
+            return Lay(std::max(1, _settings.fontSize), width, height, _settings.wrap, Cuts(width));
         }
-        return Lay(size, width, height);
+        const int low = std::max(1, std::min(_settings.minSize, _settings.maxSize));
+        const int high = std::max(low, _settings.maxSize);
+        // A label shrinks on its own lines first; only a text too long for them at the
+        // smallest size wraps, and then at the largest size where no word is split.
+        if (int size = LargestFit(low, high, width, height, false); size > 0 || !_settings.wrap) {
+            return Lay(std::max(size, low), width, height, false, Cuts(width));
+        }
+        int size = LargestFit(low, high, width, height, true);
+        return Lay(std::max(size, low), width, height, true, Cuts(width));
     }
 
 private:
@@ -151,9 +162,33 @@ private:
     std::vector<Atom> _atoms;
     bool _brokeWord = false;
 
+    // The largest size from low to high at which the text fits the box, or 0.
+    int LargestFit(int low, int high, float width, float height, bool wrap)
+    {
+        int best = 0;
+        while (low <= high) {
+            int mid = (low + high) / 2;
+            TextLayout trial = Lay(mid, width, height, wrap);
+            if (Fits(trial, width, height)) {
+                best = mid;
+                low = mid + 1;
+            } else {
+                high = mid - 1;
+            }
+        }
+        return best;
+    }
+
     void SplitIntoAtoms()
     {
+        bool japanese = false;
+        for (const TextSpan& span : _spans) {
+            for (std::size_t i = 0; i < span.text.size() && !japanese;) {
+                japanese = IsKana(NextCodePoint(span.text, i));
+            }
+        }
         bool afterOpening = false;
+        Script previous = Script::Other;
         for (int s = 0; s < static_cast<int>(_spans.size()); ++s) {
             std::string_view text = _spans[s].text;
             std::size_t i = 0;
@@ -167,14 +202,18 @@ private:
                 if (cp == U'\n') {
                     _atoms.push_back({AtomKind::Newline, s, {}, false});
                     afterOpening = false;
+                    previous = Script::Other;
                     continue;
                 }
                 if (cp == U' ' || cp == U'\t' || cp == 0x3000) {
                     _atoms.push_back({AtomKind::Space, s, std::string(cp == U'\t' ? " " : bytes), false});
                     afterOpening = false;
+                    previous = Script::Other;
                     continue;
                 }
-                bool glued = afterOpening || NeverStartsLine(cp);
+                const Script script = ScriptOf(cp);
+                bool glued = afterOpening || NeverStartsLine(cp) || (japanese && InsideJapaneseWord(previous, script));
+                previous = script;
                 if (IsCjk(cp)) {
                     bool afterText = !_atoms.empty() &&
                         (_atoms.back().kind == AtomKind::Word || _atoms.back().kind == AtomKind::Cjk);
@@ -227,7 +266,10 @@ private:
     // Lines before truncation, of the last layout made.
     std::size_t _producedLines = 0;
 
-    TextLayout Lay(int size, float width, float height)
+    // Only a layout that is kept is cut: best fit's trials must see the whole text.
+    bool Cuts(float width) const { return _settings.ellipsis && width > 0; }
+
+    TextLayout Lay(int size, float width, float height, bool wrap, bool cut = false)
     {
         _brokeWord = false;
         std::vector<Atom> atoms = _atoms;
@@ -235,7 +277,7 @@ private:
             atom.width = atom.kind == AtomKind::Newline ? 0 : Measure(atom, size);
         }
 
-        float wrapWidth = _settings.wrap && width > 0 ? width : 0;
+        float wrapWidth = wrap && width > 0 ? width : 0;
         std::vector<std::vector<Atom>> lines(1);
         float lineWidth = 0;
         std::vector<Atom> pendingSpaces;
@@ -285,20 +327,40 @@ private:
                 lineWidth += pendingWidth;
                 pendingSpaces.clear();
                 pendingWidth = 0;
+                // Still no closing mark starts a line and no opening mark ends one,
+                // where the line leaves room for that.
+                std::vector<Atom> pieces;
+                bool afterOpening = false;
                 for (std::size_t k = i; k < end; ++k) {
                     std::string_view text = atoms[k].text;
                     std::size_t p = 0;
                     while (p < text.size()) {
                         std::size_t start = p;
-                        NextCodePoint(text, p);
-                        Atom piece{atoms[k].kind, atoms[k].span, std::string(text.substr(start, p - start)), false};
+                        char32_t cp = NextCodePoint(text, p);
+                        Atom piece{atoms[k].kind, atoms[k].span, std::string(text.substr(start, p - start)),
+                            !pieces.empty() && (afterOpening || NeverStartsLine(cp))};
                         piece.width = Measure(piece, size);
-                        if (!lines.back().empty() && lineWidth + piece.width > wrapWidth + EPSILON) {
-                            newLine(true);
-                        }
-                        lines.back().push_back(piece);
-                        lineWidth += piece.width;
+                        pieces.push_back(std::move(piece));
+                        afterOpening = NeverEndsLine(cp);
                     }
+                }
+                for (std::size_t k = 0; k < pieces.size();) {
+                    std::size_t groupEnd = k + 1;
+                    float groupWidth = pieces[k].width;
+                    while (groupEnd < pieces.size() && pieces[groupEnd].glued) {
+                        groupWidth += pieces[groupEnd++].width;
+                    }
+                    if (groupWidth > wrapWidth + EPSILON) {
+                        groupEnd = k + 1;
+                        groupWidth = pieces[k].width;
+                    }
+                    if (!lines.back().empty() && lineWidth + groupWidth > wrapWidth + EPSILON) {
+                        newLine(true);
+                    }
+                    for (; k < groupEnd; ++k) {
+                        lines.back().push_back(pieces[k]);
+                    }
+                    lineWidth += groupWidth;
                 }
                 i = end;
                 continue;
@@ -315,7 +377,57 @@ private:
             i = end;
         }
         _producedLines = lines.size();
+        if (cut) {
+            for (auto& line : lines) {
+                CutWithEllipsis(line, size, width);
+            }
+        }
         return Place(lines, size, width, height);
+    }
+
+    void CutWithEllipsis(std::vector<Atom>& line, int size, float width)
+    {
+        float total = 0;
+        for (const Atom& a : line) {
+            total += a.width;
+        }
+        if (line.empty() || total <= width + EPSILON) {
+            return;
+        }
+        Atom mark{AtomKind::Word, line.front().span, "\u2026"};
+        mark.width = Measure(mark, size);
+        const float room = width - mark.width;
+        std::vector<Atom> kept;
+        float used = 0;
+        for (const Atom& atom : line) {
+            if (used + atom.width <= room + EPSILON) {
+                kept.push_back(atom);
+                used += atom.width;
+                continue;
+            }
+            std::string_view text = atom.text;
+            for (std::size_t p = 0; p < text.size();) {
+                std::size_t start = p;
+                NextCodePoint(text, p);
+                Atom piece{atom.kind, atom.span, std::string(text.substr(start, p - start))};
+                piece.width = Measure(piece, size);
+                if (used + piece.width > room + EPSILON) {
+                    break;
+                }
+                kept.push_back(piece);
+                used += piece.width;
+            }
+            break;
+        }
+        while (!kept.empty() && kept.back().kind == AtomKind::Space) {
+            kept.pop_back();
+        }
+        if (!kept.empty()) {
+            mark.span = kept.back().span;
+            mark.width = Measure(mark, size);
+        }
+        kept.push_back(std::move(mark));
+        line = std::move(kept);
     }
 
     TextLayout Place(const std::vector<std::vector<Atom>>& lines, int size, float width, float height)
@@ -413,6 +525,7 @@ Vector2 TextLayout::Measure(std::string_view text, const TextSettings& settings,
     TextSettings plain = settings;
     plain.bestFit = false;
     plain.truncate = false;
+    plain.ellipsis = false;
     TextLayoutBuilder builder(text, plain, font ? *font : Font::Default());
     return builder.Build(maxWidth, 0).ContentSize();
 }

@@ -82,6 +82,19 @@ TEST(DataSeed, AMistakeNamesTheFileAndTheEntryAndSeedsNoRows)
         {R"({"cloud": {"scores": {"a/b": {"x": 1}}}})", "cloud.scores.a/b"},
         {R"({"cloud": {"scores": {"a": {"x": [1, 2]}}}})", "cloud.scores.a.x"},
         {R"({"cloud": {"scores": {"a": {"at": {"$timestamp": "today"}}}}})", "cloud.scores.a.at"},
+        {R"({"prefs": {"x": 1e400}})", "not valid JSON"},
+        {R"({"prefs": {"x": 1e300}})", "prefs.x: a number out of range"},
+        {R"({"store": {"SessionTable": [{"Session": 18446744073709551615}]}})",
+            "store.SessionTable[0].Session: a whole number out of range"},
+        {R"({"cloud": {"scores": {"a": {"points": 18446744073709551615}}}})", "cloud.scores.a.points"},
+        {R"({"store": {"SessionTable": [{"CreatedAtDate": {"$date": "today+999999999999"}}]}})",
+            "store.SessionTable[0].CreatedAtDate"},
+        {R"({"store": {"SessionTable": [{"CreatedAtDate": {"$date": "today-99999999"}}]}})",
+            "store.SessionTable[0].CreatedAtDate"},
+        {R"({"store": {"sqlite_sequence": [{"name": "ScoreTable", "seq": 1}]}})",
+            "store.sqlite_sequence: the tables of SQLite itself are not seeded"},
+        {R"({"store": {"ScoreTable": [{"Id": "one"}]}})", "store.ScoreTable[0].Id: the row's id is a whole number"},
+        {R"({"store": {"SettingTable": [{"Name": null, "Value": "1"}]}})", "store.SettingTable[0].Name"},
     };
     for (const auto& c : cases) {
         TempDir data;
@@ -108,6 +121,30 @@ TEST(DataSeed, AMistakeNamesTheFileAndTheEntryAndSeedsNoRows)
     EXPECT_EQ(SQLiteDefault::db()->ExecuteScalar("select count(*) from sqlite_master where name = 'ScoreTable'"), 1);
 }
 
+TEST(DataSeed, ASeedRefusedAnywhereWritesNothingAtAll)
+{
+    std::string nested = R"({"cloud": {"scores": {"a": )";
+    for (int i = 0; i < 100000; ++i) {
+        nested += R"({"x": )";
+    }
+    nested += "1" + std::string(100000, '}') + "}}}";
+    const std::string cases[] = {
+        R"({"prefs": {"name": "Ada"}, "cloud": {"scores": {"a": {"points": 1}}},
+            "store": {"SettingTable": [{"Name": "nlevel", "Value": "9"}], "sqlite_sequence": [{"seq": 1}]}})",
+        R"({"prefs": {"name": "Ada"}, "cloud": {"scores": {"a": {"points": 1}}},
+            "store": {"SessionTable": [{"CreatedAtDate": {"$date": "today+999999999999"}}]}})",
+        nested,
+    };
+    for (const auto& seed : cases) {
+        TempDir data;
+        Paths::SetPersistentDataPath(data.Path());
+        EXPECT_THROW(DataSeed::Parse(seed, "seed.json").Apply(), std::runtime_error) << seed.substr(0, 60);
+        EXPECT_FALSE(std::filesystem::exists(DevicePrefs::FilePath()));
+        EXPECT_FALSE(std::filesystem::exists(data.Path() / "cloud"));
+        EXPECT_FALSE(std::filesystem::exists(data.Path() / "database"));
+    }
+}
+
 TEST(DataSeed, TheProgramTakesASeedFromTheCommandLine)
 {
     TempDir dir;
@@ -129,6 +166,15 @@ TEST(DataSeed, TheProgramTakesASeedFromTheCommandLine)
     auto [bad, badErr] = run("bad.json");
     EXPECT_NE(bad, 0);
     EXPECT_NE(badErr.find("bad.json: store.Nowhere"), std::string::npos) << badErr;
+
+    // Nesting far beyond any real seed is refused, naming the file, and nothing crashes.
+    std::ofstream(dir / "deep.json") << R"({"cloud": {"scores": {"a": {"x": )" << std::string(100000, '[')
+                                     << std::string(100000, ']') << "}}}}";
+    std::filesystem::remove_all(dir / "data");
+    auto [deep, deepErr] = run("deep.json");
+    EXPECT_EQ(deep, 1);
+    EXPECT_NE(deepErr.find("deep.json: not valid JSON: nested deeper than"), std::string::npos) << deepErr;
+    EXPECT_FALSE(std::filesystem::exists(dir / "data" / "cloud"));
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 #include <string>
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include "platform/render/Pixels.h"
 #include "tests/support/TempDir.h"
@@ -26,6 +27,24 @@ protected:
         std::ifstream in(dir / "err.txt");
         std::string err((std::istreambuf_iterator<char>(in)), {});
         return {WEXITSTATUS(status), err};
+    }
+
+    // A returning player's data folder: the first-run questions are answered.
+    std::string ReturningPlayer()
+    {
+        std::ofstream(dir / "seed.json") << R"({"store": {"SettingTable": [{"Name": "show_help", "Value": "True"}]}})";
+        return "--seed " + (dir / "seed.json").string();
+    }
+
+    // The "time" of each line of a log in the data folder.
+    std::vector<std::string> Stamps(const std::string& log)
+    {
+        std::vector<std::string> out;
+        std::ifstream in(dir / "data" / log);
+        for (std::string line; std::getline(in, line);) {
+            out.push_back(nlohmann::json::parse(line).value("time", ""));
+        }
+        return out;
     }
 
     TempDir dir;
@@ -92,6 +111,62 @@ TEST_F(ProgramRun, ScreenshotOnExit)
     auto [code, err] = Run("wait 0.1\n", "--screenshot " + (dir / "exit.png").string());
     EXPECT_EQ(code, 0) << err;
     EXPECT_EQ(Pixels::Load(dir / "exit.png").Width(), 540);
+}
+
+TEST_F(ProgramRun, WhenTheGameQuitsItselfTheScriptSaysSo)
+{
+    // Back on the bare home screen quits, long before --run-for ends the run.
+    auto [code, err] = Run("wait 3\nback\nwait 5\n", ReturningPlayer() + " --run-for 60");
+    EXPECT_EQ(code, 1) << err;
+    EXPECT_NE(err.find("script ended by the game quitting at line 3: wait 5"), std::string::npos) << err;
+    EXPECT_EQ(err.find("--run-for"), std::string::npos) << err;
+}
+
+TEST_F(ProgramRun, KitLogsStampTheConfiguredClock)
+{
+    ::setenv("TZ", "UTC", 1);
+    ::setenv("BRIMVALE_CLOCK_START", "2026-03-02 06:59:00", 1);
+    const std::string area = "ScreenCanvas/ScreenHomeView/SafeArea";
+    auto [code, err] = Run("wait 3\n"
+                           "tap " +
+            area + "/Foot/HelpButton\n" +
+            "wait 1\n"
+            "tap PopupCanvas/PopUpHelpView/SafeArea/BackButton\n"
+            "wait 10\n"
+            "tap " +
+            area + "/Foot/ContactButton\n" + "wait 0.5\n",
+        ReturningPlayer());
+    ::unsetenv("BRIMVALE_CLOCK_START");
+    ::unsetenv("TZ");
+    ASSERT_EQ(code, 0) << err;
+    // The help tap at about 3 s of game time, the contact tap some 11 s later.
+    const auto events = Stamps("analytics.jsonl");
+    ASSERT_EQ(events.size(), 1u);
+    EXPECT_EQ(events[0].substr(0, 18), "2026-03-02T06:59:0") << events[0];
+    const auto calls = Stamps("device.jsonl");
+    ASSERT_EQ(calls.size(), 1u);
+    EXPECT_EQ(calls[0].substr(0, 18), "2026-03-02T06:59:1") << calls[0];
+}
+
+TEST_F(ProgramRun, WithoutADisplayAWindowRunStopsAndPointsAtHeadless)
+{
+    // As over ssh: no display, and no video driver asked for. A runtime folder of its
+    // own keeps the desktop libraries' probing quiet.
+    std::filesystem::create_directories(dir / "runtime");
+    std::filesystem::permissions(dir / "runtime", std::filesystem::perms::owner_all);
+    const std::string command =
+        "env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER XDG_RUNTIME_DIR=" + (dir / "runtime").string() + " " +
+        Program().string() + " --run-for 1 --data-dir " + (dir / "data").string() + " 2>" + (dir / "err.txt").string();
+    const int status = std::system(command.c_str());
+    std::ifstream in(dir / "err.txt");
+    std::string err((std::istreambuf_iterator<char>(in)), {});
+    if (WEXITSTATUS(status) == 0 && err.find("no display") == std::string::npos) {
+        GTEST_SKIP() << "this machine has a display driver that needs no display server";
+    }
+    EXPECT_EQ(WEXITSTATUS(status), 1) << err;
+    EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
+    EXPECT_NE(err.find("no display was found"), std::string::npos) << err;
+    EXPECT_NE(err.find("--headless runs without one"), std::string::npos) << err;
 }
 
 } // namespace

@@ -34,7 +34,9 @@
 #include "platform/scene/RectTransform.h"
 #include "platform/ui/EventSystem.h"
 #include "platform/ui/Slider.h"
+#include "platform/ui/Text.h"
 #include "tests/app/GamePlayer.h"
+#include "tests/support/EnglishLeftovers.h"
 #include "tests/support/HeadlessApp.h"
 #include "tests/support/ads/KitRecords.h"
 
@@ -228,6 +230,40 @@ TEST_F(SettingsPopup, EveryPanelOpensAndClosesInEachLanguageAndStoresNothing)
     EXPECT_TRUE(recorder.Names().empty());
 }
 
+// The right edge of an object on the window, in pixels.
+float RightEdge(HeadlessApp& app, const std::string& path) { return app.Find(path)->Transform()->ScreenCorners()[2].x; }
+
+// What a panel shows, in each language: the reminder's name once, the stepper inside
+// the column of the other controls and the figures on one right edge.
+TEST_F(SettingsPopup, ThePanelsShowEachTextOnceAndKeepTheirControlsInOneColumn)
+{
+    Boot();
+    for (auto language : {EnumLanguageSetting::English, EnumLanguageSetting::Japanese, EnumLanguageSetting::Chinese}) {
+        SCOPED_TRACE(static_cast<int>(language));
+        LocalizeManager::ChangeSetting(language);
+        Open();
+        OpenPanel("NotificationButton");
+        const std::string reminder = LocalizeManager::GetText(EnumLocalizeName::SETTING_REMINDER_LABEL);
+        int shown = 0;
+        for (Text* text : app->Find(NOTIFICATION)->GetComponentsInChildren<Text>()) {
+            shown += text->GetText() == reminder ? 1 : 0;
+        }
+        EXPECT_EQ(shown, 1);
+        ASSERT_TRUE(app->Tap(CARD + "/BackButton"));
+        app->RunFor(SLIDE);
+
+        OpenPanel("GameButton");
+        const float column = RightEdge(*app, GAME + "/Correction");
+        EXPECT_NEAR(RightEdge(*app, GAME + "/NLevelPlus"), column, 0.5f);
+        const float figures = RightEdge(*app, GAME + "/DurationValue");
+        for (const char* value : {"/IntervalValue", "/SfxValue"}) {
+            EXPECT_NEAR(RightEdge(*app, GAME + value), figures, 0.5f) << value;
+        }
+        ASSERT_TRUE(app->Tap(CARD + "/ExitButton"));
+        app->RunFor(SLIDE);
+    }
+}
+
 TEST_F(SettingsPopup, APanelTappedWhileTheBodySlidesBackStaysShown)
 {
     Boot();
@@ -354,6 +390,19 @@ TEST_F(SettingsPopup, TheVolumeIsStoredAndHeardAtOnce)
     EXPECT_EQ(app->TextOf(GAME + "/SfxValue"), "0");
     EXPECT_EQ(Stored(TableSetting::SFX_VOLUME), "0");
     EXPECT_FLOAT_EQ(sound->sfxAudio->volume(), 0);
+}
+
+// A stored fraction is seldom a whole percent in a float; the label shows one.
+TEST_F(SettingsPopup, AStoredVolumeReopensAsItsWholePercent)
+{
+    for (const char* stored : {"0.15", "0.27", "0.3", "0.53", "0.54", "0.59", "0.6"}) {
+        SCOPED_TRACE(stored);
+        Boot(std::string(R"({"Name": "sfx_volume", "Value": ")") + stored + R"("})");
+        Open();
+        OpenPanel("GameButton");
+        EXPECT_EQ(app->TextOf(GAME + "/SfxValue"), std::to_string(std::lround(std::stof(stored) * 100)));
+        app.reset();
+    }
 }
 
 TEST_F(SettingsPopup, WithSoundsSwitchedOffTheVolumeIsKeptButNothingSounds)
@@ -600,6 +649,9 @@ TEST_P(SettingsLanguage, ChoosingALanguageRelabelsTheTextsAndSetsTheLetterVoice)
     EXPECT_EQ(App().TextOf(BODY + "/GameButton/Label"), c.gameLabel);
     EXPECT_TRUE(App().IsActive(LANGUAGE + "/" + c.button + "/Check"));
     EXPECT_FALSE(App().IsActive(LANGUAGE + "/EnglishButton/Check"));
+    // Everything in sight follows at once: the home screen under the popup too.
+    EXPECT_EQ(EnglishLeftovers(*App().Find("ScreenCanvas")), std::vector<std::string>{});
+    EXPECT_EQ(EnglishLeftovers(*App().Find("PopupCanvas")), std::vector<std::string>{});
 
     ASSERT_TRUE(App().Tap(CARD + "/BackButton"));
     App().RunFrames(2);

@@ -175,6 +175,13 @@ TEST_F(OnePageSettings, OpeningStoresNothingAndTheSlidersStoreTheLastValueInOrde
     EXPECT_EQ(Setting(TableSetting::INTERVAL), ValueText::FromFloat(slider->Value() / 10));
 }
 
+TEST_F(OnePageSettings, AStoredVolumeOpensAsItsWholePercent)
+{
+    Boot(R"({"store": {"SettingTable": [{"Name": "sfx_volume", "Value": "0.3"}]}})");
+    Open();
+    EXPECT_EQ(app->TextOf(PANEL + "Volume/Value"), "30");
+}
+
 TEST_F(OnePageSettings, TheOlderSwitchesAndTheVolumeStoreTheirSettings)
 {
     Boot(R"({"store": {"SettingTable": [{"Name": "enable_sfx", "Value": "False"},

@@ -4,6 +4,8 @@
 #include <cstdlib>
 #include <ctime>
 #include <fstream>
+#include <functional>
+#include <thread>
 
 #include "app/InputDriver.h"
 #include "data/DateTime.h"
@@ -14,6 +16,7 @@
 #include "frame/SwipeController.h"
 #include "platform/cloud/AnalyticsRecorder.h"
 #include "platform/cloud/PushMessagingKit.h"
+#include "platform/core/JsonText.h"
 #include "platform/core/Log.h"
 #include "platform/device/NotificationToast.h"
 #include "platform/device/NotificationsKit.h"
@@ -26,6 +29,7 @@
 #include "reminders/RemindStarter.h"
 #include "tests/support/HeadlessApp.h"
 #include "tests/support/LogCapture.h"
+#include "tests/support/TempDir.h"
 
 namespace {
 
@@ -48,6 +52,16 @@ int Count(const std::string& text, const std::string& part)
         ++n;
     }
     return n;
+}
+
+// The push kit's thread reads the inbox in real time: wake it until the condition
+// holds, within a generous bound.
+void WakeKitUntil(const std::function<bool()>& done, int tries = 500)
+{
+    for (int i = 0; i < tries && !done(); ++i) {
+        PushMessagingKit::Wake();
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
 }
 
 // The whole program on a fresh data folder, its wall clock standing at 06:00 on a
@@ -295,10 +309,7 @@ TEST_F(Reminders, EachPushMessageGivesOneLogLineAlsoAfterSwitchingOnTwice)
     };
     drop("m1.json", R"({"from": "cloud", "notification": {"body": "Hi"}})");
     drop("m2.json", R"({"from": "cloud"})");
-    for (int i = 0; i < 500 && log.Count("Received a new message from: cloud") < 2; ++i) {
-        PushMessagingKit::Wake();
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
+    WakeKitUntil([&] { return log.Count("Received a new message from: cloud") >= 2; });
     EXPECT_EQ(log.Count("Received a new message from: cloud"), 2);
     EXPECT_EQ(log.Count("Message: Hi"), 1);
     EXPECT_EQ(log.Count("Received a registration token."), 1);
@@ -317,4 +328,71 @@ TEST_F(Reminders, RemindClickIsSentOnlyForAStartFromANotification)
         EXPECT_EQ(std::count(names.begin(), names.end(), "remind_click"), fromNotification ? 1 : 0);
         app.reset();
     }
+}
+
+// Messages that a hostile hand drops into the inbox: one nested far beyond any real
+// message, one far larger than any. Each is kept aside under a dated name with one
+// line, the good one behind them still arrives, and the next start reads neither again.
+TEST_F(Reminders, AHostileInboxMessageIsKeptAsideAndNeverStopsAStart)
+{
+    TempDir folder;
+    std::filesystem::create_directories(folder.Path() / "notifications");
+    std::ofstream(folder.Path() / "notifications" / "schedule.json") << R"({"permission": "Allowed"})";
+    const auto inbox = folder.Path() / "messaging" / "inbox";
+    std::filesystem::create_directories(inbox);
+    const std::string deep =
+        R"({"from": "x", "data": {"k": )" + std::string(100000, '[') + std::string(100000, ']') + "}}";
+    std::ofstream(inbox / "a-deep.json") << deep;
+    const std::string filler(JsonText::MAX_FILE_BYTES, 'A');
+    std::ofstream(inbox / "b-huge.json") << R"({"from": "x", "notification": {"body": ")" << filler << "\"}}";
+    std::ofstream(inbox / "c-good.json") << R"({"from": "cloud"})";
+
+    for (int start = 0; start < 2; ++start) {
+        LogCapture log;
+        app = std::make_unique<HeadlessApp>(HeadlessApp::Folder{folder.Path()});
+        ASSERT_TRUE(app->RunToFirstScreen());
+        app->RunFor(0.6); // the push start waits half a second
+        if (start == 0) {
+            WakeKitUntil([&] { return log.Count("Received a new message from: cloud") >= 1; });
+            EXPECT_EQ(log.Count("Received a new message from: cloud"), 1);
+            EXPECT_EQ(log.Count("The push message a-deep.json is not read"), 1);
+            EXPECT_EQ(log.Count("The push message b-huge.json is not read"), 1);
+        } else {
+            WakeKitUntil([] { return false; }, 20);
+            EXPECT_EQ(log.Count("The push message"), 0) << "what was kept aside is not read again";
+        }
+        app.reset();
+    }
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(inbox)) {
+        names.push_back(entry.path().filename().string());
+    }
+    std::sort(names.begin(), names.end());
+    ASSERT_EQ(names.size(), 2u);
+    EXPECT_TRUE(names[0].starts_with("a-deep.json.damaged-20")) << names[0];
+    EXPECT_TRUE(names[1].starts_with("b-huge.json.damaged-20")) << names[1];
+    EXPECT_LT(std::filesystem::file_size(folder.Path() / "brimvale.log"), 64u * 1024) << "no message is logged whole";
+    EXPECT_EQ(ReadFile(folder.Path() / PushMessagingKit::LOG_FILE).find("AAAAAAAA"), std::string::npos);
+}
+
+TEST_F(Reminders, AnOutOfRangeScheduleIsKeptAsideAndTheStartFinishes)
+{
+    TempDir folder;
+    const auto schedule = folder.Path() / "notifications" / "schedule.json";
+    std::filesystem::create_directories(schedule.parent_path());
+    std::ofstream(schedule) << R"({"permission": "Allowed", "channels": [{"id": "default"}], "notifications": [
+        {"id": 1, "channel": "default", "title": "t", "text": "b", "fireTime": "2026-03-01T07:00:00",
+         "repeatSeconds": 20211507185753197}]})";
+    LogCapture log;
+    app = std::make_unique<HeadlessApp>(HeadlessApp::Folder{folder.Path()});
+    ASSERT_TRUE(app->RunToFirstScreen());
+    EXPECT_EQ(log.Count("notifications[0].repeatSeconds"), 1);
+    EXPECT_TRUE(NotificationsKit::Scheduled().empty());
+    app.reset();
+    std::vector<std::string> kept;
+    for (const auto& entry : std::filesystem::directory_iterator(schedule.parent_path())) {
+        kept.push_back(entry.path().filename().string());
+    }
+    ASSERT_EQ(kept.size(), 1u) << "the next start writes no schedule of its own before a change";
+    EXPECT_TRUE(kept[0].starts_with("schedule.json.damaged-")) << kept[0];
 }

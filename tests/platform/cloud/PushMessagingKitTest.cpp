@@ -87,7 +87,14 @@ TEST_F(PushMessagingKitTest, AFileThatIsNoMessageIsSetAside)
     Drop("bad.json", "{not json");
     Drop("good.json", R"({"from": "x"})");
     ASSERT_TRUE(WaitFor([&] { return count == 1; }));
-    EXPECT_TRUE(WaitFor([&] { return std::filesystem::exists(PushMessagingKit::InboxPath() / "bad.json.bad"); }));
+    EXPECT_TRUE(WaitFor([&] {
+        for (const auto& entry : std::filesystem::directory_iterator(PushMessagingKit::InboxPath())) {
+            if (entry.path().filename().string().starts_with("bad.json.damaged-")) {
+                return true;
+            }
+        }
+        return false;
+    }));
     EXPECT_TRUE(WaitFor(
         [&] { return Read(dir.Path() / PushMessagingKit::LOG_FILE).find("MessageRejected") != std::string::npos; }));
 }
@@ -121,4 +128,18 @@ TEST_F(PushMessagingKitTest, TheTokenIsKeptAcrossRunsAndNeverLogged)
     const auto log = Read(dir.Path() / PushMessagingKit::LOG_FILE);
     EXPECT_NE(log.find("TokenReceived"), std::string::npos);
     EXPECT_EQ(log.find(first), std::string::npos);
+}
+
+TEST(PushMessageReader, RefusesWhatNoMessageHolds)
+{
+    for (const std::string& text :
+        {std::string("[1]"), std::string(R"({"from": 7})"), std::string(R"({"notification": {"body": ["x"]}})"),
+            R"({"data": {"k": )" + std::string(300, '[') + std::string(300, ']') + "}}",
+            std::string("{\"from\": 1e400}")}) {
+        EXPECT_THROW(PushMessagingKit::ReadMessage(text), std::runtime_error) << text.substr(0, 40);
+    }
+    const auto m = PushMessagingKit::ReadMessage(R"({"from": "a", "data": {"n": 1, "t": "x", "o": {"p": [true]}}})");
+    EXPECT_EQ(m.data.at("n"), "1");
+    EXPECT_EQ(m.data.at("t"), "x");
+    EXPECT_EQ(m.data.at("o"), R"({"p":[true]})");
 }

@@ -195,13 +195,61 @@ TEST_F(NotificationsKitTest, PresetAnswersAndABlockedProgram)
     ::unsetenv("BRIMVALE_NOTIFICATIONS_BLOCKED");
 }
 
-TEST_F(NotificationsKitTest, ADamagedScheduleIsSetAsideNotOverwritten)
+std::vector<std::filesystem::path> KeptAside(const std::filesystem::path& file)
 {
-    std::filesystem::create_directories(NotificationsKit::SchedulePath().parent_path());
-    std::ofstream(NotificationsKit::SchedulePath()) << "{\"permission\": \"Allowed\", \"notifications\": [";
-    StartKit();
-    EXPECT_EQ(NotificationsKit::GetPermission(), NotificationPermission::NotRequested);
-    auto aside = NotificationsKit::SchedulePath();
-    aside += ".damaged";
-    EXPECT_TRUE(std::filesystem::exists(aside));
+    std::vector<std::filesystem::path> out;
+    for (const auto& entry : std::filesystem::directory_iterator(file.parent_path())) {
+        if (entry.path().filename().string().starts_with(file.filename().string() + ".damaged-")) {
+            out.push_back(entry.path());
+        }
+    }
+    return out;
+}
+
+// Each is refused at read: kept aside under its own dated name, and the kit starts
+// afresh instead of spinning or overflowing.
+TEST_F(NotificationsKitTest, ADamagedOrOutOfRangeScheduleIsSetAsideNotOverwritten)
+{
+    const auto entry = [](const std::string& fields) {
+        return R"({"permission": "Allowed", "notifications": [{"id": 1, "channel": "default", "title": "t", "text": "b", )" +
+            fields + "}]}";
+    };
+    const std::string cases[] = {
+        "{\"permission\": \"Allowed\", \"notifications\": [",
+        entry(R"("fireTime": "2026-03-01T07:00:00", "repeatSeconds": 20211507185753197)"),
+        entry(R"("fireTime": "1700-01-01T07:00:00", "repeatSeconds": 1)"),
+        entry(R"("fireTime": "2026-03-01T07:00:00", "repeatSeconds": 0)"),
+        entry(R"("fireTime": "9999-03-01T07:00:00")"),
+        entry(R"("fireTime": "2026-03-01T07:00:00", "shownId": -1)"),
+        R"({"notifications": [{"id": 1e30, "channel": "default", "title": "t", "text": "b", "fireTime": "2026-03-01T07:00:00"}]})",
+        R"({"channels": [{"id": "default", "importance": 18446744073709551615}]})",
+        R"({"channels": )" + std::string(300, '[') + std::string(300, ']') + "}",
+    };
+    std::size_t n = 0;
+    for (const auto& text : cases) {
+        std::filesystem::create_directories(NotificationsKit::SchedulePath().parent_path());
+        std::ofstream(NotificationsKit::SchedulePath()) << text;
+        StartKit();
+        EXPECT_EQ(NotificationsKit::GetPermission(), NotificationPermission::NotRequested) << text;
+        EXPECT_TRUE(NotificationsKit::Scheduled().empty()) << text;
+        EXPECT_EQ(KeptAside(NotificationsKit::SchedulePath()).size(), ++n) << "each kept beside the others: " << text;
+        NotificationsKit::Stop();
+    }
+}
+
+TEST_F(NotificationsKitTest, TheNextFireTimeIsOneStepHoweverManyRepeatsWereMissed)
+{
+    const auto now = Local(2026, 3, 27, 6, 0) + seconds(30);
+    using NK = NotificationsKit;
+    // A second's repeat since 1970 lands on the next whole second.
+    EXPECT_EQ(NK::NextFireTime(system_clock::from_time_t(0), seconds(1), now), now + seconds(1));
+    EXPECT_EQ(NK::NextFireTime(Local(2026, 3, 27, 5, 0), minutes(7), now), Local(2026, 3, 27, 6, 3));
+    // A day is the same wall time: later today, else tomorrow, across summer time.
+    EXPECT_EQ(NK::NextFireTime(Local(1971, 5, 1, 7, 0), hours(24), now), Local(2026, 3, 27, 7, 0));
+    EXPECT_EQ(NK::NextFireTime(Local(1971, 5, 1, 5, 0), hours(24), Local(2026, 3, 28, 6, 0)), Local(2026, 3, 29, 5, 0));
+    // What the clock cannot hold ends the repeats.
+    EXPECT_FALSE(NK::NextFireTime(Local(2026, 3, 1, 7, 0), NK::MAX_REPEAT + seconds(1), now));
+    EXPECT_FALSE(NK::NextFireTime(Local(2026, 3, 1, 7, 0), seconds(0), now));
+    EXPECT_FALSE(NK::NextFireTime(Local(2026, 3, 1, 7, 0), NK::MAX_REPEAT, Local(2199, 12, 31, 7, 0)));
+    EXPECT_EQ(NK::NextFireTime(Local(2026, 3, 28, 7, 0), seconds(5), now), Local(2026, 3, 28, 7, 0)) << "not yet due";
 }

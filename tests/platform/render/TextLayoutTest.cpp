@@ -50,11 +50,18 @@ TEST(TextLayoutTest, LinesBreakAtNewlinesAndWrapBetweenWordsAndCjkCharacters)
         {"trailing newline", "one\n", 1000, {"one", ""}},
         {"spaces after a newline stay", "a\n  b", 1000, {"a", "  b"}},
         {"a long word breaks by characters", "abcdefgh", Width("abcd") + 1, {"abcd", "efgh"}},
-        {"CJK breaks anywhere", "日本語のテキスト", Width("日本語") + 1, {"日本語", "のテキ", "スト"}},
+        {"Chinese breaks anywhere", "中文的文本内容", Width("中文的") + 1, {"中文的", "文本内", "容"}},
+        {"Japanese breaks where words meet", "セッション時間", Width("セッション時") + 1, {"セッション", "時間"}},
+        {"kana endings stay with their word", "ワーキングメモリを鍛えよう。", Width("ワーキングメモリを鍛え") + 1,
+            {"ワーキングメモリを", "鍛えよう。"}},
+        {"Latin inside a Japanese word", "デュアルNバックをプレイしたことはありますか？",
+            Width("プレイしたことはありますか？") + 1, {"デュアルNバックを", "プレイしたことはありますか？"}},
+        {"a word too long for a line breaks by characters, small kana kept", "セッション", Width("セッシ") + 1,
+            {"セッ", "ション"}},
         {"Latin then CJK", "Hello 世界", Width("Hello") + 1, {"Hello", "世界"}},
         {"CJK then Latin", "世界Hello", std::max(Width("世界"), Width("Hello")) + 1, {"世界", "Hello"}},
-        {"a closing mark never starts a line", "これは。です", Width("これは") + 1, {"これ", "は。で", "す"}},
-        {"an opening mark never ends a line", "あい「う」", Width("あい「") + 1, {"あい", "「う」"}},
+        {"a closing mark never starts a line", "这是。好的", Width("这是") + 1, {"这", "是。", "好的"}},
+        {"an opening mark never ends a line", "你好「对」", Width("你好「") + 1, {"你好", "「对」"}},
         {"tags do not take space", "<b>alpha</b> beta gamma", Width("alpha beta", 20, FontStyle::Bold) + 1,
             {"alpha beta", "gamma"}},
         {"a word split by a tag stays whole", "ab<b>cd</b> ef", Width("abcd") + 2, {"abcd", "ef"}},
@@ -64,6 +71,50 @@ TEST(TextLayoutTest, LinesBreakAtNewlinesAndWrapBetweenWordsAndCjkCharacters)
         EXPECT_EQ(LineTexts(layout), c.lines) << c.name;
         for (const TextLine& line : layout.Lines()) {
             EXPECT_LE(line.width, c.width) << c.name;
+        }
+    }
+}
+
+// At every width, no line of these starts with a closing mark or a small kana or ends
+// with an opening mark, and no character is lost.
+TEST(TextLayoutTest, CjkLinesNeverStartWithAClosingMarkOrEndWithAnOpeningOne)
+{
+    const std::u32string neverStart = U"、。，．：；！？）」』】》〉”’ーっゃゅょァィッャュョ…";
+    const std::u32string neverEnd = U"（「『【《〈“‘";
+    const std::string texts[] = {
+        "亮起的方块与N个回合前位置相同时，按“位置”；听到的字母与N个回合前相同时，按“声音”。",
+        "这款游戏锻炼你的工作记忆，也就是用来暂存和更新信息的“大脑便笺”。",
+        "光ったマスがN回前と同じ場所なら「位置」ボタン、文字がN回前と同じなら「音」ボタンを押します。",
+        "キャッチャー、シャッフル、ちょっと（テスト）『ゲーム』です",
+    };
+    // The texts hold only one- and three-byte characters.
+    auto codePoints = [](const std::string& text) {
+        std::u32string out;
+        for (std::size_t i = 0; i < text.size();) {
+            const auto c = static_cast<unsigned char>(text[i]);
+            if (c < 0x80) {
+                out += c;
+                ++i;
+            } else {
+                out += static_cast<char32_t>(((c & 0x0F) << 12) | ((text[i + 1] & 0x3F) << 6) | (text[i + 2] & 0x3F));
+                i += 3;
+            }
+        }
+        return out;
+    };
+    for (const std::string& text : texts) {
+        for (int chars = 4; chars <= 12; ++chars) {
+            const float width = Width("あ") * static_cast<float>(chars) + 1;
+            TextLayout layout = TextLayout::Build(text, Settings(), width, 1000);
+            std::string joined;
+            for (const std::string& line : LineTexts(layout)) {
+                const std::u32string cps = codePoints(line);
+                ASSERT_FALSE(cps.empty()) << text << " at " << chars;
+                EXPECT_EQ(neverStart.find(cps.front()), std::u32string::npos) << line << " at " << chars;
+                EXPECT_EQ(neverEnd.find(cps.back()), std::u32string::npos) << line << " at " << chars;
+                joined += line;
+            }
+            EXPECT_EQ(joined, text) << chars;
         }
     }
 }
@@ -178,6 +229,41 @@ TEST(TextLayoutTest, BestFitPicksTheLargestSizeThatFits)
     EXPECT_EQ(TextLayout::Build(sentence, s, 30, 10).FontSize(), 10);
 }
 
+// A label shrinks on its own lines before it wraps, and wraps only where no word splits.
+TEST(TextLayoutTest, BestFitShrinksOnOneLineBeforeItWraps)
+{
+    TextSettings s = Settings(40);
+    s.bestFit = true;
+    s.minSize = 28;
+    s.maxSize = 40;
+    struct Case {
+        const char* text;
+        float width;
+        std::vector<std::string> lines;
+        bool shrunk;
+    };
+    const Case cases[] = {
+        {"Maybe Later", Width("Maybe Later", 34) + 1, {"Maybe Later"}, true},
+        {"セッション時間", Width("セッション時間", 30) + 1, {"セッション時間"}, true},
+        {"Sound\nAccuracy", Width("Accuracy", 32) + 1, {"Sound", "Accuracy"}, true},
+        // Too long for one line at the smallest size: it wraps, at the largest size that
+        // splits no word.
+        {"one two three four five six", Width("one two three", 40) + 1, {"one two three", "four five six"}, false},
+        {"ワーキングメモリを鍛えよう。", Width("ワーキングメモリを", 40) + 1, {"ワーキングメモリを", "鍛えよう。"},
+            false},
+    };
+    for (const Case& c : cases) {
+        TextLayout layout = TextLayout::Build(c.text, s, c.width, 400);
+        EXPECT_EQ(LineTexts(layout), c.lines) << c.text;
+        if (c.shrunk) {
+            EXPECT_LT(layout.FontSize(), 40) << c.text;
+            EXPECT_GE(layout.FontSize(), 28) << c.text;
+        } else {
+            EXPECT_EQ(layout.FontSize(), 40) << c.text;
+        }
+    }
+}
+
 TEST(TextLayoutTest, BestFitScalesSizeTagsWithTheText)
 {
     TextSettings s = Settings(20);
@@ -211,6 +297,52 @@ TEST(TextLayoutTest, WithoutRichTextTagsAreText)
     TextLayout layout = TextLayout::Build("<b>x</b>", s, 1000, 100);
     EXPECT_EQ(LineTexts(layout), (std::vector<std::string>{"<b>x</b>"}));
     EXPECT_EQ(layout.Runs()[0].style, FontStyle::Normal);
+}
+
+TEST(TextLayoutTest, EllipsisCutsAWideLineToItsBoxAfterBestFitsSmallestSize)
+{
+    struct Case {
+        const char* name;
+        std::string text;
+        float width;
+        std::string shown;
+    };
+    const float mark = Width("\u2026");
+    const Case cases[] = {
+        {"fits, untouched", "Ada Lovelace", Width("Ada Lovelace") + 1, "Ada Lovelace"},
+        {"cut inside a word", "WWWWWWWWWWWW", Width("WWWW") + mark + 1, "WWWW\u2026"},
+        {"a space before the cut goes", "Ada Lovelace", Width("Ada ") + mark + 1, "Ada\u2026"},
+        {"CJK by characters", "日本語のテキスト", Width("日本語") + mark + 1, "日本語\u2026"},
+        {"no room for a character", "abc", mark + 1, "\u2026"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TextSettings s = Settings();
+        s.wrap = false;
+        s.ellipsis = true;
+        TextLayout layout = TextLayout::Build(c.text, s, c.width, 100);
+        EXPECT_EQ(LineTexts(layout), std::vector<std::string>{c.shown});
+        EXPECT_LE(layout.ContentSize().x, c.width);
+    }
+
+    // Best fit shrinks first, and cuts only what the smallest size cannot hold.
+    TextSettings s = Settings();
+    s.wrap = false;
+    s.ellipsis = true;
+    s.bestFit = true;
+    s.minSize = 10;
+    s.maxSize = 40;
+    const std::string name = "<size=999>" + std::string(40, 'X');
+    s.richText = false;
+    TextLayout small = TextLayout::Build("Mika", s, 400, 60);
+    EXPECT_EQ(LineTexts(small), std::vector<std::string>{"Mika"});
+    EXPECT_GT(small.FontSize(), 10);
+    TextLayout cut = TextLayout::Build(name, s, 200, 60);
+    EXPECT_EQ(cut.FontSize(), 10);
+    ASSERT_EQ(cut.Lines().size(), 1u);
+    EXPECT_TRUE(LineTexts(cut)[0].starts_with("<size=999>X"));
+    EXPECT_TRUE(LineTexts(cut)[0].ends_with("\u2026"));
+    EXPECT_LE(cut.ContentSize().x, 200);
 }
 
 TEST(FontTest, OverriddenPathMustExist)
