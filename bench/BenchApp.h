@@ -35,7 +35,10 @@
 class BenchApp {
 public:
     using Timing = std::chrono::steady_clock;
-    enum class Run { AsWindow, Headless };
+    enum class Run {
+        AsWindow,
+        Headless
+    };
 
     // `seed` is the JSON of --seed, merged over the returning player's; `prepare` may
     // fill the data folder before the program starts.
