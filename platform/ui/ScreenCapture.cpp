@@ -1,9 +1,11 @@
 #include "platform/ui/ScreenCapture.h"
 
+#include <atomic>
 #include <memory>
 #include <stdexcept>
 #include <string>
 #include <system_error>
+#include <unistd.h>
 
 #include "platform/core/BackgroundQueue.h"
 #include "platform/core/FrameLoop.h"
@@ -24,8 +26,10 @@ void WritePng(const Pixels& pixels, const std::filesystem::path& file)
     if (file.has_parent_path()) {
         std::filesystem::create_directories(file.parent_path());
     }
+    // A name of its own: two captures of one file may be under way at once.
+    static std::atomic<unsigned> captures{0};
     auto aside = file;
-    aside += ".part";
+    aside += "." + std::to_string(::getpid()) + "-" + std::to_string(captures++) + ".part";
     pixels.SavePng(aside);
     std::error_code ec;
     std::filesystem::rename(aside, file, ec);
