@@ -21,7 +21,8 @@ Library& Lib()
         library.handle = dlopen("libpq.so.5", RTLD_NOW | RTLD_LOCAL);
         if (!library.handle) {
             const char* why = dlerror();
-            library.error = std::string("the PostgreSQL client library cannot be loaded: ") + (why ? why : "libpq.so.5");
+            library.error =
+                std::string("the PostgreSQL client library cannot be loaded: ") + (why ? why : "libpq.so.5");
         }
     });
     return library;
@@ -59,8 +60,8 @@ bool LibpqOnDemand::IsLoaded()
 // or the program fails to link naming it. Without the library a connection never starts
 // (null, with the reason as its error message) and everything asked of it answers as of
 // a broken connection.
-#define FORWARD(name, fallback, ...)                                                                                   \
-    auto* f = Function<&name>(#name);                                                                                  \
+#define FORWARD(name, fallback, ...) \
+    auto* f = Function<&name>(#name); \
     return f ? f(__VA_ARGS__) : fallback
 
 extern "C" {
@@ -94,14 +95,8 @@ int PQconsumeInput(PGconn* conn) { FORWARD(PQconsumeInput, 0, conn); }
 int PQisBusy(PGconn* conn) { FORWARD(PQisBusy, 0, conn); }
 PGresult* PQgetResult(PGconn* conn) { FORWARD(PQgetResult, nullptr, conn); }
 ExecStatusType PQresultStatus(const PGresult* res) { FORWARD(PQresultStatus, PGRES_FATAL_ERROR, res); }
-char* PQresultErrorMessage(const PGresult* res)
-{
-    FORWARD(PQresultErrorMessage, const_cast<char*>(""), res);
-}
-char* PQresultErrorField(const PGresult* res, int fieldcode)
-{
-    FORWARD(PQresultErrorField, nullptr, res, fieldcode);
-}
+char* PQresultErrorMessage(const PGresult* res) { FORWARD(PQresultErrorMessage, const_cast<char*>(""), res); }
+char* PQresultErrorField(const PGresult* res, int fieldcode) { FORWARD(PQresultErrorField, nullptr, res, fieldcode); }
 int PQntuples(const PGresult* res) { FORWARD(PQntuples, 0, res); }
 int PQnfields(const PGresult* res) { FORWARD(PQnfields, 0, res); }
 char* PQgetvalue(const PGresult* res, int row, int field)

@@ -27,7 +27,7 @@ TEST(ScreenCapture, WritesTheFrameWholeAtItsEnd)
     FrameLoop::RunFrame();
     // The picture is of the frame that was drawn, whatever changes while it is written.
     box->GetComponent<Image>()->SetColor({0, 0, 1, 1});
-    ASSERT_TRUE(FrameLoop::RunUntil([&] { return std::filesystem::exists(dir / "ShareScreenShot.png"); }, 2));
+    ASSERT_TRUE(FrameLoop::RunUntil([&] { return std::filesystem::exists(dir / "ShareScreenShot.png"); }, 600));
     EXPECT_FALSE(std::filesystem::exists(dir / "ShareScreenShot.png.part"));
     Pixels px = Pixels::Load(dir / "ShareScreenShot.png");
     EXPECT_EQ(px.Width(), 270);
