@@ -5,17 +5,18 @@
 #include <string>
 
 #include "ads/AdState.h"
+#include "frame/IPopupAd.h"
 
 template <typename T = void>
 class IAdBase;
 
 // Every ad as the pool and the screens see it, whatever the kit's object behind it.
 template <>
-class IAdBase<void> {
+class IAdBase<void> : public IPopupAd {
 public:
     using CompleteAction = std::function<void(AdState, std::string)>;
 
-    virtual ~IAdBase() = default;
+    ~IAdBase() override = default;
 
     virtual const CompleteAction& OnComplete() const = 0;
     virtual void SetOnComplete(CompleteAction onComplete) = 0;

@@ -9,6 +9,9 @@
 #include "app/ScriptRunner.h"
 #include "data/SettingJobQueue.h"
 #include "frame/FrameComponents.h"
+#include "frame/ILoadingService.h"
+#include "frame/IPrefsService.h"
+#include "frame/IUtilityService.h"
 #include "frame/ServiceManager.h"
 #include "home/HomeComponents.h"
 #include "home/SettingsComponents.h"
@@ -90,11 +93,9 @@ void RegisterScenes()
     // In build order: the entry scene is index 0, the main scene index 1.
     SceneManager::RegisterScene(App::ENTRY_SCENE, [](Scene&) { BuildScene("Scenes/EntryScene"); });
     SceneManager::RegisterScene(App::MAIN_SCENE, [](Scene&) { BuildScene("Scenes/MainScene"); });
-    ServiceManager::SetOuterServices({
-        [] { ServiceManager::Register<IFirestoreService, FirestoreService>(); },
-        [] { ServiceManager::Register<ILeaderboardService, LeaderboardService>(); },
-        [] { ServiceManager::Register<ISettingsService, SettingsService>(); },
-    });
+    ServiceManager::RegisterAfter<ILoadingService, IFirestoreService, FirestoreService>();
+    ServiceManager::RegisterAfter<IUtilityService, ILeaderboardService, LeaderboardService>();
+    ServiceManager::RegisterAfter<IPrefsService, ISettingsService, SettingsService>();
 }
 
 } // namespace

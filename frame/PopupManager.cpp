@@ -2,6 +2,10 @@
 
 #include <algorithm>
 
+#include "frame/IHelpPopup.h"
+#include "frame/ILeaderboardPopup.h"
+#include "frame/IPausePopup.h"
+#include "frame/ISettingPopup.h"
 #include "frame/SoundManager.h"
 #include "platform/core/EngineTime.h"
 #include "platform/scene/FieldReader.h"
@@ -134,3 +138,36 @@ bool PopupManager::IsOpen(const std::string& popupName) const
 }
 
 void PopupManager::Hide() { Instance()->HidePopup(); }
+
+void PopupManager::ShowPause(IPopupAd* adRoulette, Action continueCallback)
+{
+    PopupManager* manager = Instance();
+    if (manager->IsOpen(PAUSE_NAME)) {
+        return;
+    }
+    if (auto* view = manager->ShowPopup<IPausePopup>(PAUSE_NAME, POPUP_FOLDER)) {
+        view->Show(adRoulette, std::move(continueCallback));
+    }
+}
+
+void PopupManager::ShowSetting(Action callback)
+{
+    if (auto* view = Instance()->ShowPopup<ISettingPopup>(SETTING_NAME, POPUP_FOLDER)) {
+        view->SetOnBackEvent(std::move(callback));
+    }
+}
+
+void PopupManager::ShowHelp(Action callback)
+{
+    if (auto* view = Instance()->ShowPopup<IHelpPopup>(HELP_NAME, POPUP_FOLDER)) {
+        view->SetOnBack(std::move(callback));
+    }
+}
+
+void PopupManager::ShowLeaderboard(PeriodType periodType, ScoreType scoreType, Action end, bool shouldSnap)
+{
+    if (auto* view = Instance()->ShowPopup<ILeaderboardPopup>(LEADERBOARD_NAME, POPUP_FOLDER)) {
+        view->SetBackCallback(std::move(end));
+        view->Show(scoreType, periodType, shouldSnap);
+    }
+}

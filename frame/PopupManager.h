@@ -7,6 +7,8 @@
 #include <utility>
 #include <vector>
 
+#include "data/PeriodType.h"
+#include "data/ScoreType.h"
 #include "frame/IPopupManager.h"
 #include "frame/MonoSingletonDestroyable.h"
 #include "frame/PopupBase.h"
@@ -14,6 +16,7 @@
 #include "platform/scene/Handle.h"
 
 class FieldReader;
+class IPopupAd;
 
 // The stack of open popups and dialogs of the main scene. A popup makes its entrance
 // only the first time its template is loaded; later ones appear at once. Clicks never
@@ -59,16 +62,15 @@ public:
     // (a tap and the key together close one popup, not two).
     bool PressBack();
 
+    // The named popups. Each template carries a view that implements the matching
+    // interface (IPausePopup, ISettingPopup, IHelpPopup, ILeaderboardPopup), so the
+    // frame opens them without knowing the views.
     // The pause popup opens once: a request while it is open, even under another
     // popup, is ignored.
-    template <typename TPauseView, typename TAd>
-    static void ShowPause(TAd* adRoulette, Action continueCallback);
-    template <typename TSettingView>
+    static void ShowPause(IPopupAd* adRoulette, Action continueCallback);
     static void ShowSetting(Action callback);
-    template <typename THelpView>
     static void ShowHelp(Action callback);
-    template <typename TLeaderboardView, typename TPeriod, typename TScore>
-    static void ShowLeaderboard(TPeriod periodType, TScore scoreType, Action end, bool shouldSnap);
+    static void ShowLeaderboard(PeriodType periodType, ScoreType scoreType, Action end, bool shouldSnap);
 
     static void ReadFields(PopupManager& manager, FieldReader& fields);
 
@@ -107,41 +109,4 @@ T* PopupManager::Show(const std::string& name, const std::string& path, Action o
         base->SetNoCallback(std::move(onNo));
     }
     return view;
-}
-
-template <typename TPauseView, typename TAd>
-void PopupManager::ShowPause(TAd* adRoulette, Action continueCallback)
-{
-    PopupManager* manager = Instance();
-    if (manager->IsOpen(PAUSE_NAME)) {
-        return;
-    }
-    if (auto* view = manager->ShowPopup<TPauseView>(PAUSE_NAME, POPUP_FOLDER)) {
-        view->Show(adRoulette, std::move(continueCallback));
-    }
-}
-
-template <typename TSettingView>
-void PopupManager::ShowSetting(Action callback)
-{
-    if (auto* view = Instance()->ShowPopup<TSettingView>(SETTING_NAME, POPUP_FOLDER)) {
-        view->OnBackEvent = std::move(callback);
-    }
-}
-
-template <typename THelpView>
-void PopupManager::ShowHelp(Action callback)
-{
-    if (auto* view = Instance()->ShowPopup<THelpView>(HELP_NAME, POPUP_FOLDER)) {
-        view->OnBack = std::move(callback);
-    }
-}
-
-template <typename TLeaderboardView, typename TPeriod, typename TScore>
-void PopupManager::ShowLeaderboard(TPeriod periodType, TScore scoreType, Action end, bool shouldSnap)
-{
-    if (auto* view = Instance()->ShowPopup<TLeaderboardView>(LEADERBOARD_NAME, POPUP_FOLDER)) {
-        view->BackCallback = std::move(end);
-        view->Show(scoreType, periodType, shouldSnap);
-    }
 }

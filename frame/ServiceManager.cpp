@@ -38,13 +38,6 @@ Task<void> InitializeLogged(std::shared_ptr<ITesselGamingServices> services)
     }
 }
 
-void RunOuter(const std::function<void()>& registration)
-{
-    if (registration) {
-        registration();
-    }
-}
-
 } // namespace
 
 void ServiceManager::ReadFields(ServiceManager& manager, FieldReader& fields)
@@ -66,12 +59,12 @@ void ServiceManager::Awake()
     Register<ITemplateService, TemplateService>();
     Register<ILoadingService, LoadingService>();
     Resolve<ILoadingService>()->Initialize(_loadingCanvasTransform);
-    RunOuter(Outer().firestore);
+    RegisterLater<ILoadingService>();
     Register<IUtilityService, UtilityService>();
-    RunOuter(Outer().leaderboard);
+    RegisterLater<IUtilityService>();
     Register<ITesselGamingServices, TesselGamingServices>();
     Register<IPrefsService, PrefsService>();
-    RunOuter(Outer().settings);
+    RegisterLater<IPrefsService>();
 }
 
 void ServiceManager::Start() { StartStep(Handle<ServiceManager>(this)); }

@@ -4,6 +4,7 @@
 #include <memory>
 #include <typeindex>
 #include <unordered_map>
+#include <vector>
 
 #include "frame/IRepository.h"
 #include "platform/core/Task.h"
@@ -21,14 +22,17 @@ class FieldReader;
 // start-up that failed is tried again at each return to the foreground.
 class ServiceManager : public Component {
 public:
-    // The services of the folders above this one, registered by the program in their
-    // places of the fixed order. Each slot may be left empty.
-    struct OuterServices {
-        std::function<void()> firestore;
-        std::function<void()> leaderboard;
-        std::function<void()> settings;
-    };
-    static void SetOuterServices(OuterServices services) { Outer() = std::move(services); }
+    // A service of a folder above this one, put in the fixed order right after this
+    // folder's service `After` when the manager wakes. Asking again for the same service
+    // moves it; services after one place keep the order they were asked in.
+    template <class After, class I, class Impl>
+    static void RegisterAfter()
+    {
+        auto& later = Later();
+        const std::type_index service(typeid(I));
+        std::erase_if(later, [&](const Deferred& d) { return d.service == service; });
+        later.push_back({std::type_index(typeid(After)), service, [] { Register<I, Impl>(); }});
+    }
 
     RectTransform* _loadingCanvasTransform = nullptr;
     bool _isDebug = false;
@@ -72,10 +76,24 @@ protected:
 private:
     static Task<void> StartStep(Handle<ServiceManager> self);
     static Task<void> ResumeStep();
-    static OuterServices& Outer()
+    struct Deferred {
+        std::type_index after;
+        std::type_index service;
+        std::function<void()> registration;
+    };
+    static std::vector<Deferred>& Later()
     {
-        static OuterServices outer;
-        return outer;
+        static std::vector<Deferred> later;
+        return later;
+    }
+    template <class After>
+    static void RegisterLater()
+    {
+        for (const Deferred& d : Later()) {
+            if (d.after == std::type_index(typeid(After))) {
+                d.registration();
+            }
+        }
     }
 
     template <class I>

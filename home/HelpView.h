@@ -3,6 +3,7 @@
 #include <functional>
 #include <vector>
 
+#include "frame/IHelpPopup.h"
 #include "platform/scene/Component.h"
 #include "platform/scene/Handle.h"
 
@@ -12,12 +13,13 @@ class ScrollRect;
 
 // The rules popup: the written rules in the interface language, a button for the
 // tutorial video, and a banner at the foot.
-class HelpView : public Component {
+class HelpView : public Component, public IHelpPopup {
 public:
     static constexpr const char* AD_NAME = "ad_help";
 
     // Runs once the popup was left by its back button or the back key.
     std::function<void()> OnBack;
+    void SetOnBack(std::function<void()> callback) override { OnBack = std::move(callback); }
 
     Handle<Button> backBtn;
     Handle<Button> videoBtn;

@@ -6,7 +6,6 @@
 #include "frame/PopupManager.h"
 #include "online/Analytics.h"
 #include "online/NServerTime.h"
-#include "online/PopupLeaderboardView.h"
 #include "platform/core/Log.h"
 
 void HomeLeaderboard::Awake()
@@ -52,5 +51,5 @@ Task<void> HomeLeaderboard::InitLeaderboard()
 void HomeLeaderboard::OnClickLeaderboard()
 {
     Analytics::SendEvent("leaderboard_home");
-    PopupManager::ShowLeaderboard<PopupLeaderboardView>(PeriodType::Daily, ScoreType::Points, {}, true);
+    PopupManager::ShowLeaderboard(PeriodType::Daily, ScoreType::Points, {}, true);
 }

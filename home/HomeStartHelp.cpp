@@ -5,7 +5,6 @@
 #include "data/TableSetting.h"
 #include "frame/PopupConfirmEmpty.h"
 #include "frame/PopupManager.h"
-#include "home/HelpView.h"
 #include "home/LevelChangerView.h"
 #include "home/TutorialVideo.h"
 #include "online/Analytics.h"
@@ -113,5 +112,5 @@ void HomeStartHelp::ShowHelp(Action onFinish)
 {
     Analytics::SendEvent("rule_home");
     Analytics::SendEvent("finish_help");
-    PopupManager::ShowHelp<HelpView>(std::move(onFinish));
+    PopupManager::ShowHelp(std::move(onFinish));
 }

@@ -6,7 +6,6 @@
 #include "frame/ScreenManager.h"
 #include "frame/SwipeController.h"
 #include "home/ExternalAppReview.h"
-#include "home/HelpView.h"
 #include "home/HomeLinks.h"
 #include "home/HomeStartHelp.h"
 #include "home/HomeStartPlay.h"
@@ -60,7 +59,7 @@ void HomeView::Start()
     });
     Listen(helpBtn, [] {
         Analytics::SendEvent("rule_home");
-        PopupManager::ShowHelp<HelpView>({});
+        PopupManager::ShowHelp({});
     });
     Listen(reviewBtn, [] { ExternalAppReview().ShowReview(); });
     Listen(contactBtn, [] { UrlOpener::OpenURL(HomeLinks::ContactMail()); });

@@ -2,6 +2,7 @@
 
 #include <functional>
 
+#include "frame/ISettingPopup.h"
 #include "platform/scene/Component.h"
 #include "platform/scene/Handle.h"
 #include "platform/tween/Tween.h"
@@ -12,7 +13,7 @@ class RectTransform;
 
 // The settings popup: a main body with one button per panel, and a pane of panels
 // that slides in from the right over it. Back closes the open panel, or the popup.
-class PopupSettings : public Component {
+class PopupSettings : public Component, public ISettingPopup {
 public:
     using Action = std::function<void()>;
 
@@ -22,6 +23,7 @@ public:
     static constexpr float SLIDE_MARGIN = 25;
 
     Action OnBackEvent;
+    void SetOnBackEvent(Action callback) override { OnBackEvent = std::move(callback); }
 
     Handle<Button> backBtn;
     Handle<Button> exitBtn;

@@ -5,9 +5,9 @@
 
 #include "data/DateTime.h"
 #include "data/PeriodType.h"
+#include "data/ScoreType.h"
 #include "frame/IRepository.h"
 #include "online/Score.h"
-#include "online/ScoreType.h"
 #include "platform/core/Task.h"
 
 // The only writer and reader of the leaderboard documents.

@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "data/PeriodType.h"
+#include "data/ScoreType.h"
 #include "online/Score.h"
-#include "online/ScoreType.h"
 #include "platform/core/Task.h"
 
 // One owner's cache of fetched rankings, with the player's own entry refreshed from the

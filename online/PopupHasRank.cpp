@@ -3,7 +3,6 @@
 #include <utility>
 
 #include "frame/PopupManager.h"
-#include "online/PopupLeaderboardView.h"
 #include "platform/ui/Button.h"
 
 void PopupHasRank::OnCreate()
@@ -34,7 +33,7 @@ void PopupHasRank::ShowLeaderboard()
     auto end = std::move(noCallback);
     PopupManager::Hide();
     // Scrolled once to the player; its back button hands the player back to the opener.
-    PopupManager::ShowLeaderboard<PopupLeaderboardView>(PeriodType::Daily, ScoreType::Points, std::move(end), true);
+    PopupManager::ShowLeaderboard(PeriodType::Daily, ScoreType::Points, std::move(end), true);
 }
 
 void PopupHasRank::Cancel()

@@ -3,7 +3,7 @@
 #include <string>
 
 #include "data/PeriodType.h"
-#include "online/ScoreType.h"
+#include "data/ScoreType.h"
 #include "platform/scene/Component.h"
 #include "platform/scene/Handle.h"
 

@@ -6,8 +6,9 @@
 #include <string>
 
 #include "data/PeriodType.h"
+#include "data/ScoreType.h"
+#include "frame/ILeaderboardPopup.h"
 #include "online/LeaderboardData.h"
-#include "online/ScoreType.h"
 #include "online/ShouldSnap.h"
 #include "platform/core/CancellationTokenSource.h"
 #include "platform/core/Task.h"
@@ -25,7 +26,7 @@ class RectTransform;
 
 // One ranking at a time, chosen by period and by points or sessions, with the player's
 // row marked and, once per ranking and opening, scrolled to.
-class PopupLeaderboardView : public Component {
+class PopupLeaderboardView : public Component, public ILeaderboardPopup {
 public:
     static constexpr const char* AD_LEADERBOARD = "ad_leaderboard";
     // The upload and the fetch of a load must both be done this long after it started.
@@ -44,13 +45,14 @@ public:
     Handle<RectTransform> bannerSlot;
 
     std::function<void()> BackCallback;
+    void SetBackCallback(std::function<void()> end) override { BackCallback = std::move(end); }
 
     ScoreType currentScore = ScoreType::Points;
     PeriodType currentPeriod = PeriodType::Daily;
     LeaderboardData data;
     LeaderboardData::ScoreList currentData = std::make_shared<std::vector<Score>>();
 
-    void Show(ScoreType scoreType, PeriodType periodType, bool tShouldSnap);
+    void Show(ScoreType scoreType, PeriodType periodType, bool tShouldSnap) override;
     // Starts a load and returns at once; a later load takes the view from an earlier one.
     void ShowLeaderboard();
     void ShowCell(int index, RecyclingListRow* cellItem);

@@ -3,8 +3,8 @@
 #include <string>
 #include <vector>
 
+#include "data/ScoreType.h"
 #include "online/Score.h"
-#include "online/ScoreType.h"
 #include "platform/core/Color.h"
 #include "platform/scene/Handle.h"
 #include "platform/ui/RecyclingListRow.h"

@@ -26,7 +26,6 @@
 #include "session/ExamFirstGameAnswerAnalytics.h"
 #include "session/MainTimerView.h"
 #include "session/MainViewModel.h"
-#include "session/PauseView.h"
 #include "session/QuestionView.h"
 #include "session/ResultView.h"
 
@@ -165,7 +164,7 @@ void MainView::OnClickPause()
     // A pause that opens settles what a return to the foreground would have done.
     _foregroundTask.Stop();
     Handle<MainView> self(this);
-    PopupManager::ShowPause<PauseView, IAdBase<>>(nullptr, [self] {
+    PopupManager::ShowPause(nullptr, [self] {
         // A continue must never start a run on a screen that has gone.
         if (!self) {
             return;

@@ -30,9 +30,9 @@ void PauseView::Awake()
     }
 }
 
-void PauseView::Show(IAdBase<>* adBase, Action callback)
+void PauseView::Show(IPopupAd* adBase, Action callback)
 {
-    adRoulette = adBase;
+    adRoulette = dynamic_cast<IAdBase<>*>(adBase);
     onContinue = std::move(callback);
     const float interval = TableSetting::Read(TableSetting::INTERVAL, "").ChangeTypeValue<float>();
     // Opening the popup changes nothing: the first value comes without notice.

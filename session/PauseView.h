@@ -3,6 +3,7 @@
 #include <functional>
 
 #include "ads/IAdBase.h"
+#include "frame/IPausePopup.h"
 #include "platform/scene/Component.h"
 #include "platform/scene/Handle.h"
 
@@ -13,7 +14,7 @@ class Text;
 
 // The popup of a paused game: continue from the first trial, change the interval, read
 // the rules, or quit to the home screen.
-class PauseView : public Component {
+class PauseView : public Component, public IPausePopup {
 public:
     using Action = std::function<void()>;
 
@@ -27,7 +28,8 @@ public:
     Action onContinue;
     IAdBase<>* adRoulette = nullptr;
 
-    void Show(IAdBase<>* adBase, Action callback);
+    // The ad, when there is one, is an interstitial.
+    void Show(IPopupAd* adBase, Action callback) override;
     void OnSliderValueChanged(float value);
     void OnClickContinueButton();
     void OnClickHelpButton();

@@ -12,14 +12,18 @@ void SwitchProbe::Start()
     button->OnClick().AddListener([this] { ScreenManager::Instance()->ShowScreen(screen); });
 }
 
-void PauseProbe::Show(void*, std::function<void()>) { ++shows; }
+void PauseProbe::Show(IPopupAd* adRoulette, std::function<void()>)
+{
+    ++shows;
+    shownAd = adRoulette;
+}
 
 void BackProbe::OnEnable()
 {
     SwipeController::OnSwipe(*this, [] { ++presses; });
 }
 
-void ViewProbe::Show(int scoreType, int periodType, bool shouldSnap)
+void ViewProbe::Show(ScoreType scoreType, PeriodType periodType, bool shouldSnap)
 {
     shownScore = scoreType;
     shownPeriod = periodType;

@@ -3,6 +3,10 @@
 #include <functional>
 #include <string>
 
+#include "frame/IHelpPopup.h"
+#include "frame/ILeaderboardPopup.h"
+#include "frame/IPausePopup.h"
+#include "frame/ISettingPopup.h"
 #include "frame/ScreenName.h"
 #include "platform/scene/Component.h"
 #include "platform/scene/Handle.h"
@@ -24,10 +28,11 @@ protected:
 };
 
 // Stands in for the pause popup's view.
-class PauseProbe : public Component {
+class PauseProbe : public Component, public IPausePopup {
 public:
     static inline int shows = 0;
-    void Show(void* adRoulette, std::function<void()> continueCallback);
+    static inline IPopupAd* shownAd = nullptr;
+    void Show(IPopupAd* adRoulette, std::function<void()> continueCallback) override;
 };
 
 // Installs a back handler while enabled, as the help popup does.
@@ -40,15 +45,18 @@ protected:
 };
 
 // Stands in for the settings, help and leaderboard views: the callbacks they are handed.
-class ViewProbe : public Component {
+class ViewProbe : public Component, public ISettingPopup, public IHelpPopup, public ILeaderboardPopup {
 public:
     std::function<void()> OnBackEvent;
     std::function<void()> OnBack;
     std::function<void()> BackCallback;
-    int shownScore = -1;
-    int shownPeriod = -1;
+    ScoreType shownScore = ScoreType::Points;
+    PeriodType shownPeriod = PeriodType::Daily;
     bool shownSnap = false;
-    void Show(int scoreType, int periodType, bool shouldSnap);
+    void SetOnBackEvent(std::function<void()> callback) override { OnBackEvent = std::move(callback); }
+    void SetOnBack(std::function<void()> callback) override { OnBack = std::move(callback); }
+    void SetBackCallback(std::function<void()> end) override { BackCallback = std::move(end); }
+    void Show(ScoreType scoreType, PeriodType periodType, bool shouldSnap) override;
 };
 
 void Register();

@@ -180,7 +180,7 @@ protected:
     }
     void Open(bool snap = true, std::function<void()> end = {})
     {
-        PopupManager::ShowLeaderboard<PopupLeaderboardView>(PeriodType::Daily, ScoreType::Points, std::move(end), snap);
+        PopupManager::ShowLeaderboard(PeriodType::Daily, ScoreType::Points, std::move(end), snap);
     }
     static PopupLeaderboardView* View()
     {

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "frame/ILoadingService.h"
+#include "frame/IPopupAd.h"
 #include "frame/MainLoading.h"
 #include "frame/PopupConfirm.h"
 #include "frame/PopupConfirmEmpty.h"
@@ -42,7 +43,7 @@ protected:
     }
 
     static std::size_t Open() { return PopupManager::Instance()->Actives().size(); }
-    static void ShowPause() { PopupManager::ShowPause<probes::PauseProbe, void>(nullptr, {}); }
+    static void ShowPause() { PopupManager::ShowPause(nullptr, {}); }
 
     PackagedOverlay overlay;
     std::unique_ptr<HeadlessApp> app;
@@ -179,25 +180,28 @@ TEST_F(Popups, APauseRequestOpensOnePausePopupWhereverItLies)
     PopupManager::Hide();
     PopupManager::Hide();
     app->RunFrames(1);
-    ShowPause();
+    // The caller's ad reaches the pause view as it was handed.
+    IPopupAd ad;
+    PopupManager::ShowPause(&ad, {});
     EXPECT_EQ(probes::PauseProbe::shows, 2);
+    EXPECT_EQ(probes::PauseProbe::shownAd, &ad);
 }
 
 TEST_F(Popups, TheNamedPopupsOpenFromTheirTemplatesWithTheirCallbacks)
 {
     int backs = 0;
     auto newest = [] { return PopupManager::Instance()->Actives().back()->GetComponent<probes::ViewProbe>(); };
-    PopupManager::ShowSetting<probes::ViewProbe>([&] { ++backs; });
+    PopupManager::ShowSetting([&] { ++backs; });
     ASSERT_NE(newest(), nullptr);
     newest()->OnBackEvent();
-    PopupManager::ShowHelp<probes::ViewProbe>([&] { ++backs; });
+    PopupManager::ShowHelp([&] { ++backs; });
     newest()->OnBack();
-    PopupManager::ShowLeaderboard<probes::ViewProbe>(
-        2, 1, [&] { ++backs; }, true);
+    PopupManager::ShowLeaderboard(
+        PeriodType::AllTime, ScoreType::Session, [&] { ++backs; }, true);
     newest()->BackCallback();
     EXPECT_EQ(backs, 3);
-    EXPECT_EQ(newest()->shownScore, 1);
-    EXPECT_EQ(newest()->shownPeriod, 2);
+    EXPECT_EQ(newest()->shownScore, ScoreType::Session);
+    EXPECT_EQ(newest()->shownPeriod, PeriodType::AllTime);
     EXPECT_TRUE(newest()->shownSnap);
     EXPECT_EQ(Open(), 3u);
 }

@@ -168,7 +168,7 @@ protected:
 
     void Open()
     {
-        PopupManager::ShowSetting<PopupSettings>([this] { ++backEvents; });
+        PopupManager::ShowSetting([this] { ++backEvents; });
         app->RunFor(SLIDE);
         ASSERT_TRUE(app->IsActive(POPUP));
     }
@@ -635,7 +635,7 @@ protected:
 
     void Open()
     {
-        PopupManager::ShowSetting<PopupSettings>({});
+        PopupManager::ShowSetting({});
         App().RunFor(SLIDE);
     }
 
