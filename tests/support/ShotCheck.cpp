@@ -132,12 +132,11 @@ Pixels ShotCheck::Take(HeadlessApp& app, const std::filesystem::path& name)
         }
     }
     if (!foreign.empty()) {
-        return ::testing::AssertionFailure() << "labels in another language than " << EnumToName(now) << ":"
-                                             << foreign;
+        return ::testing::AssertionFailure() << "labels in another language than " << EnumToName(now) << ":" << foreign;
     }
     if (own == 0) {
-        return ::testing::AssertionFailure() << "no label under " << PathOf(root) << " reads a text of "
-                                             << EnumToName(now) << " alone";
+        return ::testing::AssertionFailure()
+            << "no label under " << PathOf(root) << " reads a text of " << EnumToName(now) << " alone";
     }
     return ::testing::AssertionSuccess();
 }
