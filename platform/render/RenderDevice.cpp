@@ -99,6 +99,18 @@ void Execute(RenderDevice& device, const DrawCommand& c)
     }
 }
 
+// Whether a step covers the whole target with one opaque colour, so that clearing it first
+// changes no pixel.
+bool CoversOpaquely(const DrawCommand& step, const DrawCommand& clear)
+{
+    // Filled rectangles start and end on whole pixels by truncation.
+    const RectF& r = step.rect;
+    return step.kind == DrawCommand::Kind::Picture && !step.texture && step.number == 0 &&
+        step.color.ToColor32().a == 255 && static_cast<int>(r.x) <= 0 && static_cast<int>(r.y) <= 0 &&
+        static_cast<int>(r.x) + static_cast<int>(r.width) >= clear.rect.width &&
+        static_cast<int>(r.y) + static_cast<int>(r.height) >= clear.rect.height;
+}
+
 // Draws the frame's steps that are not on the target yet. When none is and the target
 // holds the picture of the same steps, that picture stands.
 void Flush(RenderDevice& device)
@@ -116,7 +128,16 @@ void Flush(RenderDevice& device)
     impl.replaying = true;
     try {
         for (; impl.drawnUpTo < impl.frame.size(); ++impl.drawnUpTo) {
-            Execute(device, impl.frame[impl.drawnUpTo]);
+            const DrawCommand& step = impl.frame[impl.drawnUpTo];
+            const std::size_t next = impl.drawnUpTo + 1;
+            // A screen's own background covers the clear.
+            if (step.kind == DrawCommand::Kind::Clear && next < impl.frame.size() &&
+                CoversOpaquely(impl.frame[next], step)) {
+                impl.clips.clear();
+                impl.ApplyClip();
+                continue;
+            }
+            Execute(device, step);
         }
     } catch (...) {
         impl.replaying = false;
@@ -245,6 +266,52 @@ void RenderDevice::Impl::Raster(const Pixels* texture, std::span<const Vertex> v
         SoftwareRaster::DrawTriangles(target, *texture, vertices, indices);
     } else {
         SoftwareRaster::FillTriangles(target, vertices, indices);
+    }
+    if (locked) {
+        SDL_UnlockSurface(surface);
+    }
+}
+
+void RenderDevice::Impl::BlendRect(const RectF& rect, const SDL_Color& c)
+{
+    // The software renderer's own fill, whole pixels by truncation and its rounding, done
+    // a row at a time: its own goes pixel by pixel through a call each.
+    SDL_RenderFlush(renderer);
+    int left = static_cast<int>(rect.x), top = static_cast<int>(rect.y);
+    int right = left + std::max(static_cast<int>(rect.width), 1);
+    int bottom = top + std::max(static_cast<int>(rect.height), 1);
+    left = std::max(left, 0);
+    top = std::max(top, 0);
+    right = std::min(right, surface->w);
+    bottom = std::min(bottom, surface->h);
+    if (!clips.empty()) {
+        const SDL_Rect clip = ClipPixels();
+        left = std::max(left, clip.x);
+        top = std::max(top, clip.y);
+        right = std::min(right, clip.x + clip.w);
+        bottom = std::min(bottom, clip.y + clip.h);
+    }
+    if (left >= right || top >= bottom) {
+        return;
+    }
+    const bool locked = SDL_MUSTLOCK(surface);
+    if (locked && SDL_LockSurface(surface) != 0) {
+        return;
+    }
+    const unsigned a = c.a, keep = 255 - a;
+    const unsigned r = c.r * a / 255, g = c.g * a / 255, b = c.b * a / 255;
+    // What is kept of each channel value, looked up rather than divided four times a pixel.
+    std::array<std::uint32_t, 256> kept{};
+    for (unsigned v = 0; v < 256; ++v) {
+        kept[v] = keep * v / 255;
+    }
+    for (int y = top; y < bottom; ++y) {
+        auto* row = reinterpret_cast<std::uint32_t*>(static_cast<std::uint8_t*>(surface->pixels) + y * surface->pitch);
+        for (int x = left; x < right; ++x) {
+            const std::uint32_t p = row[x];
+            row[x] = (kept[p >> 24] + a) << 24 | (kept[(p >> 16) & 0xFF] + r) << 16 | (kept[(p >> 8) & 0xFF] + g) << 8 |
+                (kept[p & 0xFF] + b);
+        }
     }
     if (locked) {
         SDL_UnlockSurface(surface);
@@ -444,6 +511,10 @@ void RenderDevice::DrawTexture(
     if (!t) {
         if (rotation == 0) {
             SDL_Color c = ToSdl(tint);
+            if (c.a < 255 && _impl->RastersTextures()) {
+                _impl->BlendRect(rect, c);
+                return;
+            }
             SDL_SetRenderDrawColor(_impl->renderer, c.r, c.g, c.b, c.a);
             SDL_FRect r{rect.x, rect.y, rect.width, rect.height};
             // An opaque colour gives the same pixels filled as blended, at a third of the cost.

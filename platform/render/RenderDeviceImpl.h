@@ -7,6 +7,7 @@
 
 #include "platform/render/RenderDevice.h"
 
+struct SDL_Color;
 struct SDL_Rect;
 struct SDL_Renderer;
 struct SDL_Surface;
@@ -88,6 +89,8 @@ struct RenderDevice::Impl {
     bool RastersTextures() const;
     // Without a texture the vertex colours alone.
     void Raster(const Pixels* texture, std::span<const Vertex> vertices, std::span<const int> indices);
+    // A plain rectangle blended onto an off-screen picture; see RastersTextures.
+    void BlendRect(const RectF& rect, const SDL_Color& color);
     void ApplyClip();
     Pixels ReadTarget();
 

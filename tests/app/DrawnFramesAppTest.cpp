@@ -65,10 +65,7 @@ protected:
 
 } // namespace
 
-TEST_F(DrawnFrames, IdleHomeIsNotDrawnAgain)
-{
-    EXPECT_EQ(Frames(60), 0);
-}
+TEST_F(DrawnFrames, IdleHomeIsNotDrawnAgain) { EXPECT_EQ(Frames(60), 0); }
 
 // Each change to what is seen draws the frames it shows in, and no frame is left with an
 // older picture.

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <SDL.h>
+
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
@@ -690,4 +692,50 @@ TEST(RenderDeviceKeptFrames, AReadInsideAFrameDrawsWhatWasAskedSoFar)
     EXPECT_EQ(device->DrawnFrameCount(), 0);
     EXPECT_EQ(device->ReadPixels().At(10, 10), RED);
     EXPECT_EQ(device->ReadPixels().At(60, 60), BLUE);
+}
+
+// Translucent rectangles land as the software renderer's own fill lands them, to the byte:
+// whole pixels by truncation, its rounding, and the clip.
+TEST(RenderDeviceFills, TranslucentRectsBlendAsTheSoftwareRendererDoes)
+{
+    struct Rect {
+        RectF rect;
+        Color32 colour;
+    };
+    const Rect rects[] = {
+        {{-5.5f, 3.7f, 60.2f, 40.9f}, {200, 30, 90, 128}},
+        {{20.25f, 10.5f, 0.4f, 70}, {10, 250, 70, 77}},
+        {{0, 0, 100, 100}, {0, 0, 0, 128}},
+        {{30.9f, 55.1f, 90, 90}, {255, 255, 255, 1}},
+        {{12, 12, 76, 76}, {90, 120, 240, 254}},
+    };
+    const RectF clip{15.4f, 8.6f, 70.2f, 80};
+    auto device = RenderDevice::CreateHeadless(100, 100);
+    device->BeginFrame(Color::FromBytes(240, 180, 20));
+    device->PushClip(clip);
+    for (const Rect& r : rects) {
+        device->DrawRect(r.rect, Color::FromBytes(r.colour.r, r.colour.g, r.colour.b, r.colour.a));
+    }
+    device->PopClip();
+    const Pixels ours = device->ReadPixels();
+
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, 100, 100, 32, SDL_PIXELFORMAT_ARGB8888);
+    SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(surface);
+    SDL_SetRenderDrawColor(renderer, 240, 180, 20, 255);
+    SDL_RenderClear(renderer);
+    SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
+    // The device's clip, edges rounded to whole pixels.
+    const SDL_Rect sdlClip{15, 9, 71, 80};
+    SDL_RenderSetClipRect(renderer, &sdlClip);
+    for (const Rect& r : rects) {
+        SDL_SetRenderDrawColor(renderer, r.colour.r, r.colour.g, r.colour.b, r.colour.a);
+        const SDL_FRect f{r.rect.x, r.rect.y, r.rect.width, r.rect.height};
+        SDL_RenderFillRectF(renderer, &f);
+    }
+    Pixels theirs(100, 100);
+    SDL_RenderSetClipRect(renderer, nullptr);
+    ASSERT_EQ(SDL_RenderReadPixels(renderer, nullptr, SDL_PIXELFORMAT_RGBA32, theirs.Data(), 400), 0);
+    SDL_DestroyRenderer(renderer);
+    SDL_FreeSurface(surface);
+    EXPECT_EQ(ours.Bytes(), theirs.Bytes());
 }
