@@ -6,6 +6,7 @@
 #include <fstream>
 #include <iterator>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -18,17 +19,24 @@
 #include "frame/ScreenManager.h"
 #include "localisation/LocalizeManager.h"
 #include "online/RankChecker.h"
+#include "platform/core/AppConfig.h"
 #include "platform/core/EngineTime.h"
 #include "platform/device/DeviceLog.h"
+#include "platform/device/ReviewManager.h"
 #include "platform/device/ShareSheet.h"
 #include "platform/prefs/DevicePrefs.h"
+#include "platform/render/TextLayout.h"
 #include "platform/scene/GameObject.h"
+#include "platform/scene/RectTransform.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/Slider.h"
+#include "platform/ui/Text.h"
 #include "session/MainView.h"
 #include "session/ResultView.h"
 #include "session/ShareMobile.h"
 #include "tests/app/GamePlayer.h"
 #include "tests/support/EnglishLeftovers.h"
+#include "tests/support/ShotCheck.h"
 
 #include <sqlite3.h>
 
@@ -53,13 +61,6 @@ void DeclineRankOffer(HeadlessApp& app)
         ASSERT_TRUE(app.Tap("PopupCanvas/PopupShowHasRank/NoButton"));
         app.RunFrames(1);
     }
-}
-
-std::filesystem::path ShotDir()
-{
-    auto dir = std::filesystem::path(BRIMVALE_TEST_SOURCE_DIR) / "build" / "screenshots";
-    std::filesystem::create_directories(dir);
-    return dir;
 }
 
 // A configuration value for one test, gone with it.
@@ -323,7 +324,10 @@ TEST(ResultScreen, OfflineNoLeaderboardDocumentIsWrittenAndTheGaugeStillFills)
 
 // ---- The rank check -------------------------------------------------------------------
 
-TEST(RankCheck, ASeededBoardOffersTheRankAndItsNoLetsTheGaugeFill)
+// Declined by its No button or by the back key, which closes it the same way.
+class RankOfferDeclined : public testing::TestWithParam<bool> {};
+
+TEST_P(RankOfferDeclined, ASeededBoardOffersTheRankAndItsNoLetsTheGaugeFill)
 {
     Player player("20240305", {}, BoardSeed(812.5f));
     player.Settings(2, 20, "2");
@@ -336,11 +340,19 @@ TEST(RankCheck, ASeededBoardOffersTheRankAndItsNoLetsTheGaugeFill)
 
     app.RunFor(2);
     EXPECT_EQ(Gauge(app), 0) << "the gauge waits for the popup";
-    ASSERT_TRUE(app.Tap(RANK + "/NoButton"));
+    if (GetParam()) {
+        app.Back();
+    } else {
+        ASSERT_TRUE(app.Tap(RANK + "/NoButton"));
+    }
     app.RunFor(1.6);
     EXPECT_FALSE(app.IsActive(RANK));
+    EXPECT_FALSE(app.Find(LEADERBOARD));
     EXPECT_NEAR(Gauge(app), View(app)->Result()->Score().Percentage() / 100, 1e-4);
 }
+
+INSTANTIATE_TEST_SUITE_P(By, RankOfferDeclined, testing::Values(false, true),
+    [](const testing::TestParamInfo<bool>& info) { return info.param ? "BackKey" : "NoButton"; });
 
 struct RankCase {
     const char* name;
@@ -558,6 +570,32 @@ TEST(ResultScreen, EachShareHandsOverAFreshPictureAndAPressDuringACaptureSharesN
     }
 }
 
+// The total's "%" follows its figure, however many digits it has.
+TEST(ResultScreen, TheGaugesUnitFollowsItsFigure)
+{
+    HeadlessApp app;
+    ASSERT_TRUE(app.RunToFirstScreen());
+    TableSetting::Update(TableSetting::NLEVEL, "2");
+    TableSetting::Update(TableSetting::DURATION, "20");
+    std::set<std::size_t> digits;
+    for (const auto& result : {Scored(0, 5, 0, 5), Scored(3, 2, 2, 3), Scored(5, 0, 5, 0)}) {
+        ShowResult(app, result);
+        app.RunFor(0.5);
+        const std::string figure = app.TextOf(AREA + "/Gauge/Percent");
+        digits.insert(figure.size());
+        Text* number = app.Find(AREA + "/Gauge/Percent")->GetComponent<Text>();
+        const auto corners = number->Transform()->ScreenCorners();
+        const float scale = (corners[2].x - corners[0].x) / number->Transform()->Size().x;
+        const TextLayout& layout = number->Layout(scale);
+        ASSERT_EQ(layout.Runs().size(), 1u);
+        const float end = corners[0].x + layout.Runs()[0].x + layout.Runs()[0].width;
+        Text* unit = app.Find(AREA + "/Gauge/Unit")->GetComponent<Text>();
+        const float start = unit->Transform()->ScreenCorners()[0].x + unit->Layout(scale).Runs()[0].x;
+        EXPECT_NEAR(start - end, 6 * scale, 1) << figure;
+    }
+    EXPECT_EQ(digits.size(), 3u) << "one, two and three digits";
+}
+
 // ---- Language ------------------------------------------------------------------------
 
 // The settings over the result screen change the language: every text in sight follows
@@ -588,6 +626,42 @@ TEST(ResultScreen, ALanguageChosenInItsSettingsRelabelsEveryVisibleText)
     }
 }
 
+TEST(ResultScreen, AReviewCardThatComesOverANewGamePausesItAsLeavingTheAppDoes)
+{
+    const std::string delay = AppConfig::EnvironmentName("device.review.delaySeconds");
+    Setting slow(delay.c_str(), "6");
+    Setting draw("BRIMVALE_ADS_INTERSTITIAL_DRAW", "skip");
+    AppConfig::Reload();
+    nlohmann::json seed;
+    seed["store"]["KeyValueTable"] = nlohmann::json::array({{{"Key", "result_count"}, {"Value", "3"}}});
+    Player player("20240305", {}, seed.dump());
+    player.Settings(2, 60, "2");
+    HeadlessApp& app = player.App();
+    ShowResult(app, Scored(5, 0, 5, 0));
+    DeclineRankOffer(app);
+    app.RunFor(1.5);
+    ASSERT_FALSE(ReviewManager::IsShowing());
+    ASSERT_TRUE(app.Tap(PLAY));
+    ASSERT_TRUE(OnGame(app));
+    ASSERT_TRUE(app.RunUntil([] { return ReviewManager::IsShowing(); }, 6 * 60));
+
+    // Under the card the run stands still.
+    auto* progress = app.Find(game::AREA + "/Progress")->GetComponent<Slider>();
+    const float at = progress->Value();
+    app.RunFor(5);
+    EXPECT_EQ(progress->Value(), at);
+    EXPECT_FALSE(app.IsActive(game::POPUP));
+
+    // The card goes: the game comes back paused, as from the background.
+    app.Back();
+    app.RunFor(0.5);
+    EXPECT_FALSE(ReviewManager::IsShowing());
+    EXPECT_TRUE(app.IsActive(game::POPUP));
+    app.RunFor(3);
+    EXPECT_EQ(progress->Value(), at);
+    AppConfig::Reload();
+}
+
 // ---- Pictures for review ---------------------------------------------------------------
 
 class ResultScreenShots : public testing::TestWithParam<std::pair<EnumLanguageSetting, const char*>> {};
@@ -605,16 +679,28 @@ TEST_P(ResultScreenShots, PassedFailedAndTheRankOffer)
     ShowResult(app, Scored(4, 1, 5, 0));
     app.RunFor(0.5);
     ASSERT_TRUE(app.IsActive(RANK));
-    app.Screenshot(ShotDir() / (std::string("rank_") + name + ".png"));
+    const Pixels rank = ShotCheck::Take(app, std::string("rank_") + name + ".png");
+    EXPECT_TRUE(ShotCheck::NotBlank(rank));
+    EXPECT_TRUE(ShotCheck::ReadsInLanguage(*app.Find(RANK)));
+    EXPECT_TRUE(ShotCheck::ShowsColourOf(rank, *app.Find(RANK + "/NoButton/Label")));
     ASSERT_TRUE(app.Tap(RANK + "/NoButton"));
     app.RunFor(2);
-    app.Screenshot(ShotDir() / (std::string("result_passed_") + name + ".png"));
+    // Each result: its words, its title, and the gauge filled in its colour.
+    const auto expectResult = [&](const std::string& file) {
+        const Pixels result = ShotCheck::Take(app, file);
+        EXPECT_TRUE(ShotCheck::NotBlank(result));
+        EXPECT_TRUE(ShotCheck::ReadsInLanguage(*app.Find(RESULT)));
+        for (const char* part : {"/Title", "/Gauge/Fill", "/PlayButton/Label"}) {
+            EXPECT_TRUE(ShotCheck::ShowsColourOf(result, *app.Find(AREA + part)));
+        }
+    };
+    expectResult(std::string("result_passed_") + name + ".png");
 
     TableSetting::Update(TableSetting::NLEVEL, "3");
     ShowResult(app, Scored(1, 4, 0, 5));
     app.RunFor(2);
     ASSERT_FALSE(app.IsActive(RANK));
-    app.Screenshot(ShotDir() / (std::string("result_failed_") + name + ".png"));
+    expectResult(std::string("result_failed_") + name + ".png");
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, ResultScreenShots,
