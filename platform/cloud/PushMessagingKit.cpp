@@ -18,6 +18,7 @@
 #include "platform/core/JsonText.h"
 #include "platform/core/Log.h"
 #include "platform/core/Paths.h"
+#include "platform/core/Resources.h"
 
 namespace {
 
@@ -103,7 +104,7 @@ void ReadInbox(const std::filesystem::path& inbox)
         }
         PushMessage message;
         try {
-            message = PushMessagingKit::ReadMessage(JsonText::ReadFile(file));
+            message = PushMessagingKit::ReadMessage(Resources::ReadFile(file, JsonText::MAX_FILE_BYTES));
         } catch (const std::exception& e) {
             // Kept for a look, out of the way of the next start; the error is short by
             // then, never the message itself.
