@@ -41,6 +41,10 @@ private:
     RenderDevice& Device();
     void PumpInput();
     void Render();
+    // A screen template that fails before the first screen after the splash has shown
+    // is a failed start: one line, and exit 1.
+    void WatchStart();
+    bool FailStart(const std::exception& error);
 
     AppOptions _options;
     std::unique_ptr<Window> _window;
@@ -49,5 +53,8 @@ private:
     std::unique_ptr<ScriptRunner> _script;
     int _inputHook = 0;
     int _renderHook = 0;
+    int _startHook = 0;
+    bool _startedUp = false;
+    bool _startFailed = false;
     bool _shutDown = false;
 };
