@@ -33,6 +33,7 @@
 #include "platform/device/Desktop.h"
 #include "platform/device/DeviceComponents.h"
 #include "platform/device/NotificationsKit.h"
+#include "platform/render/NoDisplayException.h"
 #include "platform/render/RenderDevice.h"
 #include "platform/render/Window.h"
 #include "platform/scene/GameObject.h"
@@ -152,7 +153,12 @@ void App::Start()
     if (_options.headless) {
         Screen::SetSize(_options.width, _options.height);
     } else {
-        _window = Window::Open("Brimvale", _options.width, _options.height);
+        try {
+            _window = Window::Open("Brimvale", _options.width, _options.height);
+        } catch (const NoDisplayException& e) {
+            throw std::runtime_error(std::string(e.what()) + " (DISPLAY and WAYLAND_DISPLAY are unset or unusable); " +
+                "--headless runs without one");
+        }
         Screen::SetSize(_window->Width(), _window->Height());
         _window->StopTextInput();
         EventSystem::SetTextInputSink([this](bool active) {

@@ -1,6 +1,7 @@
 #include "app/CommandLine.h"
 
 #include <cmath>
+#include <cstdio>
 #include <stdexcept>
 
 namespace {
@@ -11,6 +12,21 @@ const std::string& Value(const std::vector<std::string>& args, std::size_t& i)
         throw std::invalid_argument(args[i] + " needs a value");
     }
     return args[++i];
+}
+
+// Large enough for any desktop; a bigger picture is a typing mistake, not a window.
+constexpr int MAX_WINDOW_SIDE = 8192;
+
+std::pair<int, int> WindowSize(const std::string& v)
+{
+    int width = 0, height = 0, used = 0;
+    if (std::sscanf(v.c_str(), "%5dx%5d%n", &width, &height, &used) != 2 || used != static_cast<int>(v.size()) ||
+        width < 1 || height < 1 || width > MAX_WINDOW_SIDE || height > MAX_WINDOW_SIDE ||
+        v.find_first_not_of("0123456789x") != std::string::npos) {
+        throw std::invalid_argument("--window-size needs WIDTHxHEIGHT in pixels (1 to " +
+            std::to_string(MAX_WINDOW_SIDE) + " each), such as 1280x720, not \"" + v + "\"");
+    }
+    return {width, height};
 }
 
 } // namespace
@@ -70,6 +86,8 @@ CommandLine CommandLine::Parse(const std::vector<std::string>& args)
             c.fromNotification = id;
         } else if (a == "--seed") {
             c.seed = Value(args, i);
+        } else if (a == "--window-size") {
+            c.windowSize = WindowSize(Value(args, i));
         } else {
             throw std::invalid_argument("unknown argument \"" + a + "\" (try --help)");
         }
@@ -90,6 +108,8 @@ std::string CommandLine::Usage()
            "  --from-notification ID\n"
            "                       start as a tap on notification ID does\n"
            "  --seed FILE          fill the data folder from a JSON file before starting\n"
+           "  --window-size WxH    open the window (headless: draw the picture) at W x H pixels\n"
+           "                       (default 540x960)\n"
            "  --help               show this help\n"
            "  --version            show the version\n";
 }

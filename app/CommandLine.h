@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 // The program's flags. Parse throws std::invalid_argument with one clear sentence.
@@ -14,6 +15,8 @@ struct CommandLine {
     std::optional<std::filesystem::path> screenshot;
     std::optional<int> fromNotification;
     std::optional<std::filesystem::path> seed;
+    // The window's (or, headless, the picture's) size in pixels, from "WIDTHxHEIGHT".
+    std::optional<std::pair<int, int>> windowSize;
     bool help = false;
     bool version = false;
 

@@ -1,6 +1,7 @@
 #include <cstdio>
 #include <exception>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "app/App.h"
@@ -36,6 +37,9 @@ int main(int argc, char** argv)
     options.seed = cmd.seed;
     options.screenshot = cmd.screenshot;
     options.fromNotification = cmd.fromNotification;
+    if (cmd.windowSize) {
+        std::tie(options.width, options.height) = *cmd.windowSize;
+    }
     App app(options);
     try {
         // The data store's start-up (SQLiteDefault::Initialize) runs inside, after

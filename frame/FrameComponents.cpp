@@ -3,6 +3,8 @@
 #include "frame/EntryPoint.h"
 #include "frame/FilterBtn.h"
 #include "frame/FilterBtnGroup.h"
+#include "frame/LoadingRingAnimator.h"
+#include "frame/MainLoading.h"
 #include "frame/MainThreadRunner.h"
 #include "frame/PopupAdError.h"
 #include "frame/PopupBase.h"
@@ -75,6 +77,13 @@ void FrameComponents::Register()
         f.Ref("backgroundImage", t.backgroundImage);
         f.Ref("toggleBtn", t.toggleBtn);
         f.Ref("toggleBtnTransform", t.toggleBtnTransform);
+    });
+    ComponentRegistry::Register<LoadingRingAnimator>("LoadingRingAnimator", [](LoadingRingAnimator& a, FieldReader& f) {
+        a.degreesPerSecond = f.Float("degreesPerSecond", a.degreesPerSecond);
+    });
+    ComponentRegistry::Register<MainLoading>("MainLoading", [](MainLoading& m, FieldReader& f) {
+        f.Ref("loader", m.loader);
+        f.Ref("animator", m.animator);
     });
     ComponentRegistry::Register<TweenButton>("TweenButton", [](TweenButton& t, FieldReader& f) {
         t.pointerDownScaleDuration = f.Float("pointerDownScaleDuration", t.pointerDownScaleDuration);

@@ -1,5 +1,6 @@
 #include "frame/PopupBase.h"
 
+#include "frame/PopupManager.h"
 #include "platform/scene/FieldReader.h"
 #include "platform/ui/Button.h"
 
@@ -8,6 +9,14 @@ void PopupBase::ReadFields(PopupBase& popup, FieldReader& fields)
     fields.Ref("okBtn", popup.okBtn);
     fields.Ref("noBtn", popup.noBtn);
 }
+
+void PopupBase::Awake()
+{
+    OnCreate();
+    PopupManager::SetBackAction(*this, [this] { OnBackKey(); });
+}
+
+void PopupBase::OnBackKey() { PopupManager::Hide(); }
 
 void PopupBase::OnCreate()
 {

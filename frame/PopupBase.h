@@ -21,6 +21,8 @@ public:
 
     virtual void OnClickOk();
     virtual void OnClickNo();
+    // The back key: closes the popup unanswered, running neither callback.
+    virtual void OnBackKey();
 
     // The template fields, for this type and its subclasses.
     static void ReadFields(PopupBase& popup, FieldReader& fields);
@@ -28,7 +30,7 @@ public:
 protected:
     // Runs once, when the popup object is created.
     virtual void OnCreate();
-    void Awake() override { OnCreate(); }
+    void Awake() override;
 
     std::function<void()> okCallback;
     std::function<void()> noCallback;

@@ -1,5 +1,6 @@
 #include "frame/PopupConfirm.h"
 
+#include "frame/PopupManager.h"
 #include "localisation/LocalizeManager.h"
 #include "platform/scene/FieldReader.h"
 #include "platform/ui/Button.h"
@@ -27,6 +28,7 @@ void PopupConfirm::ReadFields(PopupConfirm& popup, FieldReader& fields)
 
 void PopupConfirm::Awake()
 {
+    PopupManager::SetBackAction(*this, [this] { OnBackKey(); });
     if (okBtn) {
         okBtn->OnClick().AddListener([this] { OnClickOk(); });
     }
@@ -99,6 +101,13 @@ void PopupConfirm::OnClickOk()
 {
     if (okCallback) {
         okCallback();
+    }
+}
+
+void PopupConfirm::OnBackKey()
+{
+    if (noBtn && noBtn->GameObject()->ActiveInHierarchy()) {
+        PopupManager::Hide();
     }
 }
 

@@ -34,6 +34,9 @@ public:
 
     void OnClickOk();
     void OnClickNo();
+    // The back key dismisses a dialog that offers a choice, unanswered; a dialog with
+    // one answer only keeps waiting for it.
+    void OnBackKey();
 
     static void ReadFields(PopupConfirm& popup, FieldReader& fields);
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "frame/SoundManager.h"
+#include "platform/core/EngineTime.h"
 #include "platform/scene/FieldReader.h"
 #include "platform/scene/Templates.h"
 #include "platform/tween/TweenExtensions.h"
@@ -28,6 +29,7 @@ void PopupManager::DropClosed()
 {
     // A popup destroyed by other means than Hide leaves no gap in the stack.
     std::erase_if(actives, [](const Open& open) { return !open.object || open.object->IsDestroyed(); });
+    std::erase_if(_backs, [](const Back& back) { return !back.object || back.object->IsDestroyed(); });
 }
 
 ::GameObject* PopupManager::ShowPopup(const std::string& popupName, const std::string& path)
@@ -66,7 +68,42 @@ void PopupManager::HidePopup()
     }
     ::GameObject* newest = actives.back().object.Get();
     actives.pop_back();
+    _hiddenFrame = EngineTime::FrameCount();
     ::GameObject::Destroy(newest);
+}
+
+void PopupManager::SetBackAction(const Component& popup, Action back)
+{
+    PopupManager* manager = Instance();
+    manager->DropClosed();
+    ::GameObject* object = popup.GameObject();
+    std::erase_if(manager->_backs, [&](const Back& known) { return known.object.Get() == object; });
+    manager->_backs.push_back({object, std::move(back)});
+}
+
+bool PopupManager::PressBack()
+{
+    DropClosed();
+    if (_hiddenFrame == EngineTime::FrameCount()) {
+        return true;
+    }
+    if (actives.empty()) {
+        return false;
+    }
+    const ::GameObject* newest = actives.back().object.Get();
+    for (const auto& back : _backs) {
+        for (const ::GameObject* o = back.object.Get(); o; o = o->Parent()) {
+            if (o == newest) {
+                // A copy: the action closes the popup, and its entry goes with it.
+                auto action = back.action;
+                if (action) {
+                    action();
+                }
+                return true;
+            }
+        }
+    }
+    return false;
 }
 
 std::vector<::GameObject*> PopupManager::Actives() const

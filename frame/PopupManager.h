@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <unordered_map>
@@ -50,6 +51,14 @@ public:
     // Closes the newest popup, whichever popup asks.
     static void Hide();
 
+    // What the back key does while this popup is the newest: its close path, as its
+    // close button runs it. Set when the popup is created.
+    static void SetBackAction(const Component& popup, Action back);
+    // The back key on the popups: the newest popup's back action runs. True when the
+    // popups took the press: a popup had an action, or one closed in this very frame
+    // (a tap and the key together close one popup, not two).
+    bool PressBack();
+
     // The pause popup opens once: a request while it is open, even under another
     // popup, is ignored.
     template <typename TPauseView, typename TAd>
@@ -68,12 +77,18 @@ private:
         Handle<::GameObject> object;
         std::string name;
     };
+    struct Back {
+        Handle<::GameObject> object;
+        Action action;
+    };
 
     ::GameObject* Parent();
     void DropClosed();
 
     std::unordered_map<std::string, std::string> templates;
     std::vector<Open> actives;
+    std::vector<Back> _backs;
+    std::int64_t _hiddenFrame = -1;
 };
 
 template <typename T>

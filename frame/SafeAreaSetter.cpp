@@ -48,15 +48,14 @@ void SafeAreaSetter::Apply()
     if (!_mainCanvas || !_rectTransform) {
         return;
     }
-    // A root canvas spans the window, so its pixel rectangle is the screen's.
-    const float w = static_cast<float>(Screen::Width());
-    const float h = static_cast<float>(Screen::Height());
-    _waitingForSize = w <= 0 || h <= 0;
+    _waitingForSize = Screen::Width() <= 0 || Screen::Height() <= 0;
     if (_waitingForSize) {
         // Dividing by a zero size gives anchors that are not numbers; wait for a size.
         return;
     }
-    const RectF& a = _prevSafeArea;
-    _rectTransform->SetAnchorMin({a.x / w, a.y / h});
-    _rectTransform->SetAnchorMax({(a.x + a.width) / w, (a.y + a.height) / h});
+    // A wide window leaves bands beside the canvas; the panel stays on the canvas.
+    const RectF canvas = Canvas::PixelRect();
+    const RectF a = _prevSafeArea.Intersect(canvas);
+    _rectTransform->SetAnchorMin({(a.x - canvas.x) / canvas.width, (a.y - canvas.y) / canvas.height});
+    _rectTransform->SetAnchorMax({(a.Right() - canvas.x) / canvas.width, (a.Bottom() - canvas.y) / canvas.height});
 }

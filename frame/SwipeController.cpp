@@ -2,7 +2,9 @@
 
 #include <cstdint>
 
+#include "frame/PopupManager.h"
 #include "platform/core/EngineTime.h"
+#include "platform/scene/GameObject.h"
 #include "platform/ui/Input.h"
 
 SwipeController::Handler& SwipeController::Installed()
@@ -11,39 +13,30 @@ SwipeController::Handler& SwipeController::Installed()
     return handler;
 }
 
-void SwipeController::OnSwipe(const Component& owner, std::function<void()> onSwipe)
+void SwipeController::OnSwipe(const Component& owner, std::function<void()> onSwipe, std::function<void()> leftover)
 {
-    Installed() = Handler{std::move(onSwipe), owner.Lifetime(), nullptr};
-}
-
-void SwipeController::OnSwipeOver(const Component& owner, std::function<void()> onSwipe)
-{
-    auto covered = std::make_shared<Handler>(std::move(Installed()));
-    Installed() = Handler{std::move(onSwipe), owner.Lifetime(), std::move(covered)};
-}
-
-SwipeController::Handler& SwipeController::Live()
-{
-    auto& h = Installed();
-    while (h.owner.expired() && h.covered) {
-        Handler below = std::move(*h.covered);
-        h = std::move(below);
-    }
-    return h;
+    Installed() = Handler{std::move(onSwipe), std::move(leftover), owner.Lifetime()};
 }
 
 bool SwipeController::HasHandler()
 {
-    auto& h = Live();
+    auto& h = Installed();
     return h.action && !h.owner.expired();
 }
 
 void SwipeController::Press()
 {
-    auto& h = Live();
+    if (auto* popups = GameObject::FindObjectOfType<PopupManager>(); popups && popups->PressBack()) {
+        return;
+    }
+    auto& h = Installed();
     if (h.owner.expired()) {
-        // Drop what the handler holds along with its owner.
+        // What the owner held goes with it; only the leftover may run.
         h.action = nullptr;
+        if (h.leftover) {
+            auto leftover = h.leftover;
+            leftover();
+        }
         return;
     }
     if (h.action) {

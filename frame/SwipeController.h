@@ -6,18 +6,17 @@
 #include "platform/scene/Component.h"
 
 // Gives the back key to one handler at a time; installing one replaces the last.
-// A handler lives no longer than the component that installed it: once that is
-// destroyed, a back press does nothing until another handler is installed.
+// The open popups come first: while one is open, back runs the newest popup's own back
+// action, so no screen action ever runs from under a window. A handler whose owner has
+// gone stays installed until another replaces it, and then runs only its leftover
+// action, which must touch nothing of the owner; without one, a press does nothing.
 class SwipeController : public Component {
 public:
-    static void OnSwipe(const Component& owner, std::function<void()> onSwipe);
-    // Installs a handler over the current one: once its owner is gone, the handler it
-    // covered has the back key again. For popups opened over a screen whose own back
-    // action must survive them.
-    static void OnSwipeOver(const Component& owner, std::function<void()> onSwipe);
+    static void OnSwipe(const Component& owner, std::function<void()> onSwipe, std::function<void()> leftover = {});
     // True while a handler is installed and its owner lives.
     static bool HasHandler();
-    // What a back press does: runs the live handler, if any.
+    // What a back press does: the newest popup's back action, else the installed
+    // handler (or what its owner left behind).
     static void Press();
 
 protected:
@@ -26,10 +25,8 @@ protected:
 private:
     struct Handler {
         std::function<void()> action;
+        std::function<void()> leftover;
         std::weak_ptr<const void> owner;
-        std::shared_ptr<Handler> covered;
     };
     static Handler& Installed();
-    // Drops handlers whose owners are gone, uncovering what lay below them.
-    static Handler& Live();
 };

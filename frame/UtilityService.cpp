@@ -6,6 +6,7 @@
 #include "data/TableUser.h"
 #include "platform/cloud/NetworkReachability.h"
 #include "platform/core/Log.h"
+#include "platform/ui/Utf8.h"
 
 namespace {
 
@@ -109,31 +110,6 @@ bool IsLetter(std::uint32_t unit)
     return false;
 }
 
-// Decodes one UTF-8 character; false for a malformed sequence.
-bool NextCodePoint(const std::string& text, std::size_t& i, std::uint32_t& cp)
-{
-    auto b = static_cast<unsigned char>(text[i]);
-    int extra = b < 0x80 ? 0 : (b >> 5) == 0x6 ? 1 : (b >> 4) == 0xE ? 2 : (b >> 3) == 0x1E ? 3 : -1;
-    if (extra < 0 || i + static_cast<std::size_t>(extra) >= text.size()) {
-        return false;
-    }
-    static const unsigned char LEAD_MASK[] = {0x7F, 0x1F, 0x0F, 0x07};
-    cp = b & LEAD_MASK[extra];
-    for (int k = 1; k <= extra; ++k) {
-        auto c = static_cast<unsigned char>(text[i + static_cast<std::size_t>(k)]);
-        if ((c & 0xC0) != 0x80) {
-            return false;
-        }
-        cp = (cp << 6) | (c & 0x3F);
-    }
-    static const std::uint32_t SMALLEST[] = {0, 0x80, 0x800, 0x10000};
-    if (cp < SMALLEST[extra] || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) {
-        return false;
-    }
-    i += static_cast<std::size_t>(extra) + 1;
-    return true;
-}
-
 } // namespace
 
 bool UtilityService::IsNewUser() { return TableUser::Read().DocumentId.empty(); }
@@ -144,9 +120,9 @@ bool UtilityService::IsNicknameValid(const std::string& nickname)
         return false;
     }
     for (std::size_t i = 0; i < nickname.size();) {
-        std::uint32_t cp = 0;
+        char32_t cp = 0;
         // A character beyond the basic plane is two surrogate units, and neither is a letter.
-        if (!NextCodePoint(nickname, i, cp) || cp > 0xFFFF || !IsLetter(cp)) {
+        if (!Utf8::Decode(nickname, i, cp) || cp > 0xFFFF || !IsLetter(cp)) {
             return false;
         }
     }

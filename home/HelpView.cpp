@@ -39,7 +39,16 @@ void HelpView::OnEnable()
             helpViews[i]->SetActive((i == 1) == japanese);
         }
     }
-    SwipeController::OnSwipe(*this, [this] { OnClickBack(); });
+    PopupManager::SetBackAction(*this, [this] { OnClickBack(); });
+    // Once the popup has gone, the key closes whatever popup is newest and nothing
+    // else: the screen below has no back action until it installs its own again.
+    SwipeController::OnSwipe(
+        *this, [this] { OnClickBack(); },
+        [] {
+            if (!PopupManager::Instance()->Actives().empty()) {
+                PopupManager::Hide();
+            }
+        });
 }
 
 void HelpView::OnClickTutorialVideoButton()

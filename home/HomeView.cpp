@@ -84,15 +84,19 @@ void HomeView::Init()
 
 void HomeView::InstallBack()
 {
-    SwipeController::OnSwipe(*this, [] { Application::Quit(); });
+    // Only the bare home screen quits: a window without a back action of its own is
+    // closed instead of ending the game from under it.
+    SwipeController::OnSwipe(*this, [] {
+        if (PopupManager::Instance()->Actives().empty()) {
+            Application::Quit();
+        } else {
+            PopupManager::Hide();
+        }
+    });
 }
 
 void HomeView::Update()
 {
-    // A popup that took the back key has gone: back on home quits again.
-    if (!SwipeController::HasHandler()) {
-        InstallBack();
-    }
     if (_settingOpen && !_settingPopup) {
         _settingOpen = false;
         if (changerView) {

@@ -6,7 +6,6 @@
 #include "ads/AdPool.h"
 #include "frame/ComponentExtensions.h"
 #include "frame/PopupManager.h"
-#include "frame/SwipeController.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scene/RectTransform.h"
 #include "platform/tween/TweenExtensions.h"
@@ -37,9 +36,7 @@ void PopupSettings::Awake()
         banner->RequestAd();
     }
 
-    // Without a handler of its own, back would reach the screen below and leave it;
-    // once the popup has gone, the screen's own back action holds again.
-    SwipeController::OnSwipeOver(*this, [this] { OnClickBackBtn(); });
+    PopupManager::SetBackAction(*this, [this] { OnClickBackBtn(); });
 }
 
 void PopupSettings::Start()

@@ -3,9 +3,11 @@
 #include <string>
 
 #include "frame/PopupManager.h"
+#include "localisation/LocalizeManager.h"
 
 void PopupYesterdayRank::Awake()
 {
+    PopupManager::SetBackAction(*this, [this] { OnClickClose(); });
     if (btnClose) {
         Handle<PopupYesterdayRank> self(this);
         btnClose->OnClick().AddListener([self] {
@@ -18,9 +20,10 @@ void PopupYesterdayRank::Awake()
 
 void PopupYesterdayRank::SetRank(int rank)
 {
-    // English in every interface language.
+    // In the interface language: the table's line on yesterday's board, then the place.
     if (textRank) {
-        textRank->SetText("You ranked #" + std::to_string(rank) + " yesterday.\nNew day, new challenge!");
+        textRank->SetText(
+            LocalizeManager::GetText(EnumLocalizeName::YESTERDAY_RANK_DESC) + "\n#" + std::to_string(rank));
     }
 }
 

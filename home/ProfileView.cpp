@@ -14,7 +14,6 @@
 #include "data/ValueText.h"
 #include "frame/ImageExtensions.h"
 #include "frame/PopupManager.h"
-#include "frame/SwipeController.h"
 #include "home/NicknameEditor.h"
 #include "home/ProfilePicture.h"
 #include "home/TopPopup.h"
@@ -41,6 +40,11 @@ int ProfileView::RoundScore(float score)
     return static_cast<int>(std::nearbyint(score));
 }
 
+void ProfileView::Awake()
+{
+    PopupManager::SetBackAction(*this, [this] { OnBack(); });
+}
+
 void ProfileView::Start()
 {
     ShowPicture();
@@ -59,9 +63,6 @@ void ProfileView::Start()
     }
     FillStatistics();
     ShowBanner();
-    // Escape must close the profile, not quit from the home screen underneath; once
-    // the profile has gone, the home screen's own back action holds again.
-    SwipeController::OnSwipeOver(*this, [this] { OnBack(); });
 }
 
 void ProfileView::OnDestroy()
@@ -75,7 +76,7 @@ void ProfileView::OnDestroy()
 void ProfileView::ShowNickname()
 {
     if (nickname) {
-        nickname->SetText(TableUser::Read().Nickname);
+        nickname->SetPlayerText(TableUser::Read().Nickname);
     }
 }
 

@@ -52,6 +52,7 @@ public:
     static int RoundScore(float score);
 
 protected:
+    void Awake() override;
     void Start() override;
     void OnDestroy() override;
 

@@ -10,7 +10,6 @@
 #include "frame/FilterBtnGroup.h"
 #include "frame/PopupManager.h"
 #include "frame/SoundManager.h"
-#include "frame/SwipeController.h"
 #include "home/ExternalAppReview.h"
 #include "home/GamePanelDuration.h"
 #include "home/GamePanelInterval.h"
@@ -19,7 +18,6 @@
 #include "home/GroupSupport.h"
 #include "home/NicknameEditor.h"
 #include "home/SettingRemindView.h"
-#include "home/TopPopup.h"
 #include "localisation/LocalizeManager.h"
 #include "online/Analytics.h"
 #include "platform/core/AppConfig.h"
@@ -47,6 +45,7 @@ SettingView::~SettingView() = default;
 
 void SettingView::Awake()
 {
+    PopupManager::SetBackAction(*this, [this] { GoBack(); });
     if (backBtn) {
         backBtn->OnClick().AddListener([this] { GoBack(); });
     }
@@ -102,9 +101,6 @@ void SettingView::Start()
     LocalizeManager::AddObserver(*this);
     _observing = true;
     _consent = GroupPrivacy::WatchRow(privacyOptionBtn);
-    // Escape must leave the view, not quit from the screen underneath; once the view
-    // has gone, that screen's own back action holds again.
-    SwipeController::OnSwipeOver(*this, [this] { OnBackKey(); });
 }
 
 void SettingView::OnDestroy()
@@ -122,7 +118,7 @@ void SettingView::OnDestroy()
 void SettingView::ShowNickname()
 {
     if (nameTxt) {
-        nameTxt->SetText(TableUser::Read().Nickname);
+        nameTxt->SetPlayerText(TableUser::Read().Nickname);
     }
 }
 
@@ -136,16 +132,6 @@ void SettingView::GoBack()
     PopupManager::Hide();
     if (BackCallback) {
         BackCallback();
-    }
-}
-
-void SettingView::OnBackKey()
-{
-    // Over the view, the picker or the nickname popup closes first.
-    if (TopPopup::Is(GameObject())) {
-        GoBack();
-    } else if (!_closed) {
-        PopupManager::Hide();
     }
 }
 

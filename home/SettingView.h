@@ -58,7 +58,6 @@ protected:
 
 private:
     void ShowNickname();
-    void OnBackKey();
 
     std::unique_ptr<ConsentWrapper> _consent;
     bool _observing = false;

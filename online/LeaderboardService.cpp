@@ -10,10 +10,13 @@
 #include "data/TableUser.h"
 #include "frame/ServiceManager.h"
 #include "platform/cloud/CollectionReference.h"
+#include "platform/cloud/DocumentConversionException.h"
 #include "platform/cloud/DocumentQuery.h"
 #include "platform/cloud/DocumentReference.h"
 #include "platform/cloud/QuerySnapshot.h"
+#include "platform/cloud/UnreadableDocuments.h"
 #include "platform/core/AppInfo.h"
+#include "platform/ui/Utf8.h"
 
 namespace {
 
@@ -87,6 +90,9 @@ Score LeaderboardService::CreateScore(PeriodType periodType, const DateTime& dat
         nickname.clear(); // no user row
     }
 
+    // A name stored before the field refused such characters (or seeded by hand) goes up
+    // clean: broken bytes fail every upload, and a NUL reads differently on each backend.
+    nickname = Utf8::PlainLine(nickname);
     Score score;
     score.Nickname = nickname.empty() ? "N/A" : nickname;
     score.NLevel = best.NLevel;
@@ -146,7 +152,12 @@ Task<std::vector<Score>> LeaderboardService::GetScore(
     }
     auto snapshot = co_await collection.OrderByDescending(field).Limit(count).GetSnapshotAsync();
     for (const auto& document : snapshot) {
-        scores.push_back(document.ConvertTo<Score>());
+        // One player's broken document must not take everyone's board with it.
+        try {
+            scores.push_back(document.ConvertTo<Score>());
+        } catch (const DocumentConversionException& e) {
+            UnreadableDocuments::Skip(document.Reference().Path(), e.what());
+        }
     }
     co_return scores;
 }

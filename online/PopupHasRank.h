@@ -9,6 +9,8 @@ class PopupHasRank : public PopupBase {
 public:
     void ShowLeaderboard();
     void Cancel();
+    // Back is No: the opener's continuation must still run.
+    void OnBackKey() override { Cancel(); }
 
 protected:
     void OnCreate() override;

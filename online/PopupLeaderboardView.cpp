@@ -53,6 +53,7 @@ void PopupLeaderboardView::ReadFields(PopupLeaderboardView& view, FieldReader& f
 
 void PopupLeaderboardView::Awake()
 {
+    PopupManager::SetBackAction(*this, [this] { GoBack(); });
     if (backBtn) {
         backBtn->OnClick().AddListener([this, life = Lifetime()] {
             if (!life.expired()) {

@@ -40,6 +40,7 @@ void PopupScoreInfo::ReadFields(PopupScoreInfo& popup, FieldReader& fields)
 
 void PopupScoreInfo::Awake()
 {
+    PopupManager::SetBackAction(*this, [this] { OnClickOk(); });
     if (okBtn) {
         okBtn->OnClick().AddListener([this, life = Lifetime()] {
             if (!life.expired()) {

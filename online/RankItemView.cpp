@@ -68,7 +68,7 @@ void RankItemView::ShowRank(int rank, const Score& score, ScoreType scoreType)
         rankTxt->SetText(std::to_string(rank));
     }
     if (nameTxt) {
-        nameTxt->SetText(score.Nickname);
+        nameTxt->SetPlayerText(score.Nickname);
     }
     if (scoreTxt) {
         scoreTxt->SetText(GetScore(score, scoreType));

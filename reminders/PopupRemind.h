@@ -15,6 +15,8 @@ public:
 
     void OnClickOk() override;
     void OnClickNo() override;
+    // Back declines, as the No button does.
+    void OnBackKey() override { OnClickNo(); }
     void OnPermissionShow(bool accepted);
     void OnSelectedTime(int hour, int minute);
 

@@ -15,6 +15,7 @@ std::string PauseView::IntervalText(float interval) { return ValueText::OneDecim
 
 void PauseView::Awake()
 {
+    PopupManager::SetBackAction(*this, [this] { OnClickContinueButton(); });
     if (continueBtn) {
         continueBtn->OnClick().AddListener([this] { OnClickContinueButton(); });
     }

@@ -13,6 +13,7 @@
 #include "frame/ScreenManager.h"
 #include "frame/SwipeController.h"
 #include "home/ExternalAppReview.h"
+#include "localisation/LocalizeManager.h"
 #include "online/Analytics.h"
 #include "online/RankChecker.h"
 #include "platform/scene/GameObject.h"
@@ -48,7 +49,7 @@ std::string CountText(float count) { return std::to_string(static_cast<long long
 
 ResultView::ResultView() = default;
 
-ResultView::~ResultView() = default;
+ResultView::~ResultView() { LocalizeManager::RemoveObserver(*this); }
 
 std::string ResultView::WholeText(float value)
 {
@@ -83,6 +84,23 @@ void ResultView::Awake()
     }
 }
 
+void ResultView::OnEnable() { LocalizeManager::AddObserver(*this); }
+
+void ResultView::OnDisable() { LocalizeManager::RemoveObserver(*this); }
+
+void ResultView::OnDestroy() { LocalizeManager::RemoveObserver(*this); }
+
+void ResultView::OnUpdateLanguageSetting() { ShowWording(); }
+
+void ResultView::ShowWording()
+{
+    if (!examResult) {
+        return;
+    }
+    SetText(achievementTxt, examResult->GetResultTitle());
+    SetText(playTxt, ResultPlayState(state, *examResult).text);
+}
+
 void ResultView::Start()
 {
     // The back key does nothing here.
@@ -98,7 +116,7 @@ void ResultView::Show(std::shared_ptr<ExamResult> result)
     const ExamScoreTotal score = examResult->Score();
     resultAnal = ResultAnal(score);
 
-    SetText(achievementTxt, examResult->GetResultTitle());
+    ShowWording();
     if (achievementTxt) {
         achievementTxt->SetColor(examResult->IsPassed() ? passedColor : failedColor);
     }
@@ -129,7 +147,6 @@ void ResultView::Show(std::shared_ptr<ExamResult> result)
 
     const ResultPlayState ps(state, *examResult);
     ps.PlayBgm();
-    SetText(playTxt, ps.text);
     if (playImg && ps.sprite) {
         playImg->SetSprite(ps.sprite);
     }

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/ExamResult.h"
+#include "localisation/ILocalizeObserver.h"
 #include "platform/core/Color.h"
 #include "platform/scene/Component.h"
 #include "platform/scene/Handle.h"
@@ -21,8 +22,9 @@ class Text;
 
 // The result screen: one finished session's figures and gauge, the level change that
 // play again applies, the rank check and the store review at fixed counts. The player
-// leaves it once, by play again, the second play button or home.
-class ResultView : public Component {
+// leaves it once, by play again, the second play button or home. Its worded texts follow
+// a change of language made over it.
+class ResultView : public Component, public ILocalizeObserver {
 public:
     static constexpr int REVIEW_EVERY = 20;
     static constexpr int REVIEW_AT = 3;
@@ -75,11 +77,18 @@ public:
     // "85" for a figure, "-" for one that is no number.
     static std::string WholeText(float value);
 
+    void OnUpdateLanguageSetting() override;
+
 protected:
     void Awake() override;
     void Start() override;
+    void OnEnable() override;
+    void OnDisable() override;
+    void OnDestroy() override;
 
 private:
+    // The title and the play button's label, in the interface language.
+    void ShowWording();
     void OnRankChecked();
     // The first exit wins; later taps on any exit do nothing.
     bool Leave();

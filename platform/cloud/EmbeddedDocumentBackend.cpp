@@ -8,6 +8,7 @@
 
 #include "platform/cloud/DocumentDatabaseException.h"
 #include "platform/cloud/DocumentJson.h"
+#include "platform/cloud/UnreadableDocuments.h"
 #include "platform/core/DamagedFile.h"
 #include "platform/core/Log.h"
 
@@ -351,7 +352,13 @@ std::optional<DataMap> EmbeddedDocumentBackend::Get(const std::string& parent, c
     if (rc != SQLITE_ROW) {
         Fail("cannot read the document " + parent + "/" + id);
     }
-    return DecodeStored(parent, id, ColumnView(get, 0));
+    const auto text = ColumnView(get, 0);
+    if (text.size() > UnreadableDocuments::MAX_BYTES) {
+        throw DocumentDatabaseException(DocumentErrorCode::Internal,
+            "the stored document " + parent + "/" + id + " is larger than " +
+                std::to_string(UnreadableDocuments::MAX_BYTES) + " bytes");
+    }
+    return DecodeStored(parent, id, text);
 }
 
 DataMap EmbeddedDocumentBackend::DecodeStored(const std::string& parent, const std::string& id, std::string_view text)
@@ -390,8 +397,11 @@ std::vector<StoredDocument> EmbeddedDocumentBackend::QueryDescending(
             Fail("cannot query " + parent + " by " + field);
         }
         auto id = ColumnText(q, 0);
-        auto data = DecodeStored(parent, id, ColumnView(q, 1));
-        out.push_back(StoredDocument{std::move(id), std::move(data)});
+        auto data = UnreadableDocuments::ReadRow(
+            parent, id, ColumnView(q, 1), [&](std::string_view text) { return DecodeStored(parent, id, text); });
+        if (data) {
+            out.push_back(StoredDocument{std::move(id), std::move(*data)});
+        }
     }
     return out;
 }

@@ -22,7 +22,9 @@ std::string Trimmed(const char* message)
 // The error classes a caller tells apart; everything else is the server's own failure.
 DocumentErrorCode CodeOf(const std::string& state)
 {
-    if (state.rfind("08", 0) == 0 || state == "57P01" || state == "57P02" || state == "57P03" || state == "57014") {
+    // A lock that was not granted in time (55P03) is a busy server, to be tried later.
+    if (state.rfind("08", 0) == 0 || state == "57P01" || state == "57P02" || state == "57P03" || state == "57014" ||
+        state == "55P03") {
         return DocumentErrorCode::Unavailable;
     }
     if (state == "42501") {

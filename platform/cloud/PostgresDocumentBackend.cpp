@@ -8,6 +8,7 @@
 #include "platform/cloud/DocumentJson.h"
 #include "platform/cloud/PlayerKey.h"
 #include "platform/cloud/PostgresLayout.h"
+#include "platform/cloud/UnreadableDocuments.h"
 
 namespace {
 
@@ -48,20 +49,26 @@ Encoded Encode(const DataMap& data, const std::string& where)
     }
 }
 
-DataMap Decode(const std::string& text, const std::string& where)
+DataMap Decode(const std::optional<std::string>& text, const std::string& where)
 {
+    if (!text || text->size() > UnreadableDocuments::MAX_BYTES) {
+        throw DocumentDatabaseException(DocumentErrorCode::Internal,
+            "the stored document " + where + " is larger than " + std::to_string(UnreadableDocuments::MAX_BYTES) +
+                " bytes");
+    }
     try {
-        return DocumentJson::Decode(text);
+        return DocumentJson::Decode(*text);
     } catch (const std::exception& e) {
         throw DocumentDatabaseException(
             DocumentErrorCode::Internal, "the stored document " + where + " is unreadable: " + e.what());
     }
 }
 
-const char* QUERY_TEXT =
-    "SELECT format('SELECT d.id::text, d.data FROM brimvale.documents d WHERE d.parent = $1 AND d.data ? %1$L "
-    "ORDER BY brimvale.order_rank(d.data->%1$L) DESC, brimvale.order_number(d.data->%1$L) DESC, "
-    "brimvale.order_text(d.data->%1$L) COLLATE \"C\" DESC, d.id DESC LIMIT $2', $1::text)";
+// The statement behind a query by an ordered field.
+const char* ORDERED_QUERY = "SELECT o.id::text, brimvale.bounded(d.data) FROM brimvale.ordered_values o "
+                            "JOIN brimvale.documents d ON d.parent = o.parent AND d.id = o.id "
+                            "WHERE o.parent = $1 AND o.field = $2 "
+                            "ORDER BY o.rank DESC, o.number DESC, o.text DESC, o.id DESC LIMIT $3";
 
 } // namespace
 
@@ -143,7 +150,7 @@ std::optional<DataMap> PostgresDocumentBackend::Get(const std::string& parent, c
     if (rows.empty()) {
         return std::nullopt;
     }
-    return Decode(rows.at(0).at(0).value_or(""), parent + "/" + id);
+    return Decode(rows.at(0).at(0), parent + "/" + id);
 }
 
 std::vector<StoredDocument> PostgresDocumentBackend::QueryDescending(
@@ -157,10 +164,15 @@ std::vector<StoredDocument> PostgresDocumentBackend::QueryDescending(
         return _connection.Execute("SELECT id, data::text FROM brimvale.query_documents($1, $2, $3)",
             {parent, field, std::to_string(limit)}, _deadline);
     });
+    // The server sends a document too large to take in as none.
     for (auto& row : rows) {
         auto id = row.at(0).value_or("");
-        auto data = Decode(row.at(1).value_or(""), parent + "/" + id);
-        out.push_back(StoredDocument{std::move(id), std::move(data)});
+        const auto& text = row.at(1);
+        auto data =
+            UnreadableDocuments::ReadRow(parent, id, text ? std::optional<std::string_view>(*text) : std::nullopt);
+        if (data) {
+            out.push_back(StoredDocument{std::move(id), std::move(*data)});
+        }
     }
     return out;
 }
@@ -168,10 +180,9 @@ std::vector<StoredDocument> PostgresDocumentBackend::QueryDescending(
 std::string PostgresDocumentBackend::QueryPlan(const std::string& parent, const std::string& field, int limit)
 {
     return Run<std::string>([&] {
-        auto statement = _connection.Execute(QUERY_TEXT, {field}, _deadline).at(0).at(0).value_or("");
         std::string plan;
-        for (const auto& row :
-            _connection.Execute("EXPLAIN " + statement, {parent, std::to_string(limit)}, _deadline)) {
+        for (const auto& row : _connection.Execute(
+                 std::string("EXPLAIN ") + ORDERED_QUERY, {parent, field, std::to_string(limit)}, _deadline)) {
             plan += row.at(0).value_or("") + "\n";
         }
         return plan;

@@ -233,6 +233,418 @@ GRANT EXECUTE ON FUNCTION brimvale.set_document(text, text, jsonb, jsonb, text),
     brimvale.query_documents(text, text, integer) TO PUBLIC;
 )SQL";
 
+// What one player may do to the others. A document has a bounded size; a score document
+// holds the score document's fields with their types and ranges; `Settings` belongs to the
+// operator; `Server` holds only the server's clock, answered from the clock itself, so
+// that no write is shared by every game; one key plays on the boards under one id. No
+// refused write takes a lock first, and no write waits long for one.
+const char* STEP_2 = R"SQL(
+CREATE FUNCTION brimvale.timestamp_value(p_now timestamptz) RETURNS jsonb
+LANGUAGE sql IMMUTABLE AS $$
+    SELECT jsonb_build_array('t', floor(extract(epoch FROM p_now))::bigint,
+        ((extract(epoch FROM p_now) - floor(extract(epoch FROM p_now))) * 1000000000)::integer)
+$$;
+
+-- A typed number's value; none for anything else, NaN and the infinities included.
+CREATE FUNCTION brimvale.number_of(v jsonb) RETURNS numeric
+LANGUAGE sql IMMUTABLE AS $$
+    SELECT CASE WHEN jsonb_typeof(v) = 'array' AND v->>0 IN ('i', 'd') AND jsonb_typeof(v->1) = 'number'
+        THEN (v->>1)::numeric END
+$$;
+
+-- What a score document's field must be, or null when it is that. A session gives at most
+-- 2 x 100 x N / interval points (1,600 at level 8 and one second); older installs may
+-- have kept other settings, so ten times that is allowed.
+CREATE FUNCTION brimvale.score_field_fault(p_field text, v jsonb) RETURNS text
+LANGUAGE plpgsql IMMUTABLE AS $$
+DECLARE
+    n numeric := brimvale.number_of(v);
+    percentage boolean := (jsonb_typeof(v) = 'array' AND v->>0 = 'd' AND v->>1 = 'NaN') OR n BETWEEN 0 AND 100;
+BEGIN
+    CASE p_field
+    WHEN 'Nickname' THEN
+        IF jsonb_typeof(v) = 'array' AND v->>0 = 's' AND jsonb_typeof(v->1) = 'string' AND char_length(v->>1) <= 64 THEN
+            RETURN NULL;
+        END IF;
+        RETURN 'a text of at most 64 characters';
+    WHEN 'NLevel' THEN
+        RETURN CASE WHEN n = trunc(n) AND n BETWEEN 0 AND 100 THEN NULL ELSE 'a whole number from 0 to 100' END;
+    WHEN 'Duration' THEN
+        RETURN CASE WHEN n BETWEEN 0 AND 3600 THEN NULL ELSE 'a number of seconds from 0 to 3600' END;
+    WHEN 'Interval' THEN
+        RETURN CASE WHEN n BETWEEN 0 AND 60 THEN NULL ELSE 'a number of seconds from 0 to 60' END;
+    WHEN 'Points' THEN
+        RETURN CASE WHEN n BETWEEN 0 AND 16000 THEN NULL ELSE 'a finite number from 0 to 16000' END;
+    WHEN 'Session' THEN
+        RETURN CASE WHEN n = trunc(n) AND n BETWEEN 0 AND 10000000 THEN NULL
+            ELSE 'a whole number from 0 to 10000000' END;
+    WHEN 'SoundPercentage', 'PositionPercentage', 'PointsPercentage' THEN
+        RETURN CASE WHEN percentage THEN NULL ELSE 'a percentage from 0 to 100, or NaN' END;
+    WHEN 'Metadata' THEN
+        IF jsonb_typeof(v) = 'array' AND v->>0 = 'm' AND jsonb_typeof(v->1) = 'object' THEN
+            IF (SELECT count(*) FROM jsonb_each(v->1)) <= 16 AND NOT EXISTS (
+                SELECT 1 FROM jsonb_each(v->1) AS e(name, value)
+                WHERE char_length(e.name) > 64 OR jsonb_typeof(e.value) <> 'array' OR e.value->>0 IS DISTINCT FROM 's'
+                    OR jsonb_typeof(e.value->1) IS DISTINCT FROM 'string' OR char_length(e.value->>1) > 128) THEN
+                RETURN NULL;
+            END IF;
+        END IF;
+        RETURN 'a map of at most 16 texts of at most 128 characters';
+    ELSE
+        RETURN 'absent: a score document has no such field';
+    END CASE;
+END
+$$;
+
+CREATE FUNCTION brimvale.is_operator() RETURNS boolean
+LANGUAGE sql STABLE AS $$
+    SELECT pg_has_role(session_user, (SELECT n.nspowner FROM pg_namespace n WHERE n.nspname = 'brimvale'), 'MEMBER')
+$$;
+
+-- Refuses what no player may store, naming the field; `p_data` is the whole document as
+-- it would be stored.
+CREATE FUNCTION brimvale.check_write(p_parent text, p_id text, p_data jsonb, p_stamp_only boolean)
+RETURNS void LANGUAGE plpgsql AS $$
+DECLARE
+    root text := split_part(p_parent, '/', 1);
+    field text;
+    value jsonb;
+    fault text;
+BEGIN
+    IF char_length(p_parent) > 200 OR char_length(p_id) > 100 THEN
+        RAISE EXCEPTION 'a collection path has at most 200 characters and a document id at most 100'
+            USING ERRCODE = 'invalid_parameter_value';
+    END IF;
+    IF jsonb_typeof(p_data) IS DISTINCT FROM 'object' THEN
+        RAISE EXCEPTION 'the document %/% is not a map of fields', p_parent, p_id USING ERRCODE = 'invalid_parameter_value';
+    END IF;
+    -- Measured as stored: a number's text can be far longer than the number.
+    IF pg_column_size(p_data) > 4096 THEN
+        RAISE EXCEPTION 'the document %/% is larger than 4096 bytes', p_parent, p_id
+            USING ERRCODE = 'invalid_parameter_value';
+    END IF;
+    IF root = 'Settings' AND NOT brimvale.is_operator() THEN
+        RAISE EXCEPTION 'only the operator writes %/%', p_parent, p_id USING ERRCODE = 'insufficient_privilege';
+    END IF;
+    IF root = 'Server' AND NOT p_stamp_only THEN
+        RAISE EXCEPTION 'the document %/% holds only server timestamps', p_parent, p_id
+            USING ERRCODE = 'insufficient_privilege';
+    END IF;
+    IF root = 'Leaderboard' THEN
+        FOR field, value IN SELECT e.key, e.value FROM jsonb_each(p_data) AS e LOOP
+            fault := brimvale.score_field_fault(field, value);
+            IF fault IS NOT NULL THEN
+                RAISE EXCEPTION 'the score document %/% is refused: its field % must be %', p_parent, p_id, field, fault
+                    USING ERRCODE = 'invalid_parameter_value';
+            END IF;
+        END LOOP;
+    END IF;
+END
+$$;
+
+-- One key plays on the boards under one id: the first it takes is its own, and a second
+-- is refused. Ids held before this rule stay with their holders.
+CREATE TABLE brimvale.player_ids (
+    root text COLLATE "C" NOT NULL,
+    owner bytea NOT NULL,
+    id text COLLATE "C" NOT NULL,
+    PRIMARY KEY (root, owner));
+INSERT INTO brimvale.player_ids (root, owner, id)
+SELECT DISTINCT ON (c.owner) c.root, c.owner, c.id
+FROM brimvale.claims c
+LEFT JOIN (SELECT d.owner, d.id, max(d.updated_at) AS last FROM brimvale.documents d
+    WHERE split_part(d.parent, '/', 1) = 'Leaderboard' GROUP BY d.owner, d.id) w ON w.owner = c.owner AND w.id = c.id
+WHERE c.root = 'Leaderboard'
+ORDER BY c.owner, w.last DESC NULLS LAST, c.id;
+
+CREATE OR REPLACE FUNCTION brimvale.claim(p_parent text, p_id text, p_writer bytea, p_take boolean) RETURNS bytea
+LANGUAGE plpgsql AS $$
+DECLARE
+    v_root text := split_part(p_parent, '/', 1);
+    claimed bytea;
+    held text;
+BEGIN
+    SELECT c.owner INTO claimed FROM brimvale.claims c WHERE c.root = v_root AND c.id = p_id;
+    IF claimed IS NOT NULL OR NOT p_take THEN
+        RETURN claimed;
+    END IF;
+    IF v_root = 'Leaderboard' THEN
+        INSERT INTO brimvale.player_ids (root, owner, id) VALUES (v_root, p_writer, p_id) ON CONFLICT (root, owner) DO NOTHING;
+        SELECT p.id INTO held FROM brimvale.player_ids p WHERE p.root = v_root AND p.owner = p_writer;
+        IF held <> p_id THEN
+            RAISE EXCEPTION 'this game already plays on the boards under another id, so %/% is refused', p_parent, p_id
+                USING ERRCODE = 'insufficient_privilege';
+        END IF;
+    END IF;
+    INSERT INTO brimvale.claims (root, id, owner) VALUES (v_root, p_id, p_writer) ON CONFLICT (root, id) DO NOTHING;
+    SELECT c.owner INTO claimed FROM brimvale.claims c WHERE c.root = v_root AND c.id = p_id;
+    RETURN claimed;
+END
+$$;
+
+-- Refuses another player's document before its row is locked, so that a refused write
+-- left in an open transaction holds up nobody.
+CREATE FUNCTION brimvale.check_unlocked(p_parent text, p_id text, p_writer bytea, p_stamp_only boolean)
+RETURNS void LANGUAGE plpgsql AS $$
+DECLARE
+    current_owner bytea;
+    claimed bytea := brimvale.claim(p_parent, p_id, p_writer, false);
+BEGIN
+    SELECT d.owner INTO current_owner FROM brimvale.documents d WHERE d.parent = p_parent AND d.id = p_id;
+    IF FOUND THEN
+        PERFORM brimvale.check_writer(current_owner, claimed, p_writer, p_stamp_only, p_parent, p_id);
+    ELSIF claimed IS NOT NULL AND claimed <> p_writer THEN
+        RAISE EXCEPTION 'the document %/% belongs to another player', p_parent, p_id
+            USING ERRCODE = 'insufficient_privilege';
+    END IF;
+END
+$$;
+
+-- The operator's settings and the server's clock: nobody's, and written whole.
+CREATE FUNCTION brimvale.put_unowned(p_parent text, p_id text, p_data jsonb) RETURNS void
+LANGUAGE plpgsql AS $$
+BEGIN
+    -- The clock is answered at each read, so a stamp on fields that are there already
+    -- changes nothing and writes nothing.
+    IF split_part(p_parent, '/', 1) = 'Server' AND EXISTS (SELECT 1 FROM brimvale.documents d
+            WHERE d.parent = p_parent AND d.id = p_id AND d.data ?& ARRAY(SELECT jsonb_object_keys(p_data))
+                AND p_data ?& ARRAY(SELECT jsonb_object_keys(d.data))) THEN
+        RETURN;
+    END IF;
+    INSERT INTO brimvale.documents (parent, id, data, owner, updated_at)
+    VALUES (p_parent, p_id, p_data, NULL, clock_timestamp())
+    ON CONFLICT (parent, id) DO UPDATE SET data = excluded.data, owner = NULL, updated_at = excluded.updated_at;
+END
+$$;
+
+CREATE OR REPLACE FUNCTION brimvale.set_document(p_parent text, p_id text, p_data jsonb, p_stamps jsonb, p_key text)
+RETURNS void LANGUAGE plpgsql SECURITY DEFINER SET search_path = brimvale, pg_temp SET lock_timeout = '1s' AS $$
+DECLARE
+    writer bytea := brimvale.writer(p_key);
+    stamp_only boolean := brimvale.stamp_only(p_data, p_stamps);
+    resolved jsonb := brimvale.stamped(p_data, p_stamps, clock_timestamp());
+    claimed bytea;
+    current_owner bytea;
+    found_document boolean;
+BEGIN
+    IF split_part(p_parent, '/', 1) IN ('Settings', 'Server') THEN
+        PERFORM brimvale.check_write(p_parent, p_id, resolved, stamp_only);
+        PERFORM brimvale.put_unowned(p_parent, p_id, resolved);
+        RETURN;
+    END IF;
+    PERFORM brimvale.check_unlocked(p_parent, p_id, writer, stamp_only);
+    PERFORM brimvale.check_write(p_parent, p_id, resolved, stamp_only);
+    SELECT d.owner INTO current_owner FROM brimvale.documents d WHERE d.parent = p_parent AND d.id = p_id FOR UPDATE;
+    found_document := FOUND;
+    -- Only content that makes a new document takes a free id: an existing document
+    -- without a holder (the server's clock) stays nobody's.
+    claimed := brimvale.claim(p_parent, p_id, writer, NOT stamp_only AND NOT found_document);
+    IF NOT found_document THEN
+        IF claimed IS NOT NULL AND claimed <> writer THEN
+            RAISE EXCEPTION 'the document %/% belongs to another player', p_parent, p_id
+                USING ERRCODE = 'insufficient_privilege';
+        END IF;
+        INSERT INTO brimvale.documents (parent, id, data, owner, updated_at)
+        VALUES (p_parent, p_id, resolved, CASE WHEN stamp_only THEN NULL ELSE writer END, clock_timestamp())
+        ON CONFLICT (parent, id) DO NOTHING;
+        IF FOUND THEN
+            RETURN;
+        END IF;
+        -- Another write made it meanwhile.
+        SELECT d.owner INTO current_owner FROM brimvale.documents d WHERE d.parent = p_parent AND d.id = p_id FOR UPDATE;
+    END IF;
+    PERFORM brimvale.check_writer(current_owner, claimed, writer, stamp_only, p_parent, p_id);
+    UPDATE brimvale.documents d SET data = resolved, updated_at = clock_timestamp(),
+        owner = CASE WHEN stamp_only THEN d.owner ELSE writer END
+    WHERE d.parent = p_parent AND d.id = p_id;
+END
+$$;
+
+CREATE OR REPLACE FUNCTION brimvale.update_document(p_parent text, p_id text, p_data jsonb, p_stamps jsonb, p_key text)
+RETURNS void LANGUAGE plpgsql SECURITY DEFINER SET search_path = brimvale, pg_temp SET lock_timeout = '1s' AS $$
+DECLARE
+    writer bytea := brimvale.writer(p_key);
+    stamp_only boolean := brimvale.stamp_only(p_data, p_stamps);
+    resolved jsonb := brimvale.stamped(p_data, p_stamps, clock_timestamp());
+    current_owner bytea;
+    current_data jsonb;
+BEGIN
+    IF split_part(p_parent, '/', 1) IN ('Settings', 'Server') THEN
+        PERFORM brimvale.check_write(p_parent, p_id, resolved, stamp_only);
+        SELECT d.data INTO current_data FROM brimvale.documents d WHERE d.parent = p_parent AND d.id = p_id;
+    ELSE
+        PERFORM brimvale.check_unlocked(p_parent, p_id, writer, stamp_only);
+        PERFORM brimvale.check_write(p_parent, p_id, resolved, stamp_only);
+        SELECT d.owner, d.data INTO current_owner, current_data FROM brimvale.documents d
+        WHERE d.parent = p_parent AND d.id = p_id FOR UPDATE;
+    END IF;
+    IF NOT FOUND THEN
+        RAISE EXCEPTION 'no document to update at %/%', p_parent, p_id USING ERRCODE = 'no_data_found';
+    END IF;
+    PERFORM brimvale.check_write(p_parent, p_id, current_data || resolved, stamp_only);
+    IF split_part(p_parent, '/', 1) IN ('Settings', 'Server') THEN
+        PERFORM brimvale.put_unowned(p_parent, p_id, current_data || resolved);
+        RETURN;
+    END IF;
+    PERFORM brimvale.check_writer(current_owner, brimvale.claim(p_parent, p_id, writer, false), writer, stamp_only,
+        p_parent, p_id);
+    UPDATE brimvale.documents d SET data = current_data || resolved,
+        updated_at = clock_timestamp(), owner = CASE WHEN stamp_only THEN d.owner ELSE writer END
+    WHERE d.parent = p_parent AND d.id = p_id;
+END
+$$;
+
+-- A document larger than any write may now make (one stored before the bound) comes back
+-- without its fields, so that no reader is made to take it in.
+CREATE FUNCTION brimvale.bounded(p_data jsonb) RETURNS jsonb
+LANGUAGE sql IMMUTABLE AS $$
+    SELECT CASE WHEN pg_column_size(p_data) <= 65536 THEN p_data END
+$$;
+
+CREATE OR REPLACE FUNCTION brimvale.get_document(p_parent text, p_id text) RETURNS TABLE (data jsonb)
+LANGUAGE sql STABLE SECURITY DEFINER SET search_path = brimvale, pg_temp AS $$
+    SELECT CASE WHEN split_part(p_parent, '/', 1) = 'Server' AND brimvale.bounded(d.data) IS NOT NULL THEN (
+            SELECT coalesce(jsonb_object_agg(e.key,
+                CASE WHEN e.value->>0 = 't' THEN brimvale.timestamp_value(statement_timestamp()) ELSE e.value END),
+                '{}'::jsonb)
+            FROM jsonb_each(d.data) AS e)
+        ELSE brimvale.bounded(d.data) END
+    FROM brimvale.documents d WHERE d.parent = p_parent AND d.id = p_id
+$$;
+
+CREATE OR REPLACE FUNCTION brimvale.query_documents(p_parent text, p_field text, p_limit integer)
+RETURNS TABLE (id text, data jsonb)
+LANGUAGE plpgsql STABLE SECURITY DEFINER SET search_path = brimvale, pg_temp AS $$
+BEGIN
+    RETURN QUERY EXECUTE format(
+        'SELECT d.id::text, brimvale.bounded(d.data) FROM brimvale.documents d WHERE d.parent = $1 AND d.data ? %1$L '
+        'ORDER BY brimvale.order_rank(d.data->%1$L) DESC, brimvale.order_number(d.data->%1$L) DESC, '
+        'brimvale.order_text(d.data->%1$L) COLLATE "C" DESC, d.id DESC LIMIT $2', p_field)
+    USING p_parent, p_limit;
+END
+$$;
+
+-- What was written before these rules: the clock and the settings become nobody's.
+UPDATE brimvale.documents SET owner = NULL WHERE split_part(parent, '/', 1) IN ('Settings', 'Server');
+DELETE FROM brimvale.claims WHERE root IN ('Settings', 'Server');
+
+-- What the layout's owner may take from every role; the rest is the operator's (README).
+DO $$
+BEGIN
+    EXECUTE format('REVOKE TEMPORARY ON DATABASE %I FROM PUBLIC', current_database());
+    IF EXISTS (SELECT 1 FROM pg_namespace WHERE nspname = 'public' AND pg_has_role(nspowner, 'USAGE')) THEN
+        REVOKE ALL ON SCHEMA public FROM PUBLIC;
+    END IF;
+END
+$$;
+
+REVOKE ALL ON ALL FUNCTIONS IN SCHEMA brimvale FROM PUBLIC;
+GRANT EXECUTE ON FUNCTION brimvale.set_document(text, text, jsonb, jsonb, text),
+    brimvale.update_document(text, text, jsonb, jsonb, text),
+    brimvale.get_document(text, text),
+    brimvale.query_documents(text, text, integer) TO PUBLIC;
+)SQL";
+
+// The ordered fields' values move to a table of their own, kept by a trigger, so that a
+// document's row has no index but its key: an update then stays on its page (a HOT
+// update, no new index entries, no dead index rows), and the ordered values are written
+// only when they change. Queries by an unordered field still scan the collection.
+const char* STEP_3 = R"SQL(
+CREATE TABLE brimvale.ordered_values (
+    parent text COLLATE "C" NOT NULL,
+    field text COLLATE "C" NOT NULL,
+    id text COLLATE "C" NOT NULL,
+    rank smallint NOT NULL,
+    number numeric,
+    text text COLLATE "C",
+    PRIMARY KEY (parent, field, id));
+INSERT INTO brimvale.ordered_values (parent, field, id, rank, number, text)
+SELECT d.parent, f.name, d.id, brimvale.order_rank(d.data->f.name), brimvale.order_number(d.data->f.name),
+    brimvale.order_text(d.data->f.name)
+FROM brimvale.documents d JOIN brimvale.ordered_fields f ON d.data ? f.name;
+CREATE INDEX ordered_values_by_value ON brimvale.ordered_values (parent, field, rank, number, text, id);
+
+CREATE FUNCTION brimvale.keep_ordered_values() RETURNS trigger
+LANGUAGE plpgsql SET search_path = brimvale, pg_temp AS $$
+DECLARE
+    v_field text;
+    old_value jsonb;
+    new_value jsonb;
+BEGIN
+    FOR v_field IN SELECT f.name FROM brimvale.ordered_fields f LOOP
+        old_value := CASE WHEN TG_OP <> 'INSERT' THEN OLD.data->v_field END;
+        new_value := CASE WHEN TG_OP <> 'DELETE' THEN NEW.data->v_field END;
+        CONTINUE WHEN old_value IS NOT DISTINCT FROM new_value;
+        IF new_value IS NULL THEN
+            DELETE FROM brimvale.ordered_values o WHERE o.parent = OLD.parent AND o.field = v_field AND o.id = OLD.id;
+        ELSE
+            INSERT INTO brimvale.ordered_values (parent, field, id, rank, number, text)
+            VALUES (NEW.parent, v_field, NEW.id, brimvale.order_rank(new_value), brimvale.order_number(new_value),
+                brimvale.order_text(new_value))
+            ON CONFLICT (parent, field, id) DO UPDATE
+                SET rank = excluded.rank, number = excluded.number, text = excluded.text;
+        END IF;
+    END LOOP;
+    RETURN NULL;
+END
+$$;
+CREATE TRIGGER keep_ordered_values AFTER INSERT OR UPDATE OF data OR DELETE ON brimvale.documents
+FOR EACH ROW EXECUTE FUNCTION brimvale.keep_ordered_values();
+
+DO $$
+DECLARE
+    v_field text;
+BEGIN
+    FOR v_field IN SELECT f.name FROM brimvale.ordered_fields f LOOP
+        EXECUTE format('DROP INDEX IF EXISTS brimvale.%I', 'documents_by_' || md5(v_field));
+    END LOOP;
+END
+$$;
+-- Room on each page for the next version of its rows.
+ALTER TABLE brimvale.documents SET (fillfactor = 70);
+
+CREATE OR REPLACE FUNCTION brimvale.index_ordered_field(p_field text) RETURNS void
+LANGUAGE plpgsql SET search_path = brimvale, pg_temp AS $$
+BEGIN
+    IF EXISTS (SELECT 1 FROM brimvale.ordered_fields WHERE name = p_field) THEN
+        RETURN;
+    END IF;
+    -- No write may slip between the copy and the trigger's first sight of the field.
+    LOCK TABLE brimvale.documents IN SHARE MODE;
+    INSERT INTO brimvale.ordered_fields (name) VALUES (p_field);
+    INSERT INTO brimvale.ordered_values (parent, field, id, rank, number, text)
+    SELECT d.parent, p_field, d.id, brimvale.order_rank(d.data->p_field), brimvale.order_number(d.data->p_field),
+        brimvale.order_text(d.data->p_field)
+    FROM brimvale.documents d WHERE d.data ? p_field;
+END
+$$;
+
+CREATE OR REPLACE FUNCTION brimvale.query_documents(p_parent text, p_field text, p_limit integer)
+RETURNS TABLE (id text, data jsonb)
+LANGUAGE plpgsql STABLE SECURITY DEFINER SET search_path = brimvale, pg_temp AS $$
+BEGIN
+    IF EXISTS (SELECT 1 FROM brimvale.ordered_fields f WHERE f.name = p_field) THEN
+        RETURN QUERY SELECT o.id::text, brimvale.bounded(d.data)
+            FROM brimvale.ordered_values o JOIN brimvale.documents d ON d.parent = o.parent AND d.id = o.id
+            WHERE o.parent = p_parent AND o.field = p_field
+            ORDER BY o.rank DESC, o.number DESC, o.text DESC, o.id DESC LIMIT p_limit;
+        RETURN;
+    END IF;
+    RETURN QUERY EXECUTE format(
+        'SELECT d.id::text, brimvale.bounded(d.data) FROM brimvale.documents d WHERE d.parent = $1 AND d.data ? %1$L '
+        'ORDER BY brimvale.order_rank(d.data->%1$L) DESC, brimvale.order_number(d.data->%1$L) DESC, '
+        'brimvale.order_text(d.data->%1$L) COLLATE "C" DESC, d.id DESC LIMIT $2', p_field)
+    USING p_parent, p_limit;
+END
+$$;
+
+REVOKE ALL ON ALL FUNCTIONS IN SCHEMA brimvale FROM PUBLIC;
+GRANT EXECUTE ON FUNCTION brimvale.set_document(text, text, jsonb, jsonb, text),
+    brimvale.update_document(text, text, jsonb, jsonb, text),
+    brimvale.get_document(text, text),
+    brimvale.query_documents(text, text, integer) TO PUBLIC;
+)SQL";
+
 // Any number, so two games upgrading at once take turns.
 const char* LAYOUT_LOCK = "SELECT pg_advisory_xact_lock(7340115)";
 
@@ -251,7 +663,7 @@ bool AllIndexed(
 
 const std::vector<std::string>& PostgresLayout::Steps()
 {
-    static const std::vector<std::string> steps = {STEP_1};
+    static const std::vector<std::string> steps = {STEP_1, STEP_2, STEP_3};
     return steps;
 }
 

@@ -142,17 +142,17 @@ public:
     TextLayout Build(float width, float height)
     {
         if (!_settings.bestFit || width <= 0 || height <= 0) {
-            return Lay(std::max(1, _settings.fontSize), width, height, _settings.wrap);
+            return Lay(std::max(1, _settings.fontSize), width, height, _settings.wrap, Cuts(width));
         }
         const int low = std::max(1, std::min(_settings.minSize, _settings.maxSize));
         const int high = std::max(low, _settings.maxSize);
         // A label shrinks on its own lines first; only a text too long for them at the
         // smallest size wraps, and then at the largest size where no word is split.
         if (int size = LargestFit(low, high, width, height, false); size > 0 || !_settings.wrap) {
-            return Lay(std::max(size, low), width, height, false);
+            return Lay(std::max(size, low), width, height, false, Cuts(width));
         }
         int size = LargestFit(low, high, width, height, true);
-        return Lay(std::max(size, low), width, height, true);
+        return Lay(std::max(size, low), width, height, true, Cuts(width));
     }
 
 private:
@@ -266,7 +266,10 @@ private:
     // Lines before truncation, of the last layout made.
     std::size_t _producedLines = 0;
 
-    TextLayout Lay(int size, float width, float height, bool wrap)
+    // Only a layout that is kept is cut: best fit's trials must see the whole text.
+    bool Cuts(float width) const { return _settings.ellipsis && width > 0; }
+
+    TextLayout Lay(int size, float width, float height, bool wrap, bool cut = false)
     {
         _brokeWord = false;
         std::vector<Atom> atoms = _atoms;
@@ -374,7 +377,57 @@ private:
             i = end;
         }
         _producedLines = lines.size();
+        if (cut) {
+            for (auto& line : lines) {
+                CutWithEllipsis(line, size, width);
+            }
+        }
         return Place(lines, size, width, height);
+    }
+
+    void CutWithEllipsis(std::vector<Atom>& line, int size, float width)
+    {
+        float total = 0;
+        for (const Atom& a : line) {
+            total += a.width;
+        }
+        if (line.empty() || total <= width + EPSILON) {
+            return;
+        }
+        Atom mark{AtomKind::Word, line.front().span, "\u2026"};
+        mark.width = Measure(mark, size);
+        const float room = width - mark.width;
+        std::vector<Atom> kept;
+        float used = 0;
+        for (const Atom& atom : line) {
+            if (used + atom.width <= room + EPSILON) {
+                kept.push_back(atom);
+                used += atom.width;
+                continue;
+            }
+            std::string_view text = atom.text;
+            for (std::size_t p = 0; p < text.size();) {
+                std::size_t start = p;
+                NextCodePoint(text, p);
+                Atom piece{atom.kind, atom.span, std::string(text.substr(start, p - start))};
+                piece.width = Measure(piece, size);
+                if (used + piece.width > room + EPSILON) {
+                    break;
+                }
+                kept.push_back(piece);
+                used += piece.width;
+            }
+            break;
+        }
+        while (!kept.empty() && kept.back().kind == AtomKind::Space) {
+            kept.pop_back();
+        }
+        if (!kept.empty()) {
+            mark.span = kept.back().span;
+            mark.width = Measure(mark, size);
+        }
+        kept.push_back(std::move(mark));
+        line = std::move(kept);
     }
 
     TextLayout Place(const std::vector<std::vector<Atom>>& lines, int size, float width, float height)
@@ -472,6 +525,7 @@ Vector2 TextLayout::Measure(std::string_view text, const TextSettings& settings,
     TextSettings plain = settings;
     plain.bestFit = false;
     plain.truncate = false;
+    plain.ellipsis = false;
     TextLayoutBuilder builder(text, plain, font ? *font : Font::Default());
     return builder.Build(maxWidth, 0).ContentSize();
 }

@@ -16,6 +16,9 @@ struct TextSettings {
     bool wrap = true;
     // Drops the lines that do not fit the box height; off, they run past it.
     bool truncate = false;
+    // Cuts a line wider than the box after the last character that fits, and ends it
+    // with an ellipsis; with best fit, only at the smallest size.
+    bool ellipsis = false;
     // Picks the largest size from minSize to maxSize at which the text fits the box.
     bool bestFit = false;
     int minSize = 10;

@@ -7,6 +7,7 @@
 #include <string>
 #include <unordered_map>
 
+#include "platform/render/NoDisplayException.h"
 #include "platform/render/RenderDeviceImpl.h"
 #include "platform/render/SdlRuntime.h"
 
@@ -29,6 +30,19 @@ Key KeyOf(SDL_Keycode code)
     case SDLK_l: return Key::L;
     default: return Key::None;
     }
+}
+
+// Without a display SDL falls back to drivers whose windows nobody sees; a game
+// there would play on unseen. Chosen on purpose (SDL_VIDEODRIVER), they are fine.
+bool DrawsNowhere()
+{
+    const char* chosen = SDL_GetHint(SDL_HINT_VIDEODRIVER);
+    if (chosen && *chosen) {
+        return false;
+    }
+    const char* driver = SDL_GetCurrentVideoDriver();
+    const std::string name = driver ? driver : "";
+    return name == "offscreen" || name == "dummy";
 }
 
 } // namespace
@@ -198,6 +212,9 @@ Window::~Window() = default;
 std::unique_ptr<Window> Window::Open(const std::string& title, int width, int height)
 {
     SdlRuntime::EnsureVideo();
+    if (DrawsNowhere()) {
+        throw NoDisplayException();
+    }
     // Long compositions from an input method arrive whole instead of cut to 32 bytes.
     SDL_SetHint(SDL_HINT_IME_SUPPORT_EXTENDED_TEXT, "1");
     auto impl = std::make_unique<Impl>();

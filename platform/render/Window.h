@@ -14,7 +14,8 @@ public:
     static constexpr int DEFAULT_WIDTH = 540;
     static constexpr int DEFAULT_HEIGHT = 960;
 
-    // Throws std::runtime_error with the video system's reason when it cannot.
+    // Throws std::runtime_error with the video system's reason when it cannot, and
+    // NoDisplayException when its window could be seen nowhere.
     static std::unique_ptr<Window> Open(
         const std::string& title, int width = DEFAULT_WIDTH, int height = DEFAULT_HEIGHT);
     ~Window();

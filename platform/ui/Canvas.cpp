@@ -12,10 +12,21 @@ bool Canvas::IsRootCanvas() const
     return !parent || !parent->GetComponentInParent<Canvas>();
 }
 
-float Canvas::ScaleFactorFor(int screenWidth, int /*screenHeight*/)
+float Canvas::ScaleFactorFor(int screenWidth, int screenHeight)
 {
-    // Matching the width keeps a portrait layout's columns whole on any window.
-    return screenWidth > 0 ? screenWidth / REFERENCE_WIDTH : 1.0f;
+    if (screenWidth <= 0 || screenHeight <= 0) {
+        return 1.0f;
+    }
+    // The smaller scale, so a wide window cannot push the layout's foot off its edge.
+    return std::min(screenWidth / REFERENCE_WIDTH, screenHeight / REFERENCE_HEIGHT);
+}
+
+RectF Canvas::PixelRect()
+{
+    const float w = static_cast<float>(Screen::Width());
+    const float h = static_cast<float>(Screen::Height());
+    const float width = REFERENCE_WIDTH * ScaleFactorFor(Screen::Width(), Screen::Height());
+    return {(w - width) / 2, 0, width, h};
 }
 
 float Canvas::ScaleFactor() const
@@ -43,7 +54,8 @@ void Canvas::ApplyScreen()
     rect->SetAnchorMax({0.5f, 0.5f});
     rect->SetPivot({0.5f, 0.5f});
     rect->SetAnchoredPosition({0, 0});
-    rect->SetSizeDelta({w / s, h / s});
+    // Only a taller window adds reference units; a wider one shows the width alone.
+    rect->SetSizeDelta({REFERENCE_WIDTH, h / s});
     rect->SetLocalScale({1, 1, 1});
     rect->SetLocalRotation(0);
     // Reference units, y up, centred; window pixels, y down, from the top-left.

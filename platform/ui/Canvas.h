@@ -2,11 +2,13 @@
 
 #include <vector>
 
+#include "platform/core/RectF.h"
 #include "platform/scene/Component.h"
 
-// The root of an interface tree. A root canvas spans the window: it scales the
-// 1080 x 1920 reference layout to the window's width, so a taller or shorter window
-// gets more or less reference height. Canvases below another one are plain groups.
+// The root of an interface tree. A root canvas scales the 1080 x 1920 reference
+// layout so that all of it fits the window, and stands centred in it: a window taller
+// than 9:16 gives the layout more reference height, a wider one leaves the window's
+// sides to the background. Canvases below another one are plain groups.
 class Canvas : public Component {
 public:
     static constexpr float REFERENCE_WIDTH = 1080;
@@ -20,6 +22,10 @@ public:
     // Root canvases draw in this order, lower first; equal orders in scene order.
     int SortingOrder() const { return _sortingOrder; }
     void SetSortingOrder(int order) { _sortingOrder = order; }
+
+    // The rectangle a root canvas covers in window pixels, measured from the
+    // lower-left corner as the safe area is.
+    static RectF PixelRect();
 
     // Fits the root rectangle to the window.
     void ApplyScreen();

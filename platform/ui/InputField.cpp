@@ -1,7 +1,5 @@
 #include "platform/ui/InputField.h"
 
-#include <algorithm>
-
 #include "platform/scene/GameObject.h"
 #include "platform/ui/EventSystem.h"
 #include "platform/ui/Graphic.h"
@@ -10,10 +8,9 @@
 
 std::string InputField::Limited(const std::string& text) const
 {
-    // One line only: line breaks from a paste or an input method are left out.
-    std::string line;
-    line.reserve(text.size());
-    std::copy_if(text.begin(), text.end(), std::back_inserter(line), [](char c) { return c != '\n' && c != '\r'; });
+    // One line of plain characters only: line breaks, control characters, broken bytes
+    // and direction overrides from a paste or an input method are refused.
+    const std::string line = Utf8::PlainLine(text);
     if (characterLimit > 0) {
         return std::string(Utf8::FirstChars(line, static_cast<std::size_t>(characterLimit)));
     }

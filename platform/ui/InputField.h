@@ -12,7 +12,8 @@ class Text;
 
 // A single-line text entry. A tap gives it the focus, and then the window's text input
 // (typed keys, or text chosen in an input method for Japanese and Chinese) goes into it.
-// The limit counts characters, so a kana or a hanzi counts as one, like a letter.
+// The limit counts characters, so a kana or a hanzi counts as one, like a letter. It
+// takes one line of plain characters (Utf8::PlainLine); anything else is refused.
 class InputField : public Component, public ITextInputHandler {
 public:
     // Shows the text, and while composing the input method's text after it.

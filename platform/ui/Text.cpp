@@ -7,14 +7,23 @@
 #include "platform/render/RenderDevice.h"
 #include "platform/render/TextSettings.h"
 #include "platform/scene/GameObject.h"
+#include "platform/ui/Utf8.h"
 
 Text::Text() { SetColor(Color::FromBytes(50, 50, 50)); }
+
+void Text::SetPlayerText(std::string_view text)
+{
+    _richText = false;
+    _wrap = false;
+    _ellipsis = true;
+    _text = Utf8::PlainLine(text);
+}
 
 const TextLayout& Text::Layout(float scale)
 {
     const ScreenPlacement place = Placement();
     CacheKey key{_text, _fontSize, _minSize, _maxSize, _fontStyle, _alignment, _lineSpacing, place.rect.width,
-        place.rect.height, _richText, _bestFit, _wrap, GetColor(), _font};
+        place.rect.height, _richText, _bestFit, _wrap, _ellipsis, GetColor(), _font};
     key.fontSize = std::max(1, static_cast<int>(std::lround(_fontSize * scale)));
     key.minSize = std::max(1, static_cast<int>(std::lround(_minSize * scale)));
     key.maxSize = std::max(key.minSize, static_cast<int>(std::lround(_maxSize * scale)));
@@ -29,6 +38,7 @@ const TextLayout& Text::Layout(float scale)
     settings.horizontal = static_cast<HorizontalAlignment>(a % 3);
     settings.vertical = static_cast<VerticalAlignment>(a / 3);
     settings.wrap = _wrap;
+    settings.ellipsis = _ellipsis;
     settings.bestFit = _bestFit;
     settings.minSize = key.minSize;
     settings.maxSize = key.maxSize;

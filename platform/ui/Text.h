@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 #include "platform/render/FontStyle.h"
 #include "platform/render/TextLayout.h"
@@ -17,6 +18,9 @@ public:
 
     const std::string& GetText() const { return _text; }
     void SetText(std::string text) { _text = std::move(text); }
+    // What a player or a peer wrote (a nickname): one line of plain characters, never
+    // read as markup, and cut with an ellipsis where it is wider than the box.
+    void SetPlayerText(std::string_view text);
     int FontSize() const { return _fontSize; }
     void SetFontSize(int size) { _fontSize = size; }
     ::FontStyle GetFontStyle() const { return _fontStyle; }
@@ -37,6 +41,9 @@ public:
     // Breaks lines at the box's width; off, lines run past it.
     bool Wrap() const { return _wrap; }
     void SetWrap(bool value) { _wrap = value; }
+    // Cuts a line wider than the box with an ellipsis, after best fit's smallest size.
+    bool Ellipsis() const { return _ellipsis; }
+    void SetEllipsis(bool value) { _ellipsis = value; }
     // Null is the program's one font family.
     void SetFont(::Font* font) { _font = font; }
 
@@ -56,6 +63,7 @@ private:
     int _minSize = 10;
     int _maxSize = 40;
     bool _wrap = true;
+    bool _ellipsis = false;
     ::Font* _font = nullptr;
 
     // Laying out costs far more than drawing; keep it until something changes.
@@ -65,7 +73,7 @@ private:
         ::FontStyle style = ::FontStyle::Normal;
         TextAnchor alignment = TextAnchor::UpperLeft;
         float lineSpacing = 0, width = -1, height = -1;
-        bool rich = false, bestFit = false, wrap = false;
+        bool rich = false, bestFit = false, wrap = false, ellipsis = false;
         ::Color color;
         ::Font* font = nullptr;
         bool operator==(const CacheKey&) const = default;

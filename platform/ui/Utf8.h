@@ -15,4 +15,12 @@ public:
     static std::string_view FirstChars(std::string_view text, std::size_t count);
     // Removes the last character; nothing happens to an empty text.
     static void DropLast(std::string& text);
+
+    // Decodes the character at `offset` strictly (no overlong forms, surrogates or values
+    // past U+10FFFF) and moves past it; false, with `offset` unmoved, for a broken one.
+    static bool Decode(std::string_view text, std::size_t& offset, char32_t& codePoint);
+    // What a player or a peer wrote, as one line of plain characters: broken sequences,
+    // control characters, line and paragraph separators and the bidirectional controls
+    // are left out, so it can neither break a line nor turn the text around it.
+    static std::string PlainLine(std::string_view text);
 };

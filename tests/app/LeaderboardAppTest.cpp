@@ -27,15 +27,18 @@
 #include "platform/core/FrameLoop.h"
 #include "platform/scene/SceneManager.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/Canvas.h"
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/EventSystem.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/InputField.h"
 #include "platform/ui/RecyclingList.h"
+#include "platform/ui/Screen.h"
 #include "platform/ui/ScrollRect.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UIOutline.h"
 #include "tests/support/HeadlessApp.h"
+#include "tests/support/LabelFit.h"
 #include "tests/support/ads/KitRecords.h"
 
 using nlohmann::json;
@@ -64,6 +67,10 @@ struct Board {
     std::string serverTime = SERVER_TIME;
     std::string refreshDaily = "2026-03-05 23:59:59";
     std::string refreshWeekly = "2026-03-08 23:59:59";
+    // The player's stored nickname, when not the default.
+    std::string nickname;
+    // Nicknames of others on today's board, by place from 0.
+    std::vector<std::pair<int, std::string>> dailyNames;
 };
 
 json Date(const std::string& text) { return {{"$date", text}}; }
@@ -111,6 +118,12 @@ std::string Seed(const Board& b)
     // Around the player's 812.5: forty above, forty below.
     if (b.dailyOthers > 0) {
         cloud[DAY_KEY] = Others("d", b.dailyOthers, 1620);
+        for (const auto& [place, name] : b.dailyNames) {
+            cloud[DAY_KEY]["d" + std::to_string(place)]["Nickname"] = name;
+        }
+    }
+    if (!b.nickname.empty()) {
+        store["UserTable"] = {{{"Id", 1}, {"Nickname", b.nickname}}};
     }
     if (b.weeklyOthers > 0) {
         cloud[WEEK_KEY] = Others("w", b.weeklyOthers, 5000);
@@ -304,6 +317,35 @@ TEST_F(LeaderboardApp, AnUnchangedNameIsTheAnonymousOneAndAPlayerWithoutADocumen
     for (auto* row : Rows()) {
         EXPECT_EQ(row->GetComponent<UIOutline>()->GetColor(), row->states[0]);
     }
+}
+
+TEST_F(LeaderboardApp, NamesAreDrawnAsWrittenOnOneLineCutToTheirRow)
+{
+    Board board;
+    board.dailyOthers = 6;
+    const std::string giant = "<size=999>X";
+    const std::string hidden = "<color=#F4F6F800>Hidden";
+    const std::string longName(40, 'W');
+    board.dailyNames = {{0, giant}, {1, hidden}, {2, longName}, {3, "\u202Eevil\nname"}};
+    // Stored before the field refused such characters: it goes up clean.
+    board.nickname = std::string("Ada\x01\u202E", 7) + std::string(1, '\0');
+    Boot(board);
+    Open(false);
+    ASSERT_TRUE(Loaded());
+
+    const std::vector<RankItemView*> rows = Rows();
+    ASSERT_GE(rows.size(), 7u);
+    const std::vector<std::string> shown = {giant, hidden, longName, "evilname", "d4", "d5", "Ada"};
+    for (std::size_t i = 0; i < shown.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(Cell(rows[i], "Name"), shown[i]);
+        LabelFit::ExpectOnePlainLineInItsBox(*rows[i]->nameTxt.Get());
+    }
+    EXPECT_EQ(rows[6], Own());
+    // The long name is cut, not shrunk past the row's smallest size or run past it.
+    const float scale = Canvas::ScaleFactorFor(Screen::Width(), Screen::Height());
+    EXPECT_TRUE(LabelFit::LineText(rows[2]->nameTxt->Layout(scale)).ends_with("\u2026"));
+    EXPECT_EQ(LabelFit::LineText(rows[0]->nameTxt->Layout(scale)), giant);
 }
 
 TEST_F(LeaderboardApp, EachFilterShowsItsOwnListAndTheChosenSegmentReadsNothing)

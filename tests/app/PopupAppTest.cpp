@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "frame/ILoadingService.h"
+#include "frame/MainLoading.h"
 #include "frame/PopupConfirm.h"
 #include "frame/PopupConfirmEmpty.h"
 #include "frame/PopupManager.h"
@@ -256,6 +257,37 @@ TEST_F(Loading, TwoShowsLeaveOneOverlayThatEntersAgain)
     app->RunFor(0.1);
     EXPECT_FLOAT_EQ(overlay->Transform()->LocalScale().x, 1);
     EXPECT_FLOAT_EQ(overlay->GetComponent<CanvasGroup>()->Alpha(), 1);
+}
+
+TEST_F(Loading, TheOverlaysRingTurnsOnTheEngineClockFromTheTopAtEachShow)
+{
+    Service().ShowType1Loading();
+    GameObject* arc = app->Find("LoadingCanvas/LoadingType1View/Ring/Arc");
+    ASSERT_NE(arc, nullptr);
+    app->RunFrames(1);
+    const float start = arc->Transform()->LocalRotation();
+    app->RunFor(0.5);
+    // Half a turn, clockwise, and still going for the whole wait.
+    EXPECT_NEAR(arc->Transform()->LocalRotation() - start, -180, 1);
+    app->RunFor(1.0);
+    EXPECT_NEAR(arc->Transform()->LocalRotation(), start - 180, 1);
+
+    Service().Hide();
+    app->RunFrames(1);
+    Service().ShowType1Loading();
+    EXPECT_FLOAT_EQ(arc->Transform()->LocalRotation(), 0);
+}
+
+TEST_F(Loading, TheMainScenesSmallIndicatorShowsTurnsAndHides)
+{
+    ASSERT_NE(MainLoading::Instance(), nullptr);
+    EXPECT_FALSE(app->IsActive("MainLoading/Loader"));
+    MainLoading::StartLoading();
+    app->RunFor(0.25);
+    EXPECT_TRUE(app->IsActive("MainLoading/Loader"));
+    EXPECT_NEAR(app->Find("MainLoading/Loader/Arc")->Transform()->LocalRotation(), -90, 7);
+    MainLoading::StopLoading();
+    EXPECT_FALSE(app->IsActive("MainLoading/Loader"));
 }
 
 } // namespace

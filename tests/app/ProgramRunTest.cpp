@@ -148,4 +148,25 @@ TEST_F(ProgramRun, KitLogsStampTheConfiguredClock)
     EXPECT_EQ(calls[0].substr(0, 18), "2026-03-02T06:59:1") << calls[0];
 }
 
+TEST_F(ProgramRun, WithoutADisplayAWindowRunStopsAndPointsAtHeadless)
+{
+    // As over ssh: no display, and no video driver asked for. A runtime folder of its
+    // own keeps the desktop libraries' probing quiet.
+    std::filesystem::create_directories(dir / "runtime");
+    std::filesystem::permissions(dir / "runtime", std::filesystem::perms::owner_all);
+    const std::string command =
+        "env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER XDG_RUNTIME_DIR=" + (dir / "runtime").string() + " " +
+        Program().string() + " --run-for 1 --data-dir " + (dir / "data").string() + " 2>" + (dir / "err.txt").string();
+    const int status = std::system(command.c_str());
+    std::ifstream in(dir / "err.txt");
+    std::string err((std::istreambuf_iterator<char>(in)), {});
+    if (WEXITSTATUS(status) == 0 && err.find("no display") == std::string::npos) {
+        GTEST_SKIP() << "this machine has a display driver that needs no display server";
+    }
+    EXPECT_EQ(WEXITSTATUS(status), 1) << err;
+    EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
+    EXPECT_NE(err.find("no display was found"), std::string::npos) << err;
+    EXPECT_NE(err.find("--headless runs without one"), std::string::npos) << err;
+}
+
 } // namespace

@@ -28,6 +28,7 @@
 #include "session/ResultView.h"
 #include "session/ShareMobile.h"
 #include "tests/app/GamePlayer.h"
+#include "tests/support/EnglishLeftovers.h"
 
 #include <sqlite3.h>
 
@@ -554,6 +555,36 @@ TEST(ResultScreen, EachShareHandsOverAFreshPictureAndAPressDuringACaptureSharesN
     for (const auto& text : texts) {
         EXPECT_EQ(text, ShareMobile::ShareText());
         EXPECT_EQ(text.rfind("Brimvale!\n", 0), 0u);
+    }
+}
+
+// ---- Language ------------------------------------------------------------------------
+
+// The settings over the result screen change the language: every text in sight follows
+// at once, the title and the play buttons too.
+TEST(ResultScreen, ALanguageChosenInItsSettingsRelabelsEveryVisibleText)
+{
+    HeadlessApp app;
+    ASSERT_TRUE(app.RunToFirstScreen());
+    TableSetting::Update(TableSetting::NLEVEL, "3");
+    TableSetting::Update(TableSetting::DURATION, "20");
+    ShowResult(app, Scored(0, 5, 0, 5)); // a level down: both play buttons show
+    app.RunFor(2);
+    ASSERT_TRUE(app.IsActive(KEEP));
+    for (auto [button, language] : {std::pair{"JapaneseButton", EnumLanguageSetting::Japanese},
+             std::pair{"ChineseButton", EnumLanguageSetting::Chinese}}) {
+        SCOPED_TRACE(button);
+        ASSERT_TRUE(app.Tap(AREA + "/SettingButton"));
+        app.RunFor(0.5);
+        ASSERT_TRUE(app.Tap("PopupCanvas/PopupSettingView/Panel/Viewport/MainBody/Language/" + std::string(button)));
+        app.RunFrames(1);
+        ASSERT_EQ(LocalizeManager::GetNowSetting(), language);
+        EXPECT_EQ(EnglishLeftovers(*app.Find("ScreenCanvas")), std::vector<std::string>{});
+        EXPECT_EQ(EnglishLeftovers(*app.Find("PopupCanvas")), std::vector<std::string>{});
+        ASSERT_TRUE(app.Tap("PopupCanvas/PopupSettingView/Panel/BackButton"));
+        app.RunFor(0.5);
+        EXPECT_EQ(app.TextOf(AREA + "/Title"), View(app)->Result()->GetResultTitle());
+        EXPECT_EQ(app.TextOf(PLAY + "/Label"), LocalizeManager::GetText(EnumLocalizeName::RESULT_BUTTON_LEVELDOWN));
     }
 }
 

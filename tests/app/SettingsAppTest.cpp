@@ -36,6 +36,7 @@
 #include "platform/ui/Slider.h"
 #include "platform/ui/Text.h"
 #include "tests/app/GamePlayer.h"
+#include "tests/support/EnglishLeftovers.h"
 #include "tests/support/HeadlessApp.h"
 #include "tests/support/ads/KitRecords.h"
 
@@ -648,6 +649,9 @@ TEST_P(SettingsLanguage, ChoosingALanguageRelabelsTheTextsAndSetsTheLetterVoice)
     EXPECT_EQ(App().TextOf(BODY + "/GameButton/Label"), c.gameLabel);
     EXPECT_TRUE(App().IsActive(LANGUAGE + "/" + c.button + "/Check"));
     EXPECT_FALSE(App().IsActive(LANGUAGE + "/EnglishButton/Check"));
+    // Everything in sight follows at once: the home screen under the popup too.
+    EXPECT_EQ(EnglishLeftovers(*App().Find("ScreenCanvas")), std::vector<std::string>{});
+    EXPECT_EQ(EnglishLeftovers(*App().Find("PopupCanvas")), std::vector<std::string>{});
 
     ASSERT_TRUE(App().Tap(CARD + "/BackButton"));
     App().RunFrames(2);

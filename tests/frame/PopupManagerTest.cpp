@@ -3,6 +3,7 @@
 #include "frame/FrameComponents.h"
 #include "frame/PopupConfirm.h"
 #include "frame/PopupManager.h"
+#include "localisation/LocalizeComponents.h"
 #include "platform/audio/AudioComponents.h"
 #include "platform/core/FrameLoop.h"
 #include "platform/scene/SceneManager.h"
@@ -18,6 +19,7 @@ TEST(PopupManager, OneMadeOnDemandBuildsItsOwnLayerAboveTheScreens)
     UiComponents::Register();
     AudioComponents::Register();
     FrameComponents::Register();
+    LocalizeComponents::Register();
     GameObject::Create("ScreenCanvas")->AddComponent<Canvas>();
 
     auto* dialog = PopupManager::Show<PopupConfirm>("ConfirmViewOk", PopupManager::CONFIRM_FOLDER);

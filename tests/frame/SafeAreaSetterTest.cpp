@@ -54,4 +54,26 @@ TEST(SafeAreaSetter, AScreenWithoutSizeLeavesTheAnchorsUntilItHasOne)
     EXPECT_NEAR(panel->AnchorMax().y, 0.95454, 1e-4);
 }
 
+TEST(SafeAreaSetter, OnAWideWindowThePanelStaysOnTheCentredCanvas)
+{
+    FrameLoop::UseVirtualClock();
+    // 1280 x 720: the canvas is 405 pixels wide, from x = 437.5.
+    Screen::SetSize(1280, 720);
+    Screen::ClearSafeArea();
+    auto* panel = MakePanel();
+    FrameLoop::RunFrame();
+    EXPECT_NEAR(panel->AnchorMin().x, 0, 1e-5);
+    EXPECT_NEAR(panel->AnchorMin().y, 0, 1e-5);
+    EXPECT_NEAR(panel->AnchorMax().x, 1, 1e-5);
+    EXPECT_NEAR(panel->AnchorMax().y, 1, 1e-5);
+
+    // A notch that reaches into the canvas from the left, and a bar at the foot.
+    Screen::SetSafeArea({500, 20, 780, 700});
+    FrameLoop::RunFrame();
+    EXPECT_NEAR(panel->AnchorMin().x, (500 - 437.5) / 405, 1e-4);
+    EXPECT_NEAR(panel->AnchorMin().y, 20.0 / 720, 1e-4);
+    EXPECT_NEAR(panel->AnchorMax().x, 1, 1e-5);
+    EXPECT_NEAR(panel->AnchorMax().y, 1, 1e-5);
+}
+
 } // namespace

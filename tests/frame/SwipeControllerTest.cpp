@@ -98,34 +98,28 @@ TEST_F(SwipeControllerTest, NoHandlerOutlivesASceneReload)
 
 namespace {
 
-TEST_F(SwipeControllerTest, AHandlerInstalledOverAnotherGivesTheKeyBackWhenItsOwnerGoes)
+TEST_F(SwipeControllerTest, AHandlerWhoseOwnerWentRunsOnlyItsLeftoverUntilReplaced)
 {
-    auto* screen = GameObject::Create("Screen")->AddComponent<Owner>();
     auto* popup = GameObject::Create("Popup")->AddComponent<Owner>();
-    auto* dialog = GameObject::Create("Dialog")->AddComponent<Owner>();
     std::string runs;
-    SwipeController::OnSwipe(*screen, [&] { runs += "s"; });
-    SwipeController::OnSwipeOver(*popup, [&] { runs += "p"; });
-    SwipeController::OnSwipeOver(*dialog, [&] { runs += "d"; });
+    SwipeController::OnSwipe(
+        *popup, [&] { runs += "p"; }, [&] { runs += "l"; });
     Back();
-    // Both covering owners go in one frame: the screen's handler holds again.
-    GameObject::Destroy(dialog->GameObject());
     GameObject::Destroy(popup->GameObject());
     FrameLoop::RunFrame();
-    EXPECT_TRUE(SwipeController::HasHandler());
+    EXPECT_FALSE(SwipeController::HasHandler());
     Back();
-    EXPECT_EQ(runs, "ds");
+    Back();
+    EXPECT_EQ(runs, "pll");
 
-    // A plain install replaces the whole stack: nothing comes back after it.
-    auto* other = GameObject::Create("Other")->AddComponent<Owner>();
-    SwipeController::OnSwipeOver(*other, [&] { runs += "o"; });
-    auto* next = GameObject::Create("Next")->AddComponent<Owner>();
-    SwipeController::OnSwipe(*next, [&] { runs += "n"; });
-    GameObject::Destroy(next->GameObject());
+    // The next installer takes the key, leftover and all.
+    auto* screen = GameObject::Create("Screen")->AddComponent<Owner>();
+    SwipeController::OnSwipe(*screen, [&] { runs += "s"; });
+    Back();
+    GameObject::Destroy(screen->GameObject());
     FrameLoop::RunFrame();
     Back();
-    EXPECT_EQ(runs, "ds");
-    EXPECT_FALSE(SwipeController::HasHandler());
+    EXPECT_EQ(runs, "plls");
 }
 
 } // namespace

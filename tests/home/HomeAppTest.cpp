@@ -94,9 +94,11 @@ TEST_F(FirstRun, TheRulesOpenAndTheGuideStartsWhenThePlayerLeavesThem)
     EXPECT_FALSE(app->Find(RULES));
     ExpectGuided();
 
-    // The popup's back action went with it: back now quits and runs no second finish.
+    // What the popup left on the key runs no second finish and does not quit: only a
+    // home screen shown anew takes the key back.
     app->Back();
-    EXPECT_TRUE(FrameLoop::IsQuitRequested());
+    app->RunFrames(2);
+    EXPECT_FALSE(FrameLoop::IsQuitRequested());
     EXPECT_EQ(Screen(), "ScreenHomeView");
     EXPECT_EQ(GuidePulses(*app), 1);
 }
@@ -323,6 +325,7 @@ TEST_F(Home, HelpOpensTheRulesWhichOnlyCloseOnBack)
 }
 
 struct RulesLanguage {
+    const char* name;
     int language;
     const char* shown;
     const char* hidden;
@@ -345,8 +348,9 @@ TEST_P(RulesByLanguage, TheJapanesePageIsForJapaneseOnly)
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, RulesByLanguage,
-    testing::Values(RulesLanguage{1, "RulesPage", "RulesPageJa", "How to Play"},
-        RulesLanguage{2, "RulesPageJa", "RulesPage", "遊び方"},
-        RulesLanguage{3, "RulesPage", "RulesPageJa", "玩法说明"}));
+    testing::Values(RulesLanguage{"en", 1, "RulesPage", "RulesPageJa", "How to Play"},
+        RulesLanguage{"ja", 2, "RulesPageJa", "RulesPage", "遊び方"},
+        RulesLanguage{"zh", 3, "RulesPage", "RulesPageJa", "玩法说明"}),
+    [](const testing::TestParamInfo<RulesLanguage>& info) { return std::string(info.param.name); });
 
 } // namespace

@@ -6,6 +6,7 @@
 
 #include "frame/PopupManager.h"
 #include "home/HomeShowYesterdayRank.h"
+#include "localisation/LocalizeManager.h"
 #include "platform/cloud/AnalyticsRecorder.h"
 #include "platform/cloud/CloudOperation.h"
 #include "platform/cloud/CollectionReference.h"
@@ -245,13 +246,15 @@ TEST_F(RankBubble, TheButtonOpensTodaysBoardByPoints)
     EXPECT_TRUE(PopupManager::Instance()->IsOpen(PopupManager::LEADERBOARD_NAME));
 }
 
-TEST_F(RankBubble, TheDailyRankPopupShowsThePlayersPlace)
+TEST_F(RankBubble, TheDailyRankPopupShowsThePlayersPlaceInTheInterfaceLanguage)
 {
     Boot(Seed(1));
+    LocalizeManager::ChangeSetting(EnumLanguageSetting::Japanese);
     auto* host = GameObject::Create("Host")->AddComponent<HomeShowYesterdayRank>();
     host->ShowRank();
     ASSERT_TRUE(app->RunUntil([&] { return app->IsActive(YESTERDAY); }, 120));
-    EXPECT_EQ(app->TextOf(YESTERDAY + "/Panel/Rank"), "You ranked #1 yesterday.\nNew day, new challenge!");
+    EXPECT_EQ(app->TextOf(YESTERDAY + "/Panel/Rank"), "昨日のランキング結果\n#1");
+    EXPECT_EQ(app->TextOf(YESTERDAY + "/Panel/Title"), "あなたの順位");
     EXPECT_EQ(SoundManager::Instance()->sfxAudio->clip(), SoundManager::GetAudio(HomeShowYesterdayRank::WIN_SOUND));
 
     ASSERT_TRUE(app->Tap(YESTERDAY + "/Panel/CloseButton"));

@@ -14,9 +14,12 @@
 #include "platform/render/PictureFile.h"
 #include "platform/scene/GameObject.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/InputField.h"
 #include "platform/ui/RawImage.h"
+#include "platform/ui/Text.h"
 #include "tests/home/SettledHome.h"
 #include "tests/support/HeadlessApp.h"
+#include "tests/support/LabelFit.h"
 #include "tests/support/LogCapture.h"
 #include "tests/support/TempDir.h"
 
@@ -319,6 +322,20 @@ TEST_F(Profile, TheBackButtonAndTheBackKeyInOneFrameCloseOnlyTheProfile)
 namespace {
 
 const std::string NICKNAME = "PopupCanvas/PopupNickname/Panel/";
+
+TEST_F(Profile, TheNameIsShownAsWrittenOnOneLineCutToItsPlace)
+{
+    const std::string name = "<size=999><color=#F4F6F800>" + std::string(30, 'W');
+    Boot(R"({"store": {"UserTable": [{"Id": 1, "DocumentId": "d", "Nickname": ")" + name + R"(\u202E\n\u0000"}]}})");
+    Open();
+    EXPECT_EQ(Text("Nickname/Name"), name);
+    LabelFit::ExpectOnePlainLineInItsBox(*app->Find(PANEL + "Nickname/Name")->GetComponent<::Text>());
+
+    // The nickname popup opens with the name as the field can hold it.
+    ASSERT_TRUE(app->Tap(PANEL + "Nickname/EditButton"));
+    app->RunFrames(2);
+    EXPECT_EQ(app->Find(NICKNAME + "NameField")->GetComponent<InputField>()->GetText(), name.substr(0, 12));
+}
 
 TEST_F(Profile, TheNicknamePopupsOkRefreshesTheNameAndBackLeavesIt)
 {

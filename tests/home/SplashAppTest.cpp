@@ -1,11 +1,15 @@
 #include <gtest/gtest.h>
 
+#include <nlohmann/json.hpp>
+
 #include "frame/PopupManager.h"
 #include "home/ScreenSplashView.h"
+#include "localisation/EnumLanguageSetting.h"
 #include "platform/core/AppInfo.h"
 #include "platform/core/EngineTime.h"
 #include "platform/scene/SceneManager.h"
 #include "tests/home/HomeFixture.h"
+#include "tests/support/EnglishLeftovers.h"
 
 using namespace home;
 
@@ -57,6 +61,19 @@ TEST_F(Splash, AnOlderBuildThatMustUpdateStopsAtTheDialogWhoseOkOpensTheStoreAnd
     app->RunFor(1.2);
     EXPECT_TRUE(app->IsActive(UPDATE));
     EXPECT_EQ(Screen(), "ScreenSplashView");
+}
+
+// The dialog's texts come from the table, the button's too.
+TEST_F(Splash, TheUpdateDialogSpeaksTheInterfaceLanguage)
+{
+    auto seed = nlohmann::json::parse(VersionNote("99.0", true));
+    seed["prefs"]["LocalizeSetting"] = static_cast<int>(EnumLanguageSetting::Chinese);
+    Boot(seed.dump());
+    app->RunFor(1.2);
+    ASSERT_TRUE(app->IsActive(UPDATE));
+    EXPECT_EQ(app->TextOf(UPDATE + "/Message"), "新版本已发布。\n请更新应用后继续游戏。");
+    EXPECT_EQ(EnglishLeftovers(*app->Find(UPDATE)), std::vector<std::string>{});
+    EXPECT_EQ(app->TextOf(UPDATE + "/OkButton/Text"), "确定");
 }
 
 // Every way the check can end, except a demanded update, goes on to home.

@@ -2,11 +2,17 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <map>
+#include <string>
 #include <vector>
+
+#include <nlohmann/json.hpp>
 
 #include "localisation/LocalizeCsvParser.h"
 #include "localisation/LocalizeNames.h"
 #include "platform/core/Paths.h"
+#include "platform/scene/TemplateExpander.h"
 
 namespace {
 
@@ -50,4 +56,66 @@ TEST(PackagedTextTable, RowsAndNamedIdsMatchOneToOne)
             EXPECT_TRUE(names.contains(id)) << "no row for " << LocalizeNames::Name(static_cast<EnumLocalizeName>(id));
         }
     }
+}
+
+namespace {
+
+// Each Text of an expanded template whose literal text is the English wording of a text
+// that reads otherwise in Japanese or Chinese, on an object that no localised-text
+// component redraws: in those languages it would still show the English.
+void FindEnglishLiterals(const nlohmann::json& node, const std::string& where,
+    const std::map<std::string, std::string>& localised, std::vector<std::string>& found)
+{
+    const std::string path = where + "/" + node.value("name", "?");
+    bool redrawn = false;
+    std::vector<std::string> literals;
+    for (const auto& component : node.value("components", nlohmann::json::array())) {
+        const std::string type = component.value("type", "");
+        redrawn = redrawn || type.find("LocalizeController") != std::string::npos;
+        if (type == "Text" && component.contains("text") && component["text"].is_string()) {
+            literals.push_back(component["text"].get<std::string>());
+        }
+    }
+    for (const std::string& literal : literals) {
+        if (auto it = localised.find(literal); !redrawn && it != localised.end()) {
+            found.push_back(path + ": \"" + literal + "\" has the text id " + it->second);
+        }
+    }
+    for (const auto& child : node.value("children", nlohmann::json::array())) {
+        FindEnglishLiterals(child, path, localised, found);
+    }
+}
+
+} // namespace
+
+TEST(PackagedTextTable, NoTemplateWritesAnEnglishTextInPlaceOfItsTextId)
+{
+    UseCommittedAssets();
+    LocalizeCsvParser parser;
+    const auto english = parser.GetTextDictionary(EnumLanguageSetting::English);
+    const auto japanese = parser.GetTextDictionary(EnumLanguageSetting::Japanese);
+    const auto chinese = parser.GetTextDictionary(EnumLanguageSetting::Chinese);
+    const auto names = parser.GetNameDictionary();
+    std::map<std::string, std::string> localised;
+    for (const auto& [id, text] : english) {
+        if (!text.empty() && (japanese.at(id) != text || chinese.at(id) != text)) {
+            localised.emplace(text, names.at(id));
+        }
+    }
+
+    const auto prefabs = Paths::PackagedDataPath() / "Prefabs";
+    std::vector<std::string> found;
+    int templates = 0;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(prefabs)) {
+        if (entry.path().extension() != ".json" || entry.path().stem() == "Palette") {
+            continue;
+        }
+        std::ifstream in(entry.path());
+        const auto file = "assets/Prefabs/" + std::filesystem::relative(entry.path(), prefabs).string();
+        const auto tree = TemplateExpander::Expand(nlohmann::json::parse(in), file);
+        FindEnglishLiterals(tree, file, localised, found);
+        ++templates;
+    }
+    EXPECT_GT(templates, 20);
+    EXPECT_TRUE(found.empty()) << testing::PrintToString(found);
 }

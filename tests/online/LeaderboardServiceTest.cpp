@@ -1,10 +1,10 @@
 #include "tests/online/OnlineFixture.h"
 
-#include "platform/cloud/DocumentConversionException.h"
 #include "platform/cloud/DocumentDatabaseException.h"
 #include "platform/core/AppInfo.h"
 #include "platform/core/Async.h"
 #include "platform/core/TimeoutException.h"
+#include "tests/support/LogCapture.h"
 #include "tests/support/cloud/RecordingBackend.h"
 
 namespace {
@@ -151,18 +151,33 @@ TEST_F(LeaderboardServiceTest, UploadingAPeriodAgainReplacesThePlayersDocument)
     EXPECT_EQ(docs[0].data.at("Metadata").AsMap().at("Source_Insert"), DocumentValue(FROM_CACHE));
 }
 
-TEST_F(LeaderboardServiceTest, AnyNicknameRoundTripsUnchanged)
+TEST_F(LeaderboardServiceTest, ANicknameGoesUpAsWrittenAndOnlyWhatBreaksALineIsLeftOut)
 {
-    for (const std::string& nickname : std::vector<std::string>{"ニックネーム", "昵称🎮", "O'Brien \"the\" \\best\\",
-             "'); DROP TABLE UserTable; --", "Robert'); DELETE FROM documents WHERE ('1'='1", "\t tabs and\nnewlines ",
-             std::string("nul\0inside", 11)}) {
-        SCOPED_TRACE(nickname);
-        SetNickname(nickname);
+    struct Case {
+        std::string stored;
+        std::string uploaded;
+    };
+    for (const Case& c : std::vector<Case>{
+             {"ニックネーム", "ニックネーム"},
+             {"昵称🎮", "昵称🎮"},
+             {"O'Brien \"the\" \\best\\", "O'Brien \"the\" \\best\\"},
+             {"'); DROP TABLE UserTable; --", "'); DROP TABLE UserTable; --"},
+             {"Robert'); DELETE FROM documents WHERE ('1'='1", "Robert'); DELETE FROM documents WHERE ('1'='1"},
+             {"<size=99>X", "<size=99>X"},
+             // Stored before the field refused them: cleaned on the way up, the row kept.
+             {"\t tabs and\nnewlines ", " tabs andnewlines "},
+             {std::string("nul\0inside", 11), "nulinside"},
+             {"bad\xFF\xC0\xAF bytes", "bad bytes"},
+             {"\u202Eevil", "evil"},
+             {"\x01\u2066", "N/A"},
+         }) {
+        SCOPED_TRACE(c.stored);
+        SetNickname(c.stored);
         Env::Await(leaderboard->SetScore(PeriodType::Daily, TUESDAY, FROM_SESSION));
         auto top = Env::Await(leaderboard->GetScore(PeriodType::Daily, ScoreType::Points, 30, TUESDAY));
         ASSERT_EQ(top.size(), 1u);
-        EXPECT_EQ(top[0].Nickname, nickname);
-        EXPECT_EQ(TableUser::Read().Nickname, nickname);
+        EXPECT_EQ(top[0].Nickname, c.uploaded);
+        EXPECT_EQ(TableUser::Read().Nickname, c.stored);
     }
 }
 
@@ -199,33 +214,33 @@ TEST_F(LeaderboardServiceTest, GetScoreGivesTheHighestFirstByTheChosenKey)
     EXPECT_TRUE(other.Result().empty());
 }
 
-TEST_F(LeaderboardServiceTest, ADocumentThatCannotBeAScoreFailsTheWholeRead)
+TEST_F(LeaderboardServiceTest, ADocumentThatCannotBeAScoreIsLeftOutOfTheBoardAndReportedOnce)
 {
     auto period = Period("Daily", "2024-03-05");
     Env::Await(period.Document("good").SetAsync({{"Points", 10.0}, {"Nickname", "ok"}}));
-    Env::Await(period.Document("bad").SetAsync({{"Points", 5.0}, {"NLevel", "three"}}));
-    auto read = leaderboard->GetScore(PeriodType::Daily, ScoreType::Points, 30, TUESDAY);
-    Env::Finish(read);
-    EXPECT_THROW(read.Result(), DocumentConversionException);
-
-    struct Case {
-        const char* name;
-        DataMap fields;
+    // Texts sort above every number, so these stand at the top of the board.
+    const std::vector<DataMap> bad = {
+        {{"Points", "high"}},
+        {{"Points", DataMap{{"x", 1}}}},
+        {{"Points", nullptr}},
+        {{"Points", 1e300}},
+        {{"Points", 5.0}, {"NLevel", "three"}},
+        {{"Points", 5.0}, {"Nickname", 5}},
+        {{"Points", 5.0}, {"NLevel", std::int64_t(1) << 40}},
+        {{"Points", 5.0}, {"Metadata", "v1"}},
+        {{"Points", 5.0}, {"Metadata", DataMap{{"Score_ID", 7}}}},
     };
-    const std::vector<Case> cases = {
-        {"points as text", {{"Points", "high"}}},
-        {"nickname as a number", {{"Points", 5.0}, {"Nickname", 5}}},
-        {"level beyond 32 bits", {{"Points", 5.0}, {"NLevel", std::int64_t(1) << 40}}},
-        {"metadata as text", {{"Points", 5.0}, {"Metadata", "v1"}}},
-        {"metadata entry as a number", {{"Points", 5.0}, {"Metadata", DataMap{{"Score_ID", 7}}}}},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.name);
-        Env::Await(period.Document("bad").SetAsync(c.fields));
-        auto again = leaderboard->GetScore(PeriodType::Daily, ScoreType::Points, 30, TUESDAY);
-        Env::Finish(again);
-        EXPECT_THROW(again.Result(), DocumentConversionException);
+    for (std::size_t i = 0; i < bad.size(); ++i) {
+        Env::Await(period.Document("bad" + std::to_string(i)).SetAsync(bad[i]));
     }
+    LogCapture log;
+    for (int read = 0; read < 2; ++read) {
+        auto top = Env::Await(leaderboard->GetScore(PeriodType::Daily, ScoreType::Points, 30, TUESDAY));
+        ASSERT_EQ(top.size(), 1u);
+        EXPECT_EQ(top[0].Id, "good");
+    }
+    EXPECT_EQ(log.Count("Leaderboard/Daily/2024-03-05/bad"), static_cast<int>(bad.size()))
+        << "each bad document is reported once, not at every read";
 }
 
 TEST_F(LeaderboardServiceTest, TwoUploadsOfANewPlayerMakeOneDocumentId)

@@ -98,12 +98,12 @@ TEST_P(DocumentDatabaseConformance, GetOfAMissingDocumentGivesAnEmptySnapshotWit
 
 TEST_P(DocumentDatabaseConformance, AddCreatesDocumentsWithDistinctGeneratedIds)
 {
-    auto collection = database->Collection("Leaderboard").Document("Daily").Collection("2024-03-05");
+    auto collection = database->Collection("Entries").Document("Daily").Collection("2024-03-05");
     std::set<std::string> ids;
     for (int i = 0; i < 5; ++i) {
         auto ref = Env::Await(collection.AddAsync({{"n", i}}));
         EXPECT_EQ(ref.Id().size(), 20u);
-        EXPECT_EQ(ref.CollectionPath(), "Leaderboard/Daily/2024-03-05");
+        EXPECT_EQ(ref.CollectionPath(), "Entries/Daily/2024-03-05");
         ids.insert(ref.Id());
         auto snapshot = Env::Await(collection.Document(ref.Id()).GetSnapshotAsync());
         EXPECT_EQ(snapshot.ToDictionary(), (DataMap{{"n", i}}));
@@ -169,7 +169,7 @@ TEST_P(DocumentDatabaseConformance, QueryFollowsRewritesOfTheOrderedField)
 
 TEST_P(DocumentDatabaseConformance, ServerTimestampBecomesTheServersTimeOfTheWrite)
 {
-    auto doc = database->Collection("Server").Document("ServerTime");
+    auto doc = database->Collection("Clock").Document("Now");
     auto before = Timestamp::Now();
     Env::Await(doc.SetAsync({{"Timestamp", DocumentValue::ServerTimestamp()},
         {"nested", DataMap{{"at", DocumentValue::ServerTimestamp()}}}}));

@@ -93,7 +93,7 @@ TEST(EmbeddedDocumentBackend, ServerTimestampsFollowTheServerClock)
     EXPECT_EQ(snapshot.GetValue("Timestamp").AsTimestamp().ToIsoString(), "2024-03-05T10:00:00.000000000Z");
 }
 
-TEST(EmbeddedDocumentBackend, ValuesItCannotStoreAndRowsItCannotReadFailAsDatabaseErrors)
+TEST(EmbeddedDocumentBackend, ValuesItCannotStoreAndRowsItCannotReadFailAsDatabaseErrorsOrAreLeftOutOfAQuery)
 {
     CloudTestEnvironment env;
     const auto file = env.folder / "documents.db";
@@ -115,22 +115,35 @@ TEST(EmbeddedDocumentBackend, ValuesItCannotStoreAndRowsItCannotReadFailAsDataba
     EXPECT_EQ(code(badText), DocumentErrorCode::InvalidArgument);
 
     CloudTestEnvironment::Await(things.Document("good").SetAsync({{"x", 1}}));
-    CloudTestEnvironment::Await(things.Document("torn").SetAsync({{"x", 2}}));
-    database->WaitIdle();
-    sqlite3* raw = nullptr;
-    ASSERT_EQ(sqlite3_open(file.c_str(), &raw), SQLITE_OK);
-    ASSERT_EQ(
-        sqlite3_exec(raw, "UPDATE documents SET data='{\"x\":' WHERE id='torn'", nullptr, nullptr, nullptr), SQLITE_OK);
-    sqlite3_close(raw);
+    // Hand-edited rows, ranked above the good one: torn, of no known type, and huge.
+    const std::string huge = "{\"x\":[\"s\",\"" + std::string(1 << 20, 'x') + "\"]}";
+    for (const auto& [id, text] : std::vector<std::pair<std::string, std::string>>{
+             {"torn", "{\"x\":"}, {"untyped", "{\"x\":5}"}, {"huge", huge}}) {
+        CloudTestEnvironment::Await(things.Document(id).SetAsync({{"x", 2}}));
+        database->WaitIdle();
+        sqlite3* raw = nullptr;
+        ASSERT_EQ(sqlite3_open(file.c_str(), &raw), SQLITE_OK);
+        sqlite3_stmt* edit = nullptr;
+        sqlite3_prepare_v2(raw, "UPDATE documents SET data=?1 WHERE id=?2", -1, &edit, nullptr);
+        sqlite3_bind_text(edit, 1, text.c_str(), -1, SQLITE_TRANSIENT);
+        sqlite3_bind_text(edit, 2, id.c_str(), -1, SQLITE_TRANSIENT);
+        ASSERT_EQ(sqlite3_step(edit), SQLITE_DONE);
+        sqlite3_finalize(edit);
+        sqlite3_close(raw);
+    }
 
-    auto read = things.Document("torn").GetSnapshotAsync();
-    auto query = things.OrderByDescending("x").Limit(5).GetSnapshotAsync();
-    CloudTestEnvironment::Finish(read);
-    CloudTestEnvironment::Finish(query);
-    EXPECT_EQ(code(read), DocumentErrorCode::Internal);
-    EXPECT_EQ(code(query), DocumentErrorCode::Internal);
-    EXPECT_EQ(
-        CloudTestEnvironment::Await(things.Document("good").GetSnapshotAsync()).ToDictionary(), (DataMap{{"x", 1}}));
+    LogCapture log;
+    for (const char* id : {"torn", "huge"}) {
+        auto read = things.Document(id).GetSnapshotAsync();
+        CloudTestEnvironment::Finish(read);
+        EXPECT_EQ(code(read), DocumentErrorCode::Internal) << id;
+    }
+    for (int i = 0; i < 2; ++i) {
+        auto top = CloudTestEnvironment::Await(things.OrderByDescending("x").Limit(5).GetSnapshotAsync());
+        ASSERT_EQ(top.Count(), 1u);
+        EXPECT_EQ(top.Documents()[0].ToDictionary(), (DataMap{{"x", 1}}));
+    }
+    EXPECT_EQ(log.Count("is left out of the read"), 3) << "each bad row is reported once";
 }
 
 namespace {

@@ -299,6 +299,52 @@ TEST(TextLayoutTest, WithoutRichTextTagsAreText)
     EXPECT_EQ(layout.Runs()[0].style, FontStyle::Normal);
 }
 
+TEST(TextLayoutTest, EllipsisCutsAWideLineToItsBoxAfterBestFitsSmallestSize)
+{
+    struct Case {
+        const char* name;
+        std::string text;
+        float width;
+        std::string shown;
+    };
+    const float mark = Width("\u2026");
+    const Case cases[] = {
+        {"fits, untouched", "Ada Lovelace", Width("Ada Lovelace") + 1, "Ada Lovelace"},
+        {"cut inside a word", "WWWWWWWWWWWW", Width("WWWW") + mark + 1, "WWWW\u2026"},
+        {"a space before the cut goes", "Ada Lovelace", Width("Ada ") + mark + 1, "Ada\u2026"},
+        {"CJK by characters", "日本語のテキスト", Width("日本語") + mark + 1, "日本語\u2026"},
+        {"no room for a character", "abc", mark + 1, "\u2026"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TextSettings s = Settings();
+        s.wrap = false;
+        s.ellipsis = true;
+        TextLayout layout = TextLayout::Build(c.text, s, c.width, 100);
+        EXPECT_EQ(LineTexts(layout), std::vector<std::string>{c.shown});
+        EXPECT_LE(layout.ContentSize().x, c.width);
+    }
+
+    // Best fit shrinks first, and cuts only what the smallest size cannot hold.
+    TextSettings s = Settings();
+    s.wrap = false;
+    s.ellipsis = true;
+    s.bestFit = true;
+    s.minSize = 10;
+    s.maxSize = 40;
+    const std::string name = "<size=999>" + std::string(40, 'X');
+    s.richText = false;
+    TextLayout small = TextLayout::Build("Mika", s, 400, 60);
+    EXPECT_EQ(LineTexts(small), std::vector<std::string>{"Mika"});
+    EXPECT_GT(small.FontSize(), 10);
+    TextLayout cut = TextLayout::Build(name, s, 200, 60);
+    EXPECT_EQ(cut.FontSize(), 10);
+    ASSERT_EQ(cut.Lines().size(), 1u);
+    EXPECT_TRUE(LineTexts(cut)[0].starts_with("<size=999>X"));
+    EXPECT_TRUE(LineTexts(cut)[0].ends_with("\u2026"));
+    EXPECT_LE(cut.ContentSize().x, 200);
+}
+
 TEST(FontTest, OverriddenPathMustExist)
 {
     setenv("BRIMVALE_FONT", "/nonexistent/font.ttf", 1);

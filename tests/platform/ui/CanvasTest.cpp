@@ -17,7 +17,7 @@ struct Scaling {
 
 class CanvasScaling : public testing::TestWithParam<Scaling> {};
 
-TEST_P(CanvasScaling, MatchesTheWindowWidth)
+TEST_P(CanvasScaling, FitsTheWholeReferenceAreaCentred)
 {
     const auto& p = GetParam();
     Screen::SetSize(p.width, p.height);
@@ -26,17 +26,26 @@ TEST_P(CanvasScaling, MatchesTheWindowWidth)
     EXPECT_FLOAT_EQ(canvas->ScaleFactor(), p.scale);
     EXPECT_FLOAT_EQ(canvas->Transform()->Size().x, 1080);
     EXPECT_NEAR(canvas->Transform()->Size().y, p.referenceHeight, 0.01);
-    // The canvas covers the window exactly.
+    // The canvas takes the window's full height and its reference width, centred.
+    const float side = (p.width - 1080 * p.scale) / 2;
     const auto corners = canvas->Transform()->ScreenCorners();
-    EXPECT_NEAR(corners[1].x, 0, 0.01);
+    EXPECT_NEAR(corners[1].x, side, 0.01);
     EXPECT_NEAR(corners[1].y, 0, 0.01);
-    EXPECT_NEAR(corners[3].x, p.width, 0.01);
+    EXPECT_NEAR(corners[3].x, p.width - side, 0.01);
     EXPECT_NEAR(corners[3].y, p.height, 0.01);
+    const RectF pixels = Canvas::PixelRect();
+    EXPECT_NEAR(pixels.x, side, 0.01);
+    EXPECT_NEAR(pixels.width, 1080 * p.scale, 0.01);
+    EXPECT_NEAR(pixels.height, p.height, 0.01);
+    // A tap at a pixel lands on the reference point the drawing put there.
+    const Vector2 middleOfTheLeftEdge = canvas->Transform()->ScreenToLocalPoint({side + 1, p.height / 2.0f});
+    EXPECT_NEAR(middleOfTheLeftEdge.x, -540 + 1 / p.scale, 0.01);
+    EXPECT_NEAR(middleOfTheLeftEdge.y, 0, 0.01);
 }
 
 INSTANTIATE_TEST_SUITE_P(Windows, CanvasScaling,
     testing::Values(Scaling{1080, 1920, 1, 1920}, Scaling{540, 960, 0.5f, 1920}, Scaling{540, 1170, 0.5f, 2340},
-        Scaling{720, 960, 720 / 1080.0f, 1440}));
+        Scaling{720, 960, 0.5f, 1920}, Scaling{1280, 720, 0.375f, 1920}, Scaling{800, 800, 800 / 1920.0f, 1920}));
 
 class Layout : public testing::Test {
 protected:

@@ -119,3 +119,22 @@ TEST_F(InputFieldTest, TypedMarkupIsShownAsTyped)
     EXPECT_EQ(field->GetText(), "<b>x</b>line");
     EXPECT_FALSE(label->RichText());
 }
+
+TEST_F(InputFieldTest, ControlsOverridesAndBrokenBytesAreRefusedAsTypedOrSet)
+{
+    field->characterLimit = 6;
+    Focus();
+    Type(std::string("A\0B", 3));
+    Type("\u202E\x01");
+    Type("\xFF\xC0\xAF");
+    EXPECT_EQ(field->GetText(), "AB");
+    // What is refused does not count against the limit, and changes nothing.
+    EXPECT_EQ(values, (std::vector<std::string>{"AB"}));
+    Type("\u2066cdefgh");
+    EXPECT_EQ(field->GetText(), "ABcdef");
+
+    // A stored name that holds them opens clean.
+    field->SetTextWithoutNotify("\u202Eevil\xED\xA0\x80\t");
+    EXPECT_EQ(field->GetText(), "evil");
+    EXPECT_EQ(label->GetText(), "evil");
+}

@@ -27,3 +27,41 @@ TEST(Utf8Test, CountsAndCutsByCharacters)
         EXPECT_EQ(edited, c.withoutLast);
     }
 }
+
+TEST(Utf8Test, APlainLineKeepsEveryCharacterButThoseThatBreakOrTurnTheLine)
+{
+    struct Case {
+        const char* name;
+        std::string text;
+        std::string plain;
+    };
+    const Case cases[] = {
+        {"letters, marks and emoji stay", "Ada にほんご 中文 é🎮 '<b>'", "Ada にほんご 中文 é🎮 '<b>'"},
+        {"NUL", std::string("nul\0inside", 11), "nulinside"},
+        {"line breaks and tabs", "a\nb\r\tc", "abc"},
+        {"DEL and C1 controls",
+            "a\x7F\xC2\x85\xC2\x9B"
+            "b",
+            "ab"},
+        {"line and paragraph separators", "a\u2028b\u2029c", "abc"},
+        {"direction overrides, embeddings and isolates", "\u202Egnp.exe\u202A\u2066x\u2069\u200F\u061C", "gnp.exex"},
+        {"a stray byte", "\xFFok\x80", "ok"},
+        {"an overlong slash",
+            "a\xC0\xAF\xE0\x80\xAF"
+            "b",
+            "ab"},
+        {"a surrogate half",
+            "a\xED\xA0\x80"
+            "b",
+            "ab"},
+        {"past U+10FFFF",
+            "a\xF4\x90\x80\x80"
+            "b",
+            "ab"},
+        {"cut off at the end", "ab\xE3\x81", "ab"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(Utf8::PlainLine(c.text), c.plain);
+    }
+}

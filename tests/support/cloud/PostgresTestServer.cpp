@@ -93,17 +93,31 @@ void PostgresTestServer::Admin(const std::string& sql, const std::string& databa
     }
 }
 
-PostgresTestDatabase::PostgresTestDatabase(const PostgresTestServer& server) : _server(server)
+PostgresTestDatabase::PostgresTestDatabase(const PostgresTestServer& server, int step, bool operatorRevokes)
+    : _server(server)
 {
     static std::atomic<int> count{0};
     _name = "test_" + std::to_string(getpid()) + "_" + std::to_string(count++);
     _server.Admin("CREATE DATABASE " + _name + " OWNER brimvale_owner STRATEGY FILE_COPY");
     // As the set-up in the README does it: the game's role may connect, and nothing more.
-    _server.Admin("REVOKE ALL ON DATABASE " + _name + " FROM PUBLIC");
+    if (operatorRevokes) {
+        _server.Admin("REVOKE ALL ON DATABASE " + _name + " FROM PUBLIC");
+    }
     _server.Admin("GRANT CONNECT ON DATABASE " + _name + " TO brimvale_player");
-    PostgresDocumentBackend owner(
-        {Connection("brimvale_owner"), _ownerFolder.Path() / "owner.key", 30, OrderedFields()});
-    owner.Connect();
+    Upgrade(step);
+}
+
+void PostgresTestDatabase::Upgrade(int step) const
+{
+    PostgresConnection owner(Connection("brimvale_owner"));
+    PostgresLayout::Ensure(owner, OrderedFields(), PostgresConnection::Clock::now() + std::chrono::seconds(30), step);
+}
+
+void PostgresTestDatabase::Set(PostgresConnection& connection, const std::string& parent, const std::string& id,
+    const std::string& data, const std::string& key)
+{
+    connection.Execute("SELECT brimvale.set_document($1, $2, $3::jsonb, '[]', $4)", {parent, id, data, key},
+        PostgresConnection::Clock::now() + std::chrono::seconds(10));
 }
 
 PostgresTestDatabase::~PostgresTestDatabase()

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "platform/cloud/PostgresDocumentBackend.h"
+#include "platform/cloud/PostgresLayout.h"
 #include "tests/support/TempDir.h"
 
 // A private PostgreSQL server for tests and benchmarks: the one the run shares (started and stopped by
@@ -39,10 +40,12 @@ private:
     bool _own = false;
 };
 
-// A database of one test on a server, with the layout made by its owner; dropped at the end.
+// A database of one test on a server, made as the README's operator makes it (or without
+// the operator's revoke), with the layout made by its owner up to `step`; dropped at the end.
 class PostgresTestDatabase {
 public:
-    explicit PostgresTestDatabase(const PostgresTestServer& server);
+    explicit PostgresTestDatabase(
+        const PostgresTestServer& server, int step = PostgresLayout::LatestStep(), bool operatorRevokes = true);
     ~PostgresTestDatabase();
     PostgresTestDatabase(const PostgresTestDatabase&) = delete;
     PostgresTestDatabase& operator=(const PostgresTestDatabase&) = delete;
@@ -56,9 +59,13 @@ public:
     std::unique_ptr<PostgresDocumentBackend> Player(
         const std::filesystem::path& dataFolder, double timeoutSeconds = 10) const;
     static std::vector<std::string> OrderedFields() { return {"Points", "Session"}; }
+    // Brings the layout up to `step`, as the owner's game does.
+    void Upgrade(int step = PostgresLayout::LatestStep()) const;
+    // The game's own write, called on a raw connection as any game of any layout calls it.
+    static void Set(PostgresConnection& connection, const std::string& parent, const std::string& id,
+        const std::string& data, const std::string& key);
 
 private:
     const PostgresTestServer& _server;
     std::string _name;
-    TempDir _ownerFolder;
 };

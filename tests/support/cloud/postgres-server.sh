@@ -63,7 +63,15 @@ case "$command" in
     fi
     start
     "$bindir/psql" -h "$dir" -U brimvale_admin -d postgres -q -v ON_ERROR_STOP=1 \
-      -c "CREATE ROLE brimvale_owner LOGIN" -c "CREATE ROLE brimvale_player LOGIN"
+      -c "CREATE ROLE brimvale_owner LOGIN" -c "CREATE ROLE brimvale_player LOGIN" \
+      -c "ALTER ROLE brimvale_player CONNECTION LIMIT 250" \
+      -c "ALTER ROLE brimvale_player SET statement_timeout = '3s'" \
+      -c "ALTER ROLE brimvale_player SET lock_timeout = '1s'" \
+      -c "ALTER ROLE brimvale_player SET idle_in_transaction_session_timeout = '2s'"
+    # As the README's operator does, in the template every test's database is made from.
+    "$bindir/psql" -h "$dir" -U brimvale_admin -d template1 -q -v ON_ERROR_STOP=1 \
+      -c "REVOKE EXECUTE ON FUNCTION pg_terminate_backend(integer, bigint), pg_cancel_backend(integer),
+        lo_creat(integer), lo_create(oid), lo_from_bytea(oid, bytea) FROM PUBLIC"
     # A guard for a run that is killed before it can stop the server. Its output goes
     # nowhere, so whoever started it does not wait for it.
     setsid bash -c 'while [ -e "/proc/$1" ] && [ -d "$2/data" ]; do sleep 1; done; "$0" stop "$2"' \

@@ -66,18 +66,18 @@ TEST(PostgresDocumentBackend, OrderedQueryWalksTheFieldsIndex)
     Env env;
     auto backend = TestDatabase().Player(env.folder);
     for (int i = 0; i < 200; ++i) {
-        backend->Set("Leaderboard/Daily/2024-03-05", "p" + std::to_string(i), {{"Points", i * 1.5}, {"Session", i}});
+        backend->Set("Scores/Daily/2024-03-05", "p" + std::to_string(i), {{"Points", i * 1.5}, {"Session", i}});
     }
     PostgresDocumentBackend owner({TestDatabase().Connection("brimvale_owner"), env.folder / "owner.key", 10, {}});
     owner.Connect();
     PostgresConnection admin(TestDatabase().Connection("brimvale_owner"));
     auto deadline = PostgresConnection::Clock::now() + std::chrono::seconds(10);
-    admin.Execute("ANALYZE brimvale.documents", {}, deadline);
+    admin.Execute("ANALYZE brimvale.documents, brimvale.ordered_values", {}, deadline);
     // Without the index a scan of the board would always be cheaper on so few rows.
     admin.Execute("SET enable_seqscan = off", {}, deadline);
     for (const char* field : {"Points", "Session"}) {
-        auto plan = owner.QueryPlan("Leaderboard/Daily/2024-03-05", field, 30);
-        EXPECT_NE(plan.find("documents_by_"), std::string::npos) << plan;
+        auto plan = owner.QueryPlan("Scores/Daily/2024-03-05", field, 30);
+        EXPECT_NE(plan.find("ordered_values_by_value"), std::string::npos) << plan;
         EXPECT_EQ(plan.find("Sort"), std::string::npos) << plan;
     }
 }
@@ -204,7 +204,8 @@ TEST(PostgresDocumentBackend, TheLayoutIsBuiltOnceByItsOwnerAndOthersWaitForIt)
     PostgresDocumentBackend again(
         {server.Connection(name, "brimvale_owner"), env.folder / "o.key", 10, {"Points", "Level"}});
     again.Connect();
-    EXPECT_EQ(check.Execute("SELECT count(*) FROM brimvale.layout", {}, deadline).at(0).at(0), "1");
+    EXPECT_EQ(check.Execute("SELECT count(*) FROM brimvale.layout", {}, deadline).at(0).at(0),
+        std::to_string(PostgresLayout::LatestStep()));
     EXPECT_EQ(check.Execute("SELECT count(*) FROM brimvale.ordered_fields", {}, deadline).at(0).at(0), "2");
 
     // Now the player works, even asking for an index it may not make.

@@ -17,6 +17,7 @@
 #include "platform/cloud/DocumentDatabaseException.h"
 #include "platform/cloud/DocumentReference.h"
 #include "platform/cloud/DocumentSnapshot.h"
+#include "tests/support/LogCapture.h"
 #include "tests/support/cloud/CloudTestEnvironment.h"
 #include "tests/support/cloud/PostgresTestServer.h"
 
@@ -149,6 +150,23 @@ TEST(PostgresLeaderboard, AnotherPlayersDocumentIdWithoutItsKeyIsRefusedAndTheir
     EXPECT_FLOAT_EQ(board[0].Points, 240);
 }
 
+TEST(PostgresLeaderboard, AStoredNicknameWithBrokenBytesOrANulGoesUpCleanOnEveryBoard)
+{
+    Env env;
+    PostgresTestDatabase database(PostgresTestServer::Shared());
+    Game game(std::make_shared<DocumentDatabase>(database.Player(env.folder)));
+    const std::string stored = std::string("Ada\xFF\0\u202E", 8) + " Lovelace\n";
+    SQLiteDefault::db()->Execute("UPDATE UserTable SET Nickname=? WHERE Id=1", {SQLiteValue(stored)});
+    Game::AddScore(120);
+    game.UploadAll();
+    for (auto period : PERIODS) {
+        SCOPED_TRACE(EnumToName(period));
+        auto board = game.Board(period);
+        ASSERT_EQ(board.size(), 1u);
+        EXPECT_EQ(board[0].Nickname, "Ada Lovelace");
+    }
+}
+
 TEST(PostgresLeaderboard, AServerLostMidSessionFailsTheUploadKeepsTheScoreAndTakesTheBestOnceBack)
 {
     Env env;
@@ -217,4 +235,32 @@ TEST(PostgresLeaderboard, AServerThatStopsAnsweringFailsTheStepWithinItsLimitAnd
     }
     kill(pid, SIGCONT);
     EXPECT_EQ(Env::Await(doc.GetSnapshotAsync()).ToDictionary(), (DataMap{{"a", 1}}));
+}
+
+TEST(PostgresLeaderboard, RowsStoredBeforeTheServerCheckedThemAreLeftOutOfEveryonesBoardAndReportedOnce)
+{
+    Env env;
+    const auto& server = PostgresTestServer::Shared();
+    PostgresTestDatabase shared(server);
+    auto ada = UploadFromAnotherGame(shared, env.folder / "ada", "Ada", 240);
+    // Above every number: a text, a value without its type, and a nickname of 5 MB.
+    server.Admin(R"SQL(
+INSERT INTO brimvale.documents (parent, id, data, owner, updated_at) VALUES
+    ('Leaderboard/Daily/2024-03-05', 'text', '{"Points": ["s", "high"], "Nickname": ["s", "T"]}', '\x00', now()),
+    ('Leaderboard/Daily/2024-03-05', 'untyped', '{"Points": 5}', '\x00', now()),
+    ('Leaderboard/Daily/2024-03-05', 'huge', jsonb_build_object('Points', jsonb_build_array('d', 9999),
+        'Nickname', jsonb_build_array('s', repeat('x', 5000000))), '\x00', now()))SQL",
+        shared.Name());
+
+    Game game(std::make_shared<DocumentDatabase>(shared.Player(env.folder)));
+    Game::AddScore(120);
+    game.UploadAll();
+    LogCapture log;
+    for (int read = 0; read < 2; ++read) {
+        auto board = game.Board(PeriodType::Daily);
+        ASSERT_EQ(board.size(), 2u);
+        EXPECT_EQ(board[0].Id, ada);
+        EXPECT_EQ(board[1].Id, TableUser::Read().DocumentId);
+    }
+    EXPECT_EQ(log.Count("is left out of the read"), 3);
 }

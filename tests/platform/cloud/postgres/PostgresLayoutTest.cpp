@@ -1,0 +1,111 @@
+// The shared database's layout as it moves on: what it stored before stays, and what each
+// step is for holds.
+#include <gtest/gtest.h>
+
+#include <chrono>
+
+#include "platform/cloud/PostgresLayout.h"
+#include "tests/support/cloud/PostgresTestServer.h"
+
+namespace {
+
+const std::string KEY(64, 'k');
+const char* SCORES = "Scores/2024-03-05";
+
+PostgresConnection::Clock::time_point Soon() { return PostgresConnection::Clock::now() + std::chrono::seconds(30); }
+
+// A query by `field` as the game's role is answered: each row's id and stored text.
+std::vector<PostgresConnection::Row> Query(PostgresConnection& player, const std::string& field)
+{
+    return player.Execute("SELECT id, data::text FROM brimvale.query_documents($1, $2, 100)", {SCORES, field}, Soon());
+}
+
+} // namespace
+
+TEST(PostgresLayout, TheOrderedFieldsMoveToATableOfTheirOwnWithEveryStoredDocumentAndItsOrder)
+{
+    PostgresTestDatabase database(PostgresTestServer::Shared(), 2);
+    PostgresConnection player(database.Connection());
+    // Every kind a query orders, ties broken by id, and documents without the field.
+    const std::vector<std::pair<std::string, std::string>> documents = {
+        {"a", R"({"Points": ["d", 10.5], "Session": ["d", 3]})"},
+        {"b", R"({"Points": ["i", 10], "Session": ["d", 3]})"},
+        {"c", R"({"Points": ["d", "NaN"]})"},
+        {"d", R"({"Points": ["s", "high"]})"},
+        {"e", R"({"Points": ["t", 1709632800, 5]})"},
+        {"f", R"({"Points": ["b", true]})"},
+        {"g", R"({"Points": ["n"]})"},
+        {"h", R"({"Session": ["d", 7]})"},
+        {"i", R"({"Points": ["d", -2], "Session": ["d", 3]})"},
+    };
+    for (const auto& [id, data] : documents) {
+        PostgresTestDatabase::Set(player, SCORES, id, data, KEY);
+    }
+    const auto byPoints = Query(player, "Points");
+    const auto bySession = Query(player, "Session");
+    ASSERT_EQ(byPoints.size(), 8u);
+
+    database.Upgrade();
+    PostgresConnection owner(database.Connection("brimvale_owner"));
+    EXPECT_EQ(Query(player, "Points"), byPoints);
+    EXPECT_EQ(Query(player, "Session"), bySession);
+    EXPECT_EQ(owner.Execute("SELECT count(*) FROM brimvale.documents", {}, Soon()).at(0).at(0),
+        std::to_string(documents.size()));
+    // The document's row keeps no index but its key.
+    EXPECT_EQ(owner
+                  .Execute("SELECT string_agg(indexname, ',') FROM pg_indexes WHERE schemaname = 'brimvale' AND "
+                           "tablename = 'documents'",
+                      {}, Soon())
+                  .at(0)
+                  .at(0),
+        "documents_pkey");
+
+    // Writes after the move keep the order as the same writes before it did.
+    PostgresTestDatabase::Set(player, SCORES, "a", R"({"Points": ["d", 1]})", KEY);
+    PostgresTestDatabase::Set(player, SCORES, "j", R"({"Points": ["d", 11]})", KEY);
+    PostgresTestDatabase::Set(player, SCORES, "h", R"({"Points": ["d", 10]})", KEY);
+    std::vector<std::string> ids;
+    for (const auto& row : Query(player, "Points")) {
+        ids.push_back(*row.at(0));
+    }
+    EXPECT_EQ(ids, (std::vector<std::string>{"d", "e", "j", "h", "b", "a", "i", "c", "f", "g"}));
+    EXPECT_EQ(Query(player, "Session").size(), 2u) << "a rewrite without the field leaves its order";
+}
+
+TEST(PostgresLayout, AnUpdateThatKeepsTheOrderedFieldsStaysOnItsPageAndWritesNoOrderedValue)
+{
+    PostgresTestDatabase database(PostgresTestServer::Shared());
+    PostgresConnection player(database.Connection());
+    const std::string board = "Leaderboard/Daily/2024-03-05";
+    PostgresTestDatabase::Set(player, board, "ada", R"({"Nickname": ["s", "Ada"], "Points": ["d", 240]})", KEY);
+
+    // Counted inside one transaction, in which the server's counts for this connection
+    // move only by its own writes.
+    auto counts = [&] {
+        auto row = player
+                       .Execute("SELECT pg_stat_get_xact_tuples_updated('brimvale.documents'::regclass), "
+                                "pg_stat_get_xact_tuples_hot_updated('brimvale.documents'::regclass), "
+                                "pg_stat_get_xact_tuples_updated('brimvale.ordered_values'::regclass) + "
+                                "pg_stat_get_xact_tuples_inserted('brimvale.ordered_values'::regclass)",
+                           {}, Soon())
+                       .at(0);
+        return std::vector<long>{std::stol(*row.at(0)), std::stol(*row.at(1)), std::stol(*row.at(2))};
+    };
+    auto counted = [&](const std::vector<std::string>& writes) {
+        player.ExecuteScript("BEGIN", Soon());
+        auto before = counts();
+        for (const auto& data : writes) {
+            PostgresTestDatabase::Set(player, board, "ada", data, KEY);
+        }
+        auto after = counts();
+        player.ExecuteScript("COMMIT", Soon());
+        return std::vector<long>{after[0] - before[0], after[1] - before[1], after[2] - before[2]};
+    };
+    std::vector<std::string> renames;
+    for (const char* name : {"Ada1", "Ada2", "Ada3", "Ada4"}) {
+        renames.push_back(std::string(R"({"Nickname": ["s", ")") + name + R"("], "Points": ["d", 240]})");
+    }
+    EXPECT_EQ(counted(renames), (std::vector<long>{4, 4, 0}));
+    // A new best changes its ordered value, and the document's row still stays on its page.
+    EXPECT_EQ(counted({R"({"Nickname": ["s", "Ada"], "Points": ["d", 250]})"}), (std::vector<long>{1, 1, 1}));
+}
