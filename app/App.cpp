@@ -24,6 +24,7 @@
 #include "platform/audio/AudioMixer.h"
 #include "platform/audio/IAudioDevice.h"
 #include "platform/cloud/PushMessagingKit.h"
+#include "platform/core/FolderLock.h"
 #include "platform/core/FrameLoop.h"
 #include "platform/core/Log.h"
 #include "platform/core/MainThreadQueue.h"
@@ -125,6 +126,12 @@ void App::Start()
     ProgramIdentity::HandIn();
     MainThreadQueue::SetMainThread();
     std::filesystem::create_directories(_options.dataDir);
+    // Before anything reads or writes the folder, the log included: two games on one
+    // folder lose each other's updates.
+    _folderLock = FolderLock::TryAcquire(_options.dataDir / "brimvale.lock");
+    if (!_folderLock) {
+        throw std::runtime_error("the game is already running on " + _options.dataDir.string());
+    }
     Paths::SetPersistentDataPath(_options.dataDir);
     Log::OpenFile(_options.dataDir / "brimvale.log");
 

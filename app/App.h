@@ -5,6 +5,7 @@
 
 #include "app/AppOptions.h"
 
+class FolderLock;
 class RenderDevice;
 class ScriptRunner;
 class Window;
@@ -21,7 +22,8 @@ public:
     App& operator=(const App&) = delete;
 
     // Everything up to the first frame; the entry scene is built at that frame's end.
-    // Throws with one clear sentence when the program cannot start.
+    // Throws with one clear sentence when the program cannot start, also when another
+    // game already runs on the data folder.
     void Start();
     // Frames until a quit, the end of --run-for, or the end of the script; writes the
     // screenshot on the way out. Returns the exit code.
@@ -47,6 +49,8 @@ private:
     bool FailStart(const std::exception& error);
 
     AppOptions _options;
+    // One game per data folder; let go last, after everything else has left the folder.
+    std::unique_ptr<FolderLock> _folderLock;
     std::unique_ptr<Window> _window;
     std::unique_ptr<RenderDevice> _headlessDevice;
     std::unique_ptr<IAudioDevice> _audio;

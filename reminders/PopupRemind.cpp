@@ -4,17 +4,32 @@
 #include <stdexcept>
 
 #include "frame/PopupManager.h"
+#include "frame/ScreenManager.h"
 #include "online/Analytics.h"
 #include "platform/core/Async.h"
 #include "platform/core/Log.h"
+#include "platform/scene/GameObject.h"
+#include "platform/scene/Handle.h"
 #include "reminders/PopupTimerSimple.h"
 #include "reminders/ReminderTime.h"
 
 namespace {
 
-Task<void> ShowPickerLater(std::shared_ptr<RemindStarter> starter)
+Handle<GameObject> CurrentScreen()
+{
+    auto* screens = ScreenManager::Instance();
+    return screens ? screens->CurrentScreen() : nullptr;
+}
+
+Task<void> ShowPickerLater(std::shared_ptr<RemindStarter> starter, Handle<::GameObject> screen)
 {
     co_await Async::Delay(PopupRemind::PICKER_DELAY_SECONDS);
+    // The player has moved on meanwhile (a game started): the picker would cover it.
+    auto* screens = ScreenManager::Instance();
+    if (!screen || screen->IsDestroyed() || !screens || screens->CurrentScreen() != screen.Get()) {
+        Log::Write("The reminder time picker stays closed: its screen has gone");
+        co_return;
+    }
     try {
         auto* picker =
             PopupManager::Show<PopupTimerSimple>(PopupTimerSimple::TEMPLATE_NAME, PopupManager::POPUP_FOLDER);
@@ -38,7 +53,9 @@ PopupRemind::PopupRemind(std::string yesEvent, std::string noEvent)
 void PopupRemind::OnClickOk()
 {
     auto starter = _remindStarter;
-    _remindStarter->SetRemindNotification(true, [starter](bool) { OpenPicker(starter); });
+    // The picker belongs to the screen the prompt was answered on.
+    _remindStarter->SetRemindNotification(
+        true, [starter, screen = CurrentScreen()](bool) { OpenPicker(starter, screen); });
     Analytics::SendEvent(_yesEvent);
     PopupManager::Hide();
 }
@@ -49,11 +66,14 @@ void PopupRemind::OnClickNo()
     PopupManager::Hide();
 }
 
-void PopupRemind::OnPermissionShow(bool) { OpenPicker(_remindStarter); }
+void PopupRemind::OnPermissionShow(bool) { OpenPicker(_remindStarter, CurrentScreen()); }
 
 void PopupRemind::OnSelectedTime(int hour, int minute) { StoreTime(*_remindStarter, hour, minute); }
 
-void PopupRemind::OpenPicker(std::shared_ptr<RemindStarter> starter) { ShowPickerLater(std::move(starter)).Forget(); }
+void PopupRemind::OpenPicker(std::shared_ptr<RemindStarter> starter, Handle<::GameObject> screen)
+{
+    ShowPickerLater(std::move(starter), std::move(screen)).Forget();
+}
 
 void PopupRemind::StoreTime(RemindStarter& starter, int hour, int minute)
 {

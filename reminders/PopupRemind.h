@@ -4,7 +4,10 @@
 #include <string>
 
 #include "frame/PopupBase.h"
+#include "platform/scene/Handle.h"
 #include "reminders/RemindStarter.h"
+
+class GameObject;
 
 // A prompt that invites the player to switch the daily reminder on; accepting opens
 // the time picker once the permission is settled. What runs after the prompt has
@@ -21,7 +24,8 @@ public:
     void OnSelectedTime(int hour, int minute);
 
     // What these do once the prompt may be gone.
-    static void OpenPicker(std::shared_ptr<RemindStarter> starter);
+    // Opens nothing once `screen` is no longer the one shown.
+    static void OpenPicker(std::shared_ptr<RemindStarter> starter, Handle<::GameObject> screen);
     static void StoreTime(RemindStarter& starter, int hour, int minute);
 
 protected:

@@ -8,7 +8,7 @@ packages=(
   libsdl2-dev libsdl2-ttf-dev libsdl2-image-dev libdbus-1-dev dbus-daemon
   fonts-wqy-microhei tzdata
   libgtest-dev libgmock-dev libbenchmark-dev
-  libpq-dev postgresql-15
+  libpq-dev postgresql-15 pgbouncer
 )
 
 missing=()

@@ -1,6 +1,7 @@
 #include "session/AnswerKeyInput.h"
 
 #include "platform/core/InputEvent.h"
+#include "platform/scene/GameObject.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/EventSystem.h"
 #include "platform/ui/Input.h"
@@ -42,12 +43,33 @@ void AnswerKeyInput::Update()
     }
 }
 
+bool AnswerKeyInput::TakesAnswers(const Button& button)
+{
+    if (!button.IsActiveAndEnabled() || !button.IsInteractable()) {
+        return false;
+    }
+    // Whatever covers the button (a popup, the loading overlay, a kit's view) keeps
+    // the key from it.
+    for (const ::GameObject* o = EventSystem::Raycast(button.Transform()->ScreenCenter()); o; o = o->Parent()) {
+        if (o == button.GameObject()) {
+            return true;
+        }
+    }
+    return false;
+}
+
 void AnswerKeyInput::Press(Button* button, int pointerId)
 {
-    if (!button) {
+    if (!button || !TakesAnswers(*button)) {
         return;
     }
     const Vector2 at = button->Transform()->ScreenCenter();
-    Send(InputEventType::PointerDown, pointerId, at);
+    // Pressed now, while the button is known to be there: a press left in the queue
+    // would land on whatever the next frame shows at that place.
+    InputEvent down;
+    down.type = InputEventType::PointerDown;
+    down.pointerId = pointerId;
+    down.position = at;
+    EventSystem::ProcessEvent(down);
     _releases.push_back({pointerId, at});
 }

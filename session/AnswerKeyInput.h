@@ -9,8 +9,8 @@
 class Button;
 
 // The desktop's answer keys: A for position, L for sound. A key is a tap at the
-// button's centre, pressed in one frame and released in the next, so whatever covers
-// the button (a popup, the loading overlay) takes it, just as it would take a finger.
+// button's centre, pressed in one frame and released in the next, and only while the
+// button takes answers: enabled, and nothing over it. Anywhere else a key does nothing.
 class AnswerKeyInput : public Component {
 public:
     Handle<Button> positionBtn;
@@ -26,6 +26,7 @@ private:
         int pointerId;
         Vector2 at;
     };
+    static bool TakesAnswers(const Button& button);
     void Press(Button* button, int pointerId);
     void ReleaseAll();
 

@@ -162,6 +162,8 @@ void MainView::OnClickPause()
         return;
     }
     StopRun();
+    // A pause that opens settles what a return to the foreground would have done.
+    _foregroundTask.Stop();
     Handle<MainView> self(this);
     PopupManager::ShowPause<PauseView, IAdBase<>>(nullptr, [self] {
         // A continue must never start a run on a screen that has gone.
@@ -185,9 +187,15 @@ void MainView::OnApplicationPause(bool paused)
         return;
     }
     _foregroundTask.Stop();
+    // The pause popup is still up from before: the game is paused already, and a
+    // second pause would outlive this one's quit.
+    if (PopupManager::Instance()->IsOpen(PopupManager::PAUSE_NAME)) {
+        return;
+    }
     _foregroundTask = Routine::Start(*this, [this](CancellationToken token) -> Task<void> {
         co_await Async::Delay(FOREGROUND_DELAY, token);
-        if (!token.IsCancellationRequested()) {
+        // Not on a screen that is being left: its popup would stay over the next one.
+        if (!token.IsCancellationRequested() && !IsDestroyed()) {
             OnClickPause();
         }
     });

@@ -394,8 +394,12 @@ void RenderDevice::DrawSliced(const Texture& texture, const RectF& rect, const S
     }
     const float sx[4] = {0, bl, tw - br, tw};
     const float sy[4] = {0, bt, th - bb, th};
-    const float dx[4] = {rect.x, rect.x + l, rect.Right() - r, rect.Right()};
-    const float dy[4] = {rect.y, rect.y + top, rect.Bottom() - bot, rect.Bottom()};
+    // Parts that meet on whole pixels: from part-pixel edges each part is rounded on its
+    // own, and a hairline gap opens between two of them.
+    const float dx[4] = {
+        std::round(rect.x), std::round(rect.x + l), std::round(rect.Right() - r), std::round(rect.Right())};
+    const float dy[4] = {
+        std::round(rect.y), std::round(rect.y + top), std::round(rect.Bottom() - bot), std::round(rect.Bottom())};
     for (int row = 0; row < 3; ++row) {
         for (int col = 0; col < 3; ++col) {
             if (row == 1 && col == 1 && !fillCenter) {

@@ -1,6 +1,9 @@
 #include "platform/ui/ScreenCapture.h"
 
+#include <atomic>
 #include <memory>
+#include <string>
+#include <unistd.h>
 
 #include "platform/core/FrameLoop.h"
 #include "platform/core/Log.h"
@@ -16,8 +19,10 @@ void ScreenCapture::Write(RenderDevice& device, const std::filesystem::path& fil
     if (file.has_parent_path()) {
         std::filesystem::create_directories(file.parent_path());
     }
+    // A name of its own: two captures of one file may be under way at once.
+    static std::atomic<unsigned> captures{0};
     auto aside = file;
-    aside += ".part";
+    aside += "." + std::to_string(::getpid()) + "-" + std::to_string(captures++) + ".part";
     device.SavePng(aside);
     std::error_code ec;
     std::filesystem::rename(aside, file, ec);

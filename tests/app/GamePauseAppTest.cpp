@@ -135,12 +135,46 @@ TEST_F(GamePause, LeavingTheForegroundStopsTheRunAndComingBackOpensThePopup)
     EXPECT_TRUE(PopupOpen());
     EXPECT_EQ(Count(recorder, "pause"), 1);
 
-    // Again while the popup is open: no second popup, but the pause is reported.
+    // Again while the popup is open: the game is paused already, so nothing happens.
     player->AppPause();
     player->AppResume();
     player->App().RunFor(0.5);
     EXPECT_EQ(OpenPopups(), 1u);
-    EXPECT_EQ(Count(recorder, "pause"), 2);
+    EXPECT_EQ(Count(recorder, "pause"), 1);
+}
+
+// Quit on the pause popup just as the return to the foreground would pause again, a
+// frame either side of it: home shows with no popup over it.
+class QuitAtTheRepause : public GamePause, public testing::WithParamInterface<int> {};
+
+TEST_P(QuitAtTheRepause, LeavesNoPausePopupOverHome)
+{
+    TableSetting::Update(TableSetting::SHOW_HELP, "True");
+    ASSERT_TRUE(player->App().Tap(game::PAUSE));
+    player->AppPause();
+    player->App().RunFor(2);
+    player->AppResume();
+    player->App().RunFrames(GetParam());
+    ASSERT_TRUE(player->App().Tap(game::POPUP + "/QuitButton"));
+    player->App().RunFor(1);
+    EXPECT_EQ(ScreenManager::Instance()->CurrentScreen()->Name(), "ScreenHomeView");
+    EXPECT_FALSE(PopupOpen());
+    EXPECT_EQ(OpenPopups(), 0u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Frames, QuitAtTheRepause, testing::Values(14, 15, 16, 17, 18));
+
+TEST_F(GamePause, APauseAndContinueRightAfterComingBackIsNotUndoneByTheDelayedPause)
+{
+    player->AppPause();
+    player->AppResume();
+    ASSERT_TRUE(player->App().Tap(game::PAUSE));
+    ASSERT_TRUE(PopupOpen());
+    ASSERT_TRUE(player->App().Tap(game::POPUP + "/ContinueButton"));
+    player->App().RunFrames(1);
+    ExpectRestartedFromTrialOne(2);
+    EXPECT_FALSE(PopupOpen());
+    EXPECT_EQ(Count(recorder, "pause"), 1);
 }
 
 TEST_F(GamePause, OpeningSetsTheIntervalQuietlyAndMovingTheSliderStoresItAtOnce)

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <tuple>
 
@@ -11,6 +12,7 @@
 #include "frame/ScreenManager.h"
 #include "localisation/LocalizeManager.h"
 #include "platform/audio/AudioMixer.h"
+#include "platform/cloud/AnalyticsRecorder.h"
 #include "platform/core/EngineTime.h"
 #include "platform/ui/Graphic.h"
 #include "platform/ui/Slider.h"
@@ -292,13 +294,39 @@ TEST(GameSession, TheAnswerKeysPressTheButtonsAsATapDoes)
     }
     EXPECT_TRUE(hit && falseAlarm);
 
-    // Under the pause popup a key reaches the popup, not the game.
+    // Under the pause popup a key does nothing.
     ASSERT_TRUE(player.App().Tap(game::PAUSE));
     player.App().RunFor(0.3);
     game::Key(Key::A);
     player.App().RunFrames(3);
     EXPECT_EQ(game::HeardSfx(), "");
     EXPECT_TRUE(player.App().IsActive(game::POPUP));
+}
+
+TEST(GameSession, AnswerKeysHeldDownThroughTheEndNeverPressTheResultScreen)
+{
+    // The player goes on pressing as the session ends and the result opens, where other
+    // buttons lie under the answer buttons' places.
+    AnalyticsRecorder analytics;
+    Player player;
+    player.Settings(2, 10, "1");
+    player.ShowGame();
+    // A key in every frame, so one comes in the very frame the screens change.
+    int framesOnResult = 0;
+    for (int i = 0; i < 2400 && framesOnResult < 60; ++i) {
+        game::Key(i % 2 ? Key::L : Key::A);
+        player.App().RunFrames(1);
+        framesOnResult += player.OnResultScreen() ? 1 : 0;
+    }
+    player.App().RunFor(3);
+    ASSERT_EQ(framesOnResult, 60) << "the session never ended";
+    EXPECT_TRUE(player.OnResultScreen());
+    EXPECT_EQ(TableSetting::Read(TableSetting::NLEVEL, "").Value, "2");
+    const auto names = analytics.Names();
+    EXPECT_EQ(
+        std::count_if(names.begin(), names.end(), [](const std::string& n) { return n.rfind("tryAgain", 0) == 0; }), 0);
+    EXPECT_EQ(
+        std::count_if(names.begin(), names.end(), [](const std::string& n) { return n.rfind("play_n", 0) == 0; }), 1);
 }
 
 // The voice follows the setting "language"; Chinese players hear the English one.

@@ -1,8 +1,14 @@
 #include <algorithm>
 #include <array>
+#include <csignal>
 #include <cstdio>
 #include <fstream>
+#include <spawn.h>
 #include <string>
+#include <sys/wait.h>
+#include <tuple>
+#include <unistd.h>
+#include <vector>
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -48,6 +54,67 @@ protected:
     }
 
     TempDir dir;
+};
+
+// A game left running on a data folder: started with its output on a pipe, and read
+// until its main scene loads, by which time it holds the folder.
+class RunningGame {
+public:
+    RunningGame(
+        const std::filesystem::path& program, const std::filesystem::path& data, const std::filesystem::path& script)
+    {
+        int out[2];
+        if (::pipe(out) != 0) {
+            ADD_FAILURE() << "no pipe";
+            return;
+        }
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
+        posix_spawn_file_actions_adddup2(&actions, out[1], STDERR_FILENO);
+        posix_spawn_file_actions_addclose(&actions, out[0]);
+        const std::string programText = program.string(), dataText = data.string(), scriptText = script.string();
+        std::vector<char*> argv{const_cast<char*>(programText.c_str()), const_cast<char*>("--headless"),
+            const_cast<char*>("--data-dir"), const_cast<char*>(dataText.c_str()), const_cast<char*>("--script"),
+            const_cast<char*>(scriptText.c_str()), nullptr};
+        if (posix_spawn(&_pid, programText.c_str(), &actions, nullptr, argv.data(), environ) != 0) {
+            _pid = -1;
+        }
+        posix_spawn_file_actions_destroy(&actions);
+        ::close(out[1]);
+        _out = ::fdopen(out[0], "r");
+    }
+    ~RunningGame()
+    {
+        Kill();
+        if (_out) {
+            std::fclose(_out);
+        }
+    }
+    // Blocks on the game's own output; false when it ended first.
+    bool WaitForLine(const std::string& text)
+    {
+        std::array<char, 512> line{};
+        while (_out && std::fgets(line.data(), line.size(), _out)) {
+            if (std::string(line.data()).find(text) != std::string::npos) {
+                return true;
+            }
+        }
+        return false;
+    }
+    // As a crash or kill -9 ends it: nothing of its own runs on the way out.
+    void Kill()
+    {
+        if (_pid > 0) {
+            ::kill(_pid, SIGKILL);
+            ::waitpid(_pid, nullptr, 0);
+            _pid = -1;
+        }
+    }
+
+private:
+    pid_t _pid = -1;
+    FILE* _out = nullptr;
 };
 
 TEST_F(ProgramRun, ScriptTapsAndChecks)
@@ -146,6 +213,28 @@ TEST_F(ProgramRun, KitLogsStampTheConfiguredClock)
     const auto calls = Stamps("device.jsonl");
     ASSERT_EQ(calls.size(), 1u);
     EXPECT_EQ(calls[0].substr(0, 18), "2026-03-02T06:59:1") << calls[0];
+}
+
+TEST_F(ProgramRun, ASecondGameOnTheSameDataFolderExitsWithOneLineAndTheFirstIsLeftAlone)
+{
+    std::ofstream(dir / "long.txt") << "wait 100000\n";
+    RunningGame first(Program(), dir / "data", dir / "long.txt");
+    ASSERT_TRUE(first.WaitForLine("Loading scene MainScene"));
+
+    auto [code, err] = Run("wait 0.1\n", "--run-for 1");
+    EXPECT_EQ(code, 1) << err;
+    EXPECT_EQ(err, "brimvale: cannot start: the game is already running on " + (dir / "data").string() + "\n");
+    // A seed is a start too: it is refused before it writes anything.
+    std::ofstream(dir / "seed.json") << R"({"prefs": {"name": "Second"}})";
+    std::tie(code, err) = Run("wait 0.1\n", "--run-for 1 --seed " + (dir / "seed.json").string());
+    EXPECT_EQ(code, 1) << err;
+    std::ifstream prefs(dir / "data" / "prefs.json");
+    EXPECT_EQ(std::string((std::istreambuf_iterator<char>(prefs)), {}).find("Second"), std::string::npos);
+
+    // The system lets go of the folder however the first game ends.
+    first.Kill();
+    std::tie(code, err) = Run("wait 0.1\n", "--run-for 1");
+    EXPECT_EQ(code, 0) << err;
 }
 
 TEST_F(ProgramRun, WithoutADisplayAWindowRunStopsAndPointsAtHeadless)

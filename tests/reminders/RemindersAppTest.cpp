@@ -235,6 +235,21 @@ TEST_F(Reminders, ThePermissionDialogSpeaksTheDesktopsLanguage)
     ::unsetenv("LC_ALL");
 }
 
+TEST_F(Reminders, APlayerWhoStartsAGameBeforeThePickerOpensIsNotCoveredByIt)
+{
+    ::setenv("BRIMVALE_NOTIFICATIONS_PERMISSION_ANSWER", "allow", 1);
+    Boot();
+    ASSERT_TRUE(app->RunUntil(
+        [] { return ScreenManager::Instance()->CurrentScreen()->Name() == std::string("ScreenHomeView"); }, 180));
+    OpenPrompt();
+    ASSERT_TRUE(app->Tap(PROMPT + "/Panel/OkButton"));
+    ASSERT_TRUE(app->Tap("ScreenCanvas/ScreenHomeView/SafeArea/PlayButton"));
+    app->RunFor(1);
+    EXPECT_EQ(ScreenManager::Instance()->CurrentScreen()->Name(), "ScreenMainView");
+    EXPECT_FALSE(Picker());
+    EXPECT_EQ(Status(), "Enabled");
+}
+
 TEST_F(Reminders, RemindMeOpensThePickerAtTheStoredTimeAndOkStoresAndReschedules)
 {
     ::setenv("BRIMVALE_NOTIFICATIONS_PERMISSION_ANSWER", "allow", 1);

@@ -177,6 +177,31 @@ TEST_F(RenderDeviceTest, SlicedBordersShrinkInARectangleSmallerThanThem)
     EXPECT_EQ(p.At(32, 20), WHITE) << "nothing spills past the rectangle";
 }
 
+TEST_F(RenderDeviceTest, SlicedPartsMeetWithoutAGapAtFractionalEdges)
+{
+    // As a window between sizes places them: every edge between slices on a part pixel.
+    struct Case {
+        RectF rect;
+        float borderScale;
+    };
+    const Case cases[] = {{{10.4f, 10.3f, 70.5f, 60.6f}, 1.7f}, {{5.6f, 20.7f, 81.3f, 40.2f}, 2.4f},
+        {{0.3f, 0.3f, 99.4f, 99.4f}, 0.41667f * 9}};
+    for (const auto& c : cases) {
+        device->BeginFrame(Color::White());
+        device->DrawSliced(SlicePicture(), c.rect, {3, 3, 3, 3}, Color::White(), c.borderScale);
+        Pixels p = device->ReadPixels();
+        // Across the middle row and down the middle column, no pixel inside is left white.
+        const int midY = static_cast<int>(c.rect.y + c.rect.height / 2);
+        const int midX = static_cast<int>(c.rect.x + c.rect.width / 2);
+        for (int x = static_cast<int>(std::ceil(c.rect.x)) + 1; x < static_cast<int>(c.rect.Right()) - 1; ++x) {
+            EXPECT_NE(p.At(x, midY), WHITE) << "a gap at x " << x << " in " << c.rect.x << "," << c.rect.y;
+        }
+        for (int y = static_cast<int>(std::ceil(c.rect.y)) + 1; y < static_cast<int>(c.rect.Bottom()) - 1; ++y) {
+            EXPECT_NE(p.At(midX, y), WHITE) << "a gap at y " << y << " in " << c.rect.x << "," << c.rect.y;
+        }
+    }
+}
+
 TEST_F(RenderDeviceTest, SlicedWithoutCentreLeavesItEmpty)
 {
     device->DrawSliced(SlicePicture(), {0, 0, 90, 90}, {3, 3, 3, 3}, Color::White(), 3, false);

@@ -66,6 +66,12 @@ void PostgresTestServer::Crash()
     Run("crash " + _folder.string());
 }
 void PostgresTestServer::Start() { Run("start " + _folder.string()); }
+void PostgresTestServer::StartPooler(int size) { Run("pooler " + _folder.string() + " " + std::to_string(size)); }
+
+std::string PostgresTestServer::PoolerConnection(const std::string& database, const std::string& role) const
+{
+    return "host=" + (_folder / "pooler").string() + " port=6432 dbname=" + database + " user=" + role;
+}
 
 std::string PostgresTestServer::Connection(const std::string& database, const std::string& role) const
 {

@@ -26,6 +26,10 @@ public:
     // Runs SQL as the superuser; throws std::runtime_error with the server's message.
     void Admin(const std::string& sql, const std::string& database = "postgres") const;
 
+    // Its own server only: a connection pooler in transaction mode in front of it, holding
+    // at most `size` connections to the server, and the connection string that reaches it.
+    void StartPooler(int size);
+    std::string PoolerConnection(const std::string& database, const std::string& role) const;
     // Its own server only: stop at once as a crash would, and start again.
     void Crash();
     void Start();

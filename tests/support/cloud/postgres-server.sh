@@ -6,6 +6,8 @@
 #   postgres-server.sh start DIR            start the cluster in DIR again
 #   postgres-server.sh crash DIR            stop it at once, as a crash would; DIR stays
 #   postgres-server.sh stop DIR             stop it and remove DIR
+#   postgres-server.sh pooler DIR SIZE      start a connection pooler in transaction mode in front of
+#                                           it, on a socket in DIR/pooler, with SIZE server connections
 set -euo pipefail
 
 command=${1:?command}
@@ -37,6 +39,7 @@ start() {
 }
 
 stop() {
+  if [ -f "$dir/pooler/pgbouncer.pid" ]; then kill "$(cat "$dir/pooler/pgbouncer.pid")" 2>/dev/null || true; fi
   if running; then
     as_server "$bindir/pg_ctl" -D "$dir/data" -m fast -w -t 30 -s stop 2>/dev/null ||
       as_server "$bindir/pg_ctl" -D "$dir/data" -m immediate -w -t 30 -s stop 2>/dev/null || true
@@ -83,6 +86,35 @@ case "$command" in
     if running; then as_server "$bindir/pg_ctl" -D "$dir/data" -m immediate -w -t 30 -s stop; fi
     ;;
   stop) stop ;;
+  pooler)
+    if ! command -v pgbouncer >/dev/null; then
+      echo "no pgbouncer (scripts/setup.sh installs it)" >&2
+      exit 1
+    fi
+    mkdir -p "$dir/pooler"
+    cat >"$dir/pooler/pgbouncer.ini" <<EOF
+[databases]
+* = host=$dir
+[pgbouncer]
+listen_addr =
+listen_port = 6432
+unix_socket_dir = $dir/pooler
+auth_type = trust
+auth_file = $dir/pooler/users.txt
+pool_mode = transaction
+max_client_conn = 1000
+default_pool_size = ${3:?size}
+logfile = $dir/pooler/pgbouncer.log
+pidfile = $dir/pooler/pgbouncer.pid
+EOF
+    printf '"brimvale_owner" ""\n"brimvale_player" ""\n' >"$dir/pooler/users.txt"
+    if [ "$(id -u)" -eq 0 ]; then chown -R postgres: "$dir/pooler"; fi
+    # It will not run as root.
+    as_server pgbouncer -d -q "$dir/pooler/pgbouncer.ini"
+    for _ in $(seq 100); do [ -S "$dir/pooler/.s.PGSQL.6432" ] && exit 0; sleep 0.1; done
+    cat "$dir/pooler/pgbouncer.log" >&2 || true
+    exit 1
+    ;;
   *)
     echo "unknown command $command" >&2
     exit 2

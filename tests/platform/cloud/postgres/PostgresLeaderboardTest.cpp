@@ -80,11 +80,11 @@ private:
 };
 
 // Another game process on a data folder of its own; gives the document id it uploaded under.
-std::string UploadFromAnotherGame(const PostgresTestDatabase& database, const std::filesystem::path& folder,
-    const std::string& nickname, float points)
+std::string UploadFromAnotherGame(
+    const std::string& connection, const std::filesystem::path& folder, const std::string& nickname, float points)
 {
     setenv("BRIMVALE_CLOUD_BACKEND", "postgres", 1);
-    setenv("BRIMVALE_CLOUD_POSTGRES_CONNECTION", database.Connection().c_str(), 1);
+    setenv("BRIMVALE_CLOUD_POSTGRES_CONNECTION", connection.c_str(), 1);
     std::filesystem::create_directories(folder);
     auto command = std::string(BRIMVALE_TEST_SCORE_UPLOADER) + " " + folder.string() + " " + nickname + " " +
         std::to_string(points);
@@ -110,8 +110,8 @@ TEST(PostgresLeaderboard, TwoGamesOnTwoDataFoldersSeeEachOthersRowsOnEveryBoard)
 {
     Env env;
     PostgresTestDatabase shared(PostgresTestServer::Shared());
-    auto ada = UploadFromAnotherGame(shared, env.folder / "ada", "Ada", 240);
-    auto bob = UploadFromAnotherGame(shared, env.folder / "bob", "Bob", 180);
+    auto ada = UploadFromAnotherGame(shared.Connection(), env.folder / "ada", "Ada", 240);
+    auto bob = UploadFromAnotherGame(shared.Connection(), env.folder / "bob", "Bob", 180);
     ASSERT_EQ(ada.size(), 20u);
     ASSERT_EQ(bob.size(), 20u);
     ASSERT_NE(ada, bob);
@@ -133,7 +133,7 @@ TEST(PostgresLeaderboard, AnotherPlayersDocumentIdWithoutItsKeyIsRefusedAndTheir
 {
     Env env;
     PostgresTestDatabase shared(PostgresTestServer::Shared());
-    auto ada = UploadFromAnotherGame(shared, env.folder / "ada", "Ada", 240);
+    auto ada = UploadFromAnotherGame(shared.Connection(), env.folder / "ada", "Ada", 240);
     ASSERT_EQ(ada.size(), 20u);
 
     Game game(std::make_shared<DocumentDatabase>(shared.Player(env.folder)));
@@ -242,7 +242,7 @@ TEST(PostgresLeaderboard, RowsStoredBeforeTheServerCheckedThemAreLeftOutOfEveryo
     Env env;
     const auto& server = PostgresTestServer::Shared();
     PostgresTestDatabase shared(server);
-    auto ada = UploadFromAnotherGame(shared, env.folder / "ada", "Ada", 240);
+    auto ada = UploadFromAnotherGame(shared.Connection(), env.folder / "ada", "Ada", 240);
     // Above every number: a text, a value without its type, and a nickname of 5 MB.
     server.Admin(R"SQL(
 INSERT INTO brimvale.documents (parent, id, data, owner, updated_at) VALUES
@@ -263,4 +263,33 @@ INSERT INTO brimvale.documents (parent, id, data, owner, updated_at) VALUES
         EXPECT_EQ(board[1].Id, TableUser::Read().DocumentId);
     }
     EXPECT_EQ(log.Count("is left out of the read"), 3);
+}
+
+TEST(PostgresLeaderboard, GamesThroughAPoolerInTransactionModeShareItsFewConnectionsAndOneBoard)
+{
+    Env env;
+    PostgresTestServer server;
+    PostgresTestDatabase database(server);
+    server.StartPooler(2);
+    const auto pooled = server.PoolerConnection(database.Name(), "brimvale_player");
+    auto ada = UploadFromAnotherGame(pooled, env.folder / "ada", "Ada", 240);
+    auto bob = UploadFromAnotherGame(pooled, env.folder / "bob", "Bob", 180);
+
+    Game game(
+        std::make_shared<DocumentDatabase>(std::make_unique<PostgresDocumentBackend>(PostgresDocumentBackend::Options{
+            pooled, env.folder / "cloud" / "player.key", 10, PostgresTestDatabase::OrderedFields()})));
+    Game::AddScore(120);
+    game.UploadAll();
+    for (auto period : PERIODS) {
+        SCOPED_TRACE(EnumToName(period));
+        auto board = game.Board(period);
+        ASSERT_EQ(board.size(), 3u);
+        EXPECT_EQ(board[0].Id, ada);
+        EXPECT_EQ(board[1].Id, bob);
+        EXPECT_EQ(board[2].Id, TableUser::Read().DocumentId);
+    }
+    PostgresConnection admin(server.Connection(database.Name(), "brimvale_admin"));
+    auto connections = admin.Execute("SELECT count(*) FROM pg_stat_activity WHERE usename = 'brimvale_player'", {},
+        PostgresConnection::Clock::now() + std::chrono::seconds(10));
+    EXPECT_LE(std::stoi(*connections.at(0).at(0)), 2);
 }
