@@ -175,6 +175,8 @@ void App::Start()
                 _window->StopTextInput();
             }
         });
+    }
+    if (!_options.headless || _options.drawFrames) {
         _renderHook = FrameLoop::AddHook(FramePhase::Render, [this] { Render(); });
     }
     _audio = AudioDevices::Open(AudioMixer::Main(), _options.headless);

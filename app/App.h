@@ -13,7 +13,8 @@ class IAudioDevice;
 
 // The program: start-up, the frame loop's input and drawing steps, and the end.
 // The window runs on the real clock; headless runs have no window and no sound,
-// run on the virtual clock, and draw only when a picture is asked for.
+// run on the virtual clock, and draw only when a picture is asked for (or every frame,
+// as a window does, when told to).
 class App {
 public:
     explicit App(AppOptions options);
@@ -34,13 +35,14 @@ public:
     // Draws the current interface and writes it as a PNG.
     void SaveScreenshot(const std::filesystem::path& file);
     const AppOptions& Options() const { return _options; }
+    // Where frames are drawn: the window's device, or headless the off-screen one.
+    RenderDevice& Device();
 
     // The scene the program starts with, which sets up the store and loads the main one.
     static constexpr const char* ENTRY_SCENE = "EntryScene";
     static constexpr const char* MAIN_SCENE = "MainScene";
 
 private:
-    RenderDevice& Device();
     void PumpInput();
     void Render();
     // A screen template that fails before the first screen after the splash has shown

@@ -14,6 +14,9 @@ struct AppOptions {
     std::optional<int> fromNotification;
     // Written into the data folder before the store opens (see DataSeed).
     std::optional<std::filesystem::path> seed;
+    // Headless, every frame is drawn into the off-screen picture as a window draws it,
+    // for measuring and testing the window's drawing without one.
+    bool drawFrames = false;
     int width = 540;
     int height = 960;
 };

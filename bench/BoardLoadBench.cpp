@@ -14,6 +14,7 @@
 #include <atomic>
 #include <chrono>
 #include <cstdlib>
+#include <latch>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -69,8 +70,8 @@ struct PlayerResult {
 // One game's sessions from `start` until `end`; a session that fails or reads wrong counts
 // as an error. The game is connected before the start: a group's games do not all open
 // their connections in one moment, and the run measures their sessions.
-void Play(const PostgresTestDatabase& database, const std::filesystem::path& folder, int index, Clock::time_point start,
-    Clock::time_point end, PlayerResult& result)
+void Play(const PostgresTestDatabase& database, const std::filesystem::path& folder, int index, std::latch& connected,
+    std::latch& go, const Clock::time_point& end, PlayerResult& result)
 {
     auto backend = std::make_unique<PostgresDocumentBackend>(PostgresDocumentBackend::Options{
         GameConnection(database), folder / "cloud" / "player.key", 10, PostgresTestDatabase::OrderedFields()});
@@ -83,11 +84,13 @@ void Play(const PostgresTestDatabase& database, const std::filesystem::path& fol
             if (attempt == 5) {
                 result.errors = 1;
                 result.firstError = e.what();
+                connected.count_down();
                 return;
             }
         }
     }
-    std::this_thread::sleep_until(start);
+    connected.count_down();
+    go.wait();
     for (int session = 0; Clock::now() < end; ++session) {
         try {
             const auto stamp = Clock::now();
@@ -141,18 +144,22 @@ void BM_GroupSessions(benchmark::State& state)
         TempDir folders;
         std::vector<PlayerResult> results(static_cast<std::size_t>(players));
 
-        // Time enough for every game to connect first.
-        const auto start = Clock::now() + std::chrono::milliseconds(100) * players;
-        const auto end = start + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(seconds));
+        std::latch connected(players);
+        std::latch go(1);
+        Clock::time_point end;
         std::vector<std::thread> threads;
         for (int i = 0; i < players; ++i) {
-            threads.emplace_back(Play, std::cref(database), folders.Path() / std::to_string(i), i, start, end,
-                std::ref(results[static_cast<std::size_t>(i)]));
+            threads.emplace_back(Play, std::cref(database), folders.Path() / std::to_string(i), i, std::ref(connected),
+                std::ref(go), std::cref(end), std::ref(results[static_cast<std::size_t>(i)]));
         }
+        connected.wait();
+        const auto start = Clock::now();
+        end = start + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(seconds));
+        go.count_down();
         for (auto& t : threads) {
             t.join();
         }
-        const double elapsed = std::chrono::duration<double>(std::max(Clock::now(), start) - start).count();
+        const double elapsed = std::chrono::duration<double>(Clock::now() - start).count();
         state.SetIterationTime(elapsed);
         std::vector<double> stamps;
         long sessions = 0;

@@ -71,7 +71,7 @@ void Copy(RenderDevice::Impl& impl, SDL_Texture* t, const Texture& texture, cons
         const Vertex v[4] = {{{dst.x, dst.y}, c, {u0, v0}}, {{dst.x + dst.w, dst.y}, c, {u1, v0}},
             {{dst.x + dst.w, dst.y + dst.h}, c, {u1, v1}}, {{dst.x, dst.y + dst.h}, c, {u0, v1}}};
         const int indices[6] = {0, 1, 2, 0, 2, 3};
-        impl.Raster(texture.GetPixels(), v, indices);
+        impl.Raster(&texture.GetPixels(), v, indices);
         return;
     }
     // A part of a picture with no see-through texel, drawn untinted in alpha, covers what
@@ -151,7 +151,7 @@ bool RenderDevice::Impl::RastersTextures() const
     return surface && surface->format->format == SDL_PIXELFORMAT_ARGB8888;
 }
 
-void RenderDevice::Impl::Raster(const Pixels& texture, std::span<const Vertex> vertices, std::span<const int> indices)
+void RenderDevice::Impl::Raster(const Pixels* texture, std::span<const Vertex> vertices, std::span<const int> indices)
 {
     // What the renderer has queued lies under these triangles.
     SDL_RenderFlush(renderer);
@@ -171,7 +171,11 @@ void RenderDevice::Impl::Raster(const Pixels& texture, std::span<const Vertex> v
     }
     target.pixels = static_cast<std::uint32_t*>(surface->pixels);
     target.pitch = surface->pitch / 4;
-    SoftwareRaster::DrawTriangles(target, texture, vertices, indices);
+    if (texture) {
+        SoftwareRaster::DrawTriangles(target, *texture, vertices, indices);
+    } else {
+        SoftwareRaster::FillTriangles(target, vertices, indices);
+    }
     if (locked) {
         SDL_UnlockSurface(surface);
     }
@@ -239,8 +243,13 @@ void RenderDevice::BeginFrame(const Color& clear)
     SDL_RenderClear(_impl->renderer);
 }
 
+int RenderDevice::DrawnFrameCount() const { return _impl->drawnFrames; }
+
+void RenderDevice::Invalidate() {}
+
 void RenderDevice::EndFrame()
 {
+    ++_impl->drawnFrames;
     _impl->clips.clear();
     _impl->ApplyClip();
     if (_impl->surface) {
@@ -502,9 +511,10 @@ void RenderDevice::DrawGeometry(
     }
     // The software renderer takes two textured triangles that form an upright rectangle for a
     // picture copy between the uvs of two opposite corners, and so draws a turned picture
-    // upright; its other triangles stretch the first texels of a small picture.
-    if (t && _impl->RastersTextures()) {
-        _impl->Raster(texture.GetPixels(), mesh, triangles);
+    // upright; its other triangles stretch the first texels of a small picture. Its plain
+    // triangles blend pixel by pixel, where ours fill a span of one colour at once.
+    if (_impl->RastersTextures()) {
+        _impl->Raster(t ? &texture.GetPixels() : nullptr, mesh, triangles);
         return;
     }
     if (t) {

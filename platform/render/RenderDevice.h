@@ -36,6 +36,10 @@ public:
     void BeginFrame(const Color& clear);
     // Shows the frame on a window; an off-screen device keeps it for reading.
     void EndFrame();
+    // Frames whose picture was drawn.
+    int DrawnFrameCount() const;
+    // The next frame is drawn whole, as after the window was uncovered.
+    void Invalidate();
 
     // Drawing is limited to the intersection of every pushed rectangle.
     void PushClip(const RectF& rect);

@@ -20,6 +20,7 @@ struct RenderDevice::Impl {
     std::vector<RectF> clips;
     bool keepFrames = false;
     bool shown = false;
+    int drawnFrames = 0;
     Pixels kept;
 
     // Takes the renderer (and the surface, when given).
@@ -32,9 +33,10 @@ struct RenderDevice::Impl {
     SDL_Rect ClipPixels() const;
     // Whether the current clip leaves part of the rectangle outside.
     bool ClipCuts(float x, float y, float width, float height) const;
-    // An off-screen device draws textured triangles itself; see SoftwareRaster.
+    // An off-screen device draws triangles itself; see SoftwareRaster.
     bool RastersTextures() const;
-    void Raster(const Pixels& texture, std::span<const Vertex> vertices, std::span<const int> indices);
+    // Without a texture the vertex colours alone.
+    void Raster(const Pixels* texture, std::span<const Vertex> vertices, std::span<const int> indices);
     void ApplyClip();
     Pixels ReadTarget();
 };

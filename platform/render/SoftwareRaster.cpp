@@ -74,6 +74,97 @@ void Blend(std::uint32_t& pixel, const Rgba& src)
         byte(src.b * a + db * keep);
 }
 
+// One triangle's pixels, row by row: `span(row, first, last, e, step, inverse, v)` gets the
+// run of pixel centres inside on each row, with the edge values at its first pixel.
+template <typename Span>
+void ForEachSpan(const SoftwareRaster::Target& target, const Vertex* corners[3], Span&& span)
+{
+    const Vertex* v[3] = {corners[0], corners[1], corners[2]};
+    // Far beyond any screen the fixed-point products would overflow.
+    for (const Vertex* corner : v) {
+        if (!(std::abs(corner->position.x) < MAX_COORDINATE && std::abs(corner->position.y) < MAX_COORDINATE)) {
+            return;
+        }
+    }
+    Point p[3];
+    for (int k = 0; k < 3; ++k) {
+        p[k] = {Fixed(v[k]->position.x), Fixed(v[k]->position.y)};
+    }
+    std::int64_t area = EdgeValue(p[0], p[1], p[2]);
+    if (area == 0) {
+        return;
+    }
+    if (area < 0) {
+        std::swap(p[1], p[2]);
+        std::swap(v[1], v[2]);
+        area = -area;
+    }
+    auto floorPixel = [](std::int64_t f) { return static_cast<int>(FloorDiv(f, SUBPIXEL)); };
+    int left = std::max(target.left, floorPixel(std::min({p[0].x, p[1].x, p[2].x})));
+    int right = std::min(target.right, floorPixel(std::max({p[0].x, p[1].x, p[2].x})) + 1);
+    int top = std::max(target.top, floorPixel(std::min({p[0].y, p[1].y, p[2].y})));
+    int bottom = std::min(target.bottom, floorPixel(std::max({p[0].y, p[1].y, p[2].y})) + 1);
+    // A centre is inside when every edge value reaches its threshold: 0 on owned edges, 1 elsewhere.
+    const Point from[3] = {p[1], p[2], p[0]}, to[3] = {p[2], p[0], p[1]};
+    std::int64_t threshold[3], step[3];
+    for (int k = 0; k < 3; ++k) {
+        threshold[k] = TopLeft(from[k], to[k]) ? 0 : 1;
+        step[k] = -(to[k].y - from[k].y) * SUBPIXEL;
+    }
+    const double inverse = 1.0 / static_cast<double>(area);
+    for (int y = top; y < bottom; ++y) {
+        const Point start{static_cast<std::int64_t>(left) * SUBPIXEL + SUBPIXEL / 2,
+            static_cast<std::int64_t>(y) * SUBPIXEL + SUBPIXEL / 2};
+        std::int64_t e[3];
+        // The run of centres inside, as steps from the row's first pixel.
+        std::int64_t first = 0, last = right - left - 1;
+        for (int k = 0; k < 3; ++k) {
+            e[k] = EdgeValue(from[k], to[k], start);
+            if (step[k] > 0) {
+                first = std::max(first, CeilDiv(threshold[k] - e[k], step[k]));
+            } else if (step[k] < 0) {
+                last = std::min(last, FloorDiv(e[k] - threshold[k], -step[k]));
+            } else if (e[k] < threshold[k]) {
+                last = -1;
+            }
+        }
+        if (first > last) {
+            continue;
+        }
+        std::uint32_t* row = target.pixels + static_cast<std::ptrdiff_t>(y) * target.pitch + left;
+        for (int k = 0; k < 3; ++k) {
+            e[k] += step[k] * first;
+        }
+        span(row, first, last, e, step, inverse, v);
+    }
+}
+
+// The weight of each corner at a pixel is the area opposite it.
+void Weights(const std::int64_t e[3], double inverse, float w[3])
+{
+    for (int k = 0; k < 3; ++k) {
+        w[k] = static_cast<float>(e[k] * inverse);
+    }
+}
+
+// Each pixel centre inside the triangle, with the weights of its corners there.
+template <typename Pixel>
+void ForEachPixel(const SoftwareRaster::Target& target, const Vertex* corners[3], Pixel&& pixel)
+{
+    ForEachSpan(target, corners,
+        [&](std::uint32_t* row, std::int64_t first, std::int64_t last, std::int64_t* e, const std::int64_t* step,
+            double inverse, const Vertex* const* v) {
+            for (std::int64_t x = first; x <= last; ++x) {
+                float w[3];
+                Weights(e, inverse, w);
+                pixel(row[x], w, v);
+                for (int k = 0; k < 3; ++k) {
+                    e[k] += step[k];
+                }
+            }
+        });
+}
+
 } // namespace
 
 void SoftwareRaster::DrawTriangles(
@@ -83,84 +174,74 @@ void SoftwareRaster::DrawTriangles(
         return;
     }
     for (std::size_t t = 0; t + 2 < indices.size(); t += 3) {
-        const Vertex* v[3] = {&vertices[indices[t]], &vertices[indices[t + 1]], &vertices[indices[t + 2]]};
-        // Far beyond any screen the fixed-point products would overflow.
-        bool usable = true;
-        for (const Vertex* corner : v) {
-            usable = usable && std::abs(corner->position.x) < MAX_COORDINATE &&
-                std::abs(corner->position.y) < MAX_COORDINATE;
-        }
-        if (!usable) {
-            continue;
-        }
-        Point p[3];
-        for (int k = 0; k < 3; ++k) {
-            p[k] = {Fixed(v[k]->position.x), Fixed(v[k]->position.y)};
-        }
-        std::int64_t area = EdgeValue(p[0], p[1], p[2]);
-        if (area == 0) {
-            continue;
-        }
-        if (area < 0) {
-            std::swap(p[1], p[2]);
-            std::swap(v[1], v[2]);
-            area = -area;
-        }
-        auto floorPixel = [](std::int64_t f) { return static_cast<int>(FloorDiv(f, SUBPIXEL)); };
-        int left = std::max(target.left, floorPixel(std::min({p[0].x, p[1].x, p[2].x})));
-        int right = std::min(target.right, floorPixel(std::max({p[0].x, p[1].x, p[2].x})) + 1);
-        int top = std::max(target.top, floorPixel(std::min({p[0].y, p[1].y, p[2].y})));
-        int bottom = std::min(target.bottom, floorPixel(std::max({p[0].y, p[1].y, p[2].y})) + 1);
-        // A centre is inside when every edge value reaches its threshold: 0 on owned edges, 1 elsewhere.
-        const Point from[3] = {p[1], p[2], p[0]}, to[3] = {p[2], p[0], p[1]};
-        std::int64_t threshold[3], step[3];
-        for (int k = 0; k < 3; ++k) {
-            threshold[k] = TopLeft(from[k], to[k]) ? 0 : 1;
-            step[k] = -(to[k].y - from[k].y) * SUBPIXEL;
-        }
-        const double inverse = 1.0 / static_cast<double>(area);
-        for (int y = top; y < bottom; ++y) {
-            const Point start{static_cast<std::int64_t>(left) * SUBPIXEL + SUBPIXEL / 2,
-                static_cast<std::int64_t>(y) * SUBPIXEL + SUBPIXEL / 2};
-            std::int64_t e[3];
-            // The run of centres inside, as steps from the row's first pixel.
-            std::int64_t first = 0, last = right - left - 1;
+        const Vertex* corners[3] = {&vertices[indices[t]], &vertices[indices[t + 1]], &vertices[indices[t + 2]]};
+        ForEachPixel(target, corners, [&](std::uint32_t& pixel, const float* w, const Vertex* const* v) {
+            float u = 0, vv = 0, r = 0, g = 0, b = 0, a = 0;
             for (int k = 0; k < 3; ++k) {
-                e[k] = EdgeValue(from[k], to[k], start);
-                if (step[k] > 0) {
-                    first = std::max(first, CeilDiv(threshold[k] - e[k], step[k]));
-                } else if (step[k] < 0) {
-                    last = std::min(last, FloorDiv(e[k] - threshold[k], -step[k]));
-                } else if (e[k] < threshold[k]) {
-                    last = -1;
-                }
+                u += w[k] * v[k]->uv.x;
+                vv += w[k] * v[k]->uv.y;
+                r += w[k] * v[k]->color.r;
+                g += w[k] * v[k]->color.g;
+                b += w[k] * v[k]->color.b;
+                a += w[k] * v[k]->color.a;
             }
-            if (first > last) {
+            Rgba texel = Sample(texture, u, vv);
+            Blend(pixel, {texel.r * r / 255, texel.g * g / 255, texel.b * b / 255, texel.a * a / 255});
+        });
+    }
+}
+
+void SoftwareRaster::FillTriangles(const Target& target, std::span<const Vertex> vertices, std::span<const int> indices)
+{
+    if (target.right <= target.left || target.bottom <= target.top) {
+        return;
+    }
+    for (std::size_t t = 0; t + 2 < indices.size(); t += 3) {
+        // Corners on whole pixels, as the software renderer puts them, so shapes keep the
+        // look they have always had.
+        Vertex snapped[3];
+        const Vertex* corners[3];
+        for (int k = 0; k < 3; ++k) {
+            snapped[k] = vertices[indices[t + k]];
+            const Vector2 p = snapped[k].position;
+            if (std::abs(p.x) < MAX_COORDINATE && std::abs(p.y) < MAX_COORDINATE) {
+                snapped[k].position = {std::trunc(p.x), std::trunc(p.y)};
+            }
+            corners[k] = &snapped[k];
+        }
+        const Color32 c = corners[0]->color;
+        if (c == corners[1]->color && c == corners[2]->color) {
+            // One colour over the whole triangle, as the bands and fills of shapes are: the
+            // spans take it as it is, opaque ones without a blend.
+            if (c.a == 0) {
                 continue;
             }
-            std::uint32_t* row = target.pixels + static_cast<std::ptrdiff_t>(y) * target.pitch + left;
-            for (int k = 0; k < 3; ++k) {
-                e[k] += step[k] * first;
-            }
-            for (std::int64_t x = first; x <= last; ++x) {
-                // The weight of each corner is the area opposite it.
-                const float w[3] = {static_cast<float>(e[0] * inverse), static_cast<float>(e[1] * inverse),
-                    static_cast<float>(e[2] * inverse)};
-                float u = 0, vv = 0, r = 0, g = 0, b = 0, a = 0;
-                for (int k = 0; k < 3; ++k) {
-                    u += w[k] * v[k]->uv.x;
-                    vv += w[k] * v[k]->uv.y;
-                    r += w[k] * v[k]->color.r;
-                    g += w[k] * v[k]->color.g;
-                    b += w[k] * v[k]->color.b;
-                    a += w[k] * v[k]->color.a;
-                }
-                Rgba texel = Sample(texture, u, vv);
-                Blend(row[x], {texel.r * r / 255, texel.g * g / 255, texel.b * b / 255, texel.a * a / 255});
-                for (int k = 0; k < 3; ++k) {
-                    e[k] += step[k];
-                }
-            }
+            const Rgba flat{
+                static_cast<float>(c.r), static_cast<float>(c.g), static_cast<float>(c.b), static_cast<float>(c.a)};
+            const std::uint32_t opaque =
+                0xFF000000u | static_cast<std::uint32_t>(c.r) << 16 | static_cast<std::uint32_t>(c.g) << 8 | c.b;
+            ForEachSpan(target, corners,
+                [&](std::uint32_t* row, std::int64_t first, std::int64_t last, std::int64_t*, const std::int64_t*,
+                    double, const Vertex* const*) {
+                    if (c.a == 255) {
+                        std::fill(row + first, row + last + 1, opaque);
+                        return;
+                    }
+                    for (std::int64_t x = first; x <= last; ++x) {
+                        Blend(row[x], flat);
+                    }
+                });
+            continue;
         }
+        ForEachPixel(target, corners, [&](std::uint32_t& pixel, const float* w, const Vertex* const* v) {
+            Rgba colour{0, 0, 0, 0};
+            for (int k = 0; k < 3; ++k) {
+                colour.r += w[k] * v[k]->color.r;
+                colour.g += w[k] * v[k]->color.g;
+                colour.b += w[k] * v[k]->color.b;
+                colour.a += w[k] * v[k]->color.a;
+            }
+            Blend(pixel, colour);
+        });
     }
 }

@@ -24,4 +24,7 @@ public:
     // the interpolated vertex colour. Indices must be valid triples.
     static void DrawTriangles(
         const Target& target, const Pixels& texture, std::span<const Vertex> vertices, std::span<const int> indices);
+    // The same for triangles without a texture: each pixel is the interpolated vertex colour.
+    // Corners are put on whole pixels first, as the software renderer does.
+    static void FillTriangles(const Target& target, std::span<const Vertex> vertices, std::span<const int> indices);
 };
