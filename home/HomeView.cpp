@@ -18,6 +18,7 @@
 #include "platform/scene/GameObject.h"
 #include "platform/tween/TweenExtensions.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/CanvasGroup.h"
 
 namespace {
 
@@ -30,9 +31,17 @@ void Listen(const Handle<Button>& button, std::function<void()> action)
 
 void SetInteractable(const Handle<Button>& button, bool interactable)
 {
-    if (button) {
-        button->SetInteractable(interactable);
+    if (!button) {
+        return;
     }
+    button->SetInteractable(interactable);
+    // Disabled is the whole button faded, its label and icon too, not a tint of its frame.
+    button->disabledColor = button->normalColor;
+    auto* group = button->GetComponent<CanvasGroup>();
+    if (!group) {
+        group = button->GameObject()->AddComponent<CanvasGroup>();
+    }
+    group->SetAlpha(interactable ? 1 : HomeView::DISABLED_ALPHA);
 }
 
 } // namespace

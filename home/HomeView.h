@@ -18,6 +18,8 @@ public:
     static constexpr const char* PROFILE_NAME = "PopupProfileView";
     static constexpr float GUIDE_SCALE = 1.1f;
     static constexpr double GUIDE_SECONDS = 0.5;
+    // A button that cannot be pressed during the first-run guide, as a whole.
+    static constexpr float DISABLED_ALPHA = 0.4f;
 
     Handle<Button> playGameBtn;
     Handle<LevelChangerView> changerView;

@@ -7,6 +7,7 @@
 #include "platform/render/RenderDevice.h"
 #include "platform/render/TextSettings.h"
 #include "platform/scene/GameObject.h"
+#include "platform/ui/TextSizeGroup.h"
 #include "platform/ui/Utf8.h"
 
 Text::Text() { SetColor(Color::FromBytes(50, 50, 50)); }
@@ -19,7 +20,26 @@ void Text::SetPlayerText(std::string_view text)
     _text = Utf8::PlainLine(text);
 }
 
-const TextLayout& Text::Layout(float scale)
+TextSettings Text::Settings(const CacheKey& key) const
+{
+    TextSettings settings;
+    settings.fontSize = key.fontSize;
+    settings.fontStyle = _fontStyle;
+    settings.color = GetColor();
+    const int a = static_cast<int>(_alignment);
+    settings.horizontal = static_cast<HorizontalAlignment>(a % 3);
+    settings.vertical = static_cast<VerticalAlignment>(a / 3);
+    settings.wrap = _wrap;
+    settings.bestFit = _bestFit;
+    settings.minSize = key.minSize;
+    settings.maxSize = key.maxSize;
+    settings.lineSpacing = _lineSpacing;
+    settings.richText = _richText;
+    settings.ellipsis = _ellipsis;
+    return settings;
+}
+
+const TextLayout& Text::OwnLayout(float scale)
 {
     const ScreenPlacement place = Placement();
     CacheKey key{_text, _fontSize, _minSize, _maxSize, _fontStyle, _alignment, _lineSpacing, place.rect.width,
@@ -30,24 +50,33 @@ const TextLayout& Text::Layout(float scale)
     if (key == _cacheKey) {
         return _layout;
     }
-    TextSettings settings;
-    settings.fontSize = key.fontSize;
-    settings.fontStyle = _fontStyle;
-    settings.color = GetColor();
-    const int a = static_cast<int>(_alignment);
-    settings.horizontal = static_cast<HorizontalAlignment>(a % 3);
-    settings.vertical = static_cast<VerticalAlignment>(a / 3);
-    settings.wrap = _wrap;
-    settings.ellipsis = _ellipsis;
-    settings.bestFit = _bestFit;
-    settings.minSize = key.minSize;
-    settings.maxSize = key.maxSize;
-    settings.lineSpacing = _lineSpacing;
-    settings.richText = _richText;
-    _layout = TextLayout::Build(_text, settings, place.rect.width, place.rect.height, _font ? _font : &Font::Default());
+    _layout =
+        TextLayout::Build(_text, Settings(key), place.rect.width, place.rect.height, _font ? _font : &Font::Default());
     _cacheKey = std::move(key);
     return _layout;
 }
+
+const TextLayout& Text::Layout(float scale)
+{
+    const TextLayout& own = OwnLayout(scale);
+    const int shared = _sizeGroup ? _sizeGroup->SharedSize(scale) : 0;
+    if (shared <= 0 || shared >= own.FontSize()) {
+        return own;
+    }
+    if (shared != _groupSize || !(_groupKey == _cacheKey)) {
+        TextSettings settings = Settings(_cacheKey);
+        settings.bestFit = false;
+        settings.fontSize = shared;
+        const ScreenPlacement place = Placement();
+        _groupLayout =
+            TextLayout::Build(_text, settings, place.rect.width, place.rect.height, _font ? _font : &Font::Default());
+        _groupKey = _cacheKey;
+        _groupSize = shared;
+    }
+    return _groupLayout;
+}
+
+void Text::SetSizeGroup(TextSizeGroup* group) { _sizeGroup = group; }
 
 void Text::Draw(GraphicDrawContext& context)
 {

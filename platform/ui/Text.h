@@ -5,10 +5,13 @@
 
 #include "platform/render/FontStyle.h"
 #include "platform/render/TextLayout.h"
+#include "platform/render/TextSettings.h"
+#include "platform/scene/Handle.h"
 #include "platform/ui/Graphic.h"
 #include "platform/ui/TextAnchor.h"
 
 class Font;
+class TextSizeGroup;
 
 // A label. Sizes are reference units; the drawing scales them to the window. Rich
 // text reads <b>, <i>, <color=...> and <size=N>.
@@ -49,6 +52,10 @@ public:
 
     // The laid-out text at the window's scale, as last drawn or measured.
     const TextLayout& Layout(float scale);
+    // The layout the label's own settings give, before a size group has its say.
+    const TextLayout& OwnLayout(float scale);
+    // Labels of one group are drawn at the size of the smallest of them.
+    void SetSizeGroup(TextSizeGroup* group);
 
     void Draw(GraphicDrawContext& context) override;
 
@@ -80,4 +87,11 @@ private:
     };
     CacheKey _cacheKey;
     TextLayout _layout;
+    TextSettings Settings(const CacheKey& key) const;
+
+    Handle<TextSizeGroup> _sizeGroup;
+    // The layout at the group's size, and the size it was made for.
+    TextLayout _groupLayout;
+    CacheKey _groupKey;
+    int _groupSize = 0;
 };

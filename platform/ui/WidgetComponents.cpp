@@ -3,6 +3,7 @@
 #include "platform/core/Resources.h"
 #include "platform/scene/ComponentRegistry.h"
 #include "platform/ui/CanvasRichTextLabel.h"
+#include "platform/ui/FollowTextEnd.h"
 #include "platform/ui/InputField.h"
 #include "platform/ui/RecyclingList.h"
 #include "platform/ui/RecyclingListRow.h"
@@ -11,6 +12,7 @@
 #include "platform/ui/Slider.h"
 #include "platform/ui/SnapWheel.h"
 #include "platform/ui/TextMesh.h"
+#include "platform/ui/TextSizeGroup.h"
 #include "platform/ui/UIOutline.h"
 #include "platform/ui/UiComponents.h"
 
@@ -50,6 +52,12 @@ void WidgetComponents::Register()
         l.spacing = f.Float("spacing", l.spacing);
     });
     ComponentRegistry::Register<RecyclingListRow>("RecyclingListRow");
+    ComponentRegistry::Register<TextSizeGroup>(
+        "TextSizeGroup", [](TextSizeGroup& g, FieldReader& f) { f.RefList("texts", g.texts); });
+    ComponentRegistry::Register<FollowTextEnd>("FollowTextEnd", [](FollowTextEnd& t, FieldReader& f) {
+        f.Ref("text", t.text);
+        t.gap = f.Float("gap", t.gap);
+    });
     ComponentRegistry::Register<SnapWheel>("SnapWheel", [](SnapWheel& w, FieldReader& f) {
         f.Ref("content", w.content);
         w.itemSize = f.Float("itemSize", w.itemSize);

@@ -6,6 +6,7 @@
 #include <fstream>
 #include <iterator>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -22,8 +23,11 @@
 #include "platform/device/DeviceLog.h"
 #include "platform/device/ShareSheet.h"
 #include "platform/prefs/DevicePrefs.h"
+#include "platform/render/TextLayout.h"
 #include "platform/scene/GameObject.h"
+#include "platform/scene/RectTransform.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/Text.h"
 #include "session/MainView.h"
 #include "session/ResultView.h"
 #include "session/ShareMobile.h"
@@ -556,6 +560,32 @@ TEST(ResultScreen, EachShareHandsOverAFreshPictureAndAPressDuringACaptureSharesN
         EXPECT_EQ(text, ShareMobile::ShareText());
         EXPECT_EQ(text.rfind("Brimvale!\n", 0), 0u);
     }
+}
+
+// The total's "%" follows its figure, however many digits it has.
+TEST(ResultScreen, TheGaugesUnitFollowsItsFigure)
+{
+    HeadlessApp app;
+    ASSERT_TRUE(app.RunToFirstScreen());
+    TableSetting::Update(TableSetting::NLEVEL, "2");
+    TableSetting::Update(TableSetting::DURATION, "20");
+    std::set<std::size_t> digits;
+    for (const auto& result : {Scored(0, 5, 0, 5), Scored(3, 2, 2, 3), Scored(5, 0, 5, 0)}) {
+        ShowResult(app, result);
+        app.RunFor(0.5);
+        const std::string figure = app.TextOf(AREA + "/Gauge/Percent");
+        digits.insert(figure.size());
+        Text* number = app.Find(AREA + "/Gauge/Percent")->GetComponent<Text>();
+        const auto corners = number->Transform()->ScreenCorners();
+        const float scale = (corners[2].x - corners[0].x) / number->Transform()->Size().x;
+        const TextLayout& layout = number->Layout(scale);
+        ASSERT_EQ(layout.Runs().size(), 1u);
+        const float end = corners[0].x + layout.Runs()[0].x + layout.Runs()[0].width;
+        Text* unit = app.Find(AREA + "/Gauge/Unit")->GetComponent<Text>();
+        const float start = unit->Transform()->ScreenCorners()[0].x + unit->Layout(scale).Runs()[0].x;
+        EXPECT_NEAR(start - end, 6 * scale, 1) << figure;
+    }
+    EXPECT_EQ(digits.size(), 3u) << "one, two and three digits";
 }
 
 // ---- Language ------------------------------------------------------------------------

@@ -10,8 +10,11 @@
 #include "platform/core/FrameLoop.h"
 #include "platform/device/ReviewManager.h"
 #include "platform/device/WebView.h"
+#include "platform/scene/RectTransform.h"
 #include "platform/tween/TweenExtensions.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/CanvasGroup.h"
+#include "platform/ui/Graphic.h"
 #include "tests/home/HomeFixture.h"
 #include "tests/support/LogCapture.h"
 #include "tests/support/PackagedOverlay.h"
@@ -51,6 +54,15 @@ protected:
         EXPECT_TRUE(Interactable(*app, PLAY));
         for (const auto& path : {SETTINGS, PROFILE, LEADERBOARD, HELP, CONTACT, REVIEW}) {
             EXPECT_FALSE(Interactable(*app, path)) << path;
+            ExpectFadedAsAWhole(path);
+        }
+    }
+    // Every graphic of a disabled button, its frame, label and icon alike, at alpha 0.4.
+    void ExpectFadedAsAWhole(const std::string& path)
+    {
+        for (Graphic* graphic : app->Find(path)->GetComponentsInChildren<Graphic>()) {
+            const float alpha = CanvasGroup::EffectiveAlpha(graphic->GameObject()) * graphic->TransitionTint().a;
+            EXPECT_NEAR(alpha, HomeView::DISABLED_ALPHA, 0.01f) << path << "/" << graphic->GameObject()->Name();
         }
     }
 };
@@ -175,6 +187,36 @@ TEST_F(FirstRun, ASecondFinishKillsTheFirstPulseAndAFinishAfterHomeHasGoneTouche
 }
 
 using Home = HomeFixture;
+
+// A popup's card over home ends above the foot's links, so it neither cuts them in half
+// nor meets the banner's strip below them.
+TEST_F(Home, PopupCardsKeepClearOfTheFootLinks)
+{
+    BootToHome();
+    const auto foot = app->Find(AREA + "/Foot")->Transform()->ScreenCorners();
+    const float footTop = foot[1].y; // window pixels, y down
+    struct Card {
+        const char* button;
+        const char* name;
+    };
+    for (const Card& c : {Card{"ProfileButton", "PopupProfileView"}, Card{"SettingButton", "PopupSettingView"},
+             Card{"LeaderboardButton", "PopUpLeaderboardView"}, Card{nullptr, "PopupSettingOnePageView"}}) {
+        SCOPED_TRACE(c.name);
+        if (c.button) {
+            ASSERT_TRUE(app->Tap(AREA + "/" + c.button));
+        } else {
+            ASSERT_TRUE(PopupManager::Instance()->ShowPopup(c.name, PopupManager::POPUP_FOLDER));
+        }
+        app->RunFor(0.5);
+        const std::string panel = "PopupCanvas/" + std::string(c.name) + "/Panel";
+        ASSERT_TRUE(app->IsActive(panel));
+        const float cardBottom = app->Find(panel)->Transform()->ScreenCorners()[0].y;
+        EXPECT_LT(cardBottom, footTop);
+        EXPECT_GE(app->Find(panel)->Transform()->ScreenCorners()[1].y, 0) << "the card's top stays on the window";
+        PopupManager::Hide();
+        app->RunFor(0.5);
+    }
+}
 
 TEST_F(Home, TwoTapsOnPlayHalfASecondApartStartOneSessionAtTheChosenN)
 {
