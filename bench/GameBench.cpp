@@ -80,7 +80,9 @@ BENCHMARK(BM_GameFrameSoftwareRendered)->ArgName("game")->Arg(0)->Arg(1)->Unit(b
 // From the frame that starts a letter to the moment the audio device's callback has
 // mixed its first sample into the buffer it hands the speaker. A one-frame marker clip
 // started beside the letter ends as soon as it is mixed, which is when the letter's
-// first sample went out with it.
+// first sample went out with it. Beside it, the floor that the device's period sets
+// (half a period on average, a whole one at worst), and what the player hears: the
+// buffer then plays out for one more period before the next one is asked for.
 static void BM_LetterOnsetToFirstSampleInTheDeviceBuffer(benchmark::State& state)
 {
     AudioMixer mixer;
@@ -96,7 +98,8 @@ static void BM_LetterOnsetToFirstSampleInTheDeviceBuffer(benchmark::State& state
     AudioVoiceSource voice(mixer);
     AudioVoiceSource probe(mixer);
     voice.SetClip(letter);
-    double worst = 0;
+    double worst = 0, total = 0;
+    int rounds = 0;
     std::mt19937 random(7);
     std::uniform_int_distribution<int> pause(0, 30000);
     for (auto _ : state) {
@@ -110,9 +113,17 @@ static void BM_LetterOnsetToFirstSampleInTheDeviceBuffer(benchmark::State& state
         }
         const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
         worst = std::max(worst, seconds);
+        total += seconds;
+        ++rounds;
         state.SetIterationTime(seconds);
     }
+    const double period = static_cast<double>(SdlAudioDevice::BUFFER_FRAMES) / mixer.SampleRate();
+    state.counters["mean_ms"] = total * 1000 / rounds;
     state.counters["worst_ms"] = worst * 1000;
+    state.counters["floor_mean_ms"] = period * 1000 / 2;
+    state.counters["floor_worst_ms"] = period * 1000;
+    state.counters["heard_mean_ms"] = (total / rounds + period) * 1000;
+    state.counters["heard_worst_ms"] = (worst + period) * 1000;
 }
 BENCHMARK(BM_LetterOnsetToFirstSampleInTheDeviceBuffer)
     ->UseManualTime()

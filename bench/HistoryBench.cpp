@@ -181,8 +181,13 @@ void BM_HistoryRead(benchmark::State& state, Read read)
         };
         break;
     case Read::AllTimeSessions:
+        // Beside the sum over every row, which the kept total stands for.
         program = [&] { benchmark::DoNotOptimize(TableSession::Read(PeriodType::AllTime, day)); };
         baseline = [&] { raw.Run("SELECT sum(Session) FROM SessionTable"); };
+        if (TableSession::Read(PeriodType::AllTime, day).Session != raw.Run("SELECT sum(Session) FROM SessionTable")) {
+            state.SkipWithError("the all-time total is not the sum of the rows");
+            return;
+        }
         break;
     }
     program();

@@ -7,9 +7,11 @@
 #include <vector>
 
 #include "app/App.h"
+#include "bench/BenchBoard.h"
 #include "bench/ProgramRun.h"
 #include "data/TableSetting.h"
 #include "frame/ScreenManager.h"
+#include "platform/cloud/DocumentDatabase.h"
 #include "platform/core/EngineTime.h"
 #include "platform/core/FrameLoop.h"
 #include "platform/scene/GameObject.h"
@@ -82,3 +84,58 @@ static void BM_ProcessStartToHome(benchmark::State& state)
         "the program failed or was not on home after 1.1 s");
 }
 BENCHMARK(BM_ProcessStartToHome)->UseManualTime()->Iterations(5)->Unit(benchmark::kMillisecond);
+
+// The same start on a folder whose embedded board holds the argument's number of score
+// documents, in turns with the same start on a folder whose board is empty: what the
+// board's size adds to the way home. Each start opens the store afresh, as a new
+// process does.
+static void BM_StartToHomeWithBoard(benchmark::State& state)
+{
+    TempDir dir;
+    const auto empty = dir / "empty";
+    const auto board = dir / "board";
+    StartToHome(empty, nullptr);
+    StartToHome(board, nullptr);
+    DocumentDatabase::SetDefaultInstance(nullptr);
+    FillBoard(board / "cloud" / "documents.db", BENCH_PERIOD, static_cast<int>(state.range(0)));
+    // The seconds from the program's construction to home's first frame.
+    const auto start = [&](const std::filesystem::path& data) {
+        DocumentDatabase::SetDefaultInstance(nullptr);
+        const auto begin = std::chrono::steady_clock::now();
+        AppOptions options;
+        options.dataDir = data;
+        options.headless = true;
+        auto app = std::make_unique<App>(options);
+        app->Start();
+        const bool home = FrameLoop::RunUntil(OnHome, 600);
+        const double took = std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count();
+        app->Shutdown();
+        return home ? took : -1;
+    };
+    double program = 0, baseline = 0;
+    int rounds = 0;
+    for (auto _ : state) {
+        const double bare = start(empty);
+        const double took = start(board);
+        if (bare < 0 || took < 0) {
+            state.SkipWithError("the program never reached home");
+            return;
+        }
+        baseline += bare;
+        program += took;
+        ++rounds;
+        state.SetIterationTime(took);
+    }
+    DocumentDatabase::SetDefaultInstance(nullptr);
+    state.counters["board_ms"] = program * 1000 / rounds;
+    state.counters["empty_board_ms"] = baseline * 1000 / rounds;
+    state.counters["ratio"] = program / baseline;
+    state.counters["file_MB"] = static_cast<double>(std::filesystem::file_size(board / "cloud" / "documents.db")) / 1e6;
+}
+BENCHMARK(BM_StartToHomeWithBoard)
+    ->Arg(1000)
+    ->Arg(100000)
+    ->Arg(1000000)
+    ->UseManualTime()
+    ->Iterations(4)
+    ->Unit(benchmark::kMillisecond);

@@ -1,26 +1,27 @@
-// The leaderboard popup on a board of 100,000 players: from the tap to its rows, and a
-// frame of scrolling its list.
+// The leaderboard popup on a board of 100,000 players, opened from home's button as a
+// returning player opens it: from the tap to the first drawn frame that shows its
+// rows, the first open of a fresh process apart from a warm one; and frames of
+// scrolling its list.
 #include <benchmark/benchmark.h>
 
+#include <sqlite3.h>
+
 #include <atomic>
+#include <chrono>
 #include <cstdlib>
+#include <exception>
 #include <memory>
 #include <new>
+#include <string>
 
-#include "app/App.h"
-#include "app/InputDriver.h"
+#include "bench/BenchApp.h"
+#include "bench/BenchBoard.h"
 #include "data/DateTime.h"
-#include "data/SQLiteDefault.h"
-#include "data/TableSetting.h"
 #include "frame/PopupManager.h"
-#include "frame/ScreenManager.h"
 #include "online/PopupLeaderboardView.h"
-#include "platform/cloud/EmbeddedDocumentBackend.h"
-#include "platform/core/FrameLoop.h"
-#include "platform/scene/GameObject.h"
-#include "platform/ui/Button.h"
-#include "platform/ui/Canvas.h"
-#include "platform/ui/Image.h"
+#include "platform/cloud/DocumentDatabase.h"
+#include "platform/core/AppConfig.h"
+#include "platform/core/EngineTime.h"
 #include "platform/ui/RecyclingList.h"
 #include "platform/ui/ScrollRect.h"
 #include "tests/support/TempDir.h"
@@ -33,86 +34,144 @@ thread_local bool t_counting = false;
 thread_local std::int64_t t_allocations = 0;
 
 constexpr int PLAYERS = 100000;
-// The player's own document: 50th on the board.
+const std::string BUTTON = "ScreenCanvas/ScreenHomeView/SafeArea/LeaderboardButton";
+// The player's own document, somewhere on the board.
 const char* OWN_ID = "player49";
 
-// The program booted headless on a data folder whose embedded store holds today's
-// board, with a full-window button on a layer of its own that opens the popup.
-class BoardApp {
-public:
-    BoardApp()
-    {
-        {
-            EmbeddedDocumentBackend backend(_dir / "cloud" / "documents.db");
-            // A fresh install's server time is today's local midnight.
-            const std::string period = "Leaderboard/Daily/" + DateTime::Now().Date().ToString("yyyy-MM-dd");
-            for (int i = 0; i < PLAYERS; ++i) {
-                backend.Set(period, "player" + std::to_string(i),
-                    DataMap{{"Nickname", "Player " + std::to_string(i)}, {"NLevel", 2 + i % 7}, {"Duration", 30.0},
-                        {"Interval", 2.0}, {"SoundPercentage", 60.0}, {"PositionPercentage", 70.0},
-                        {"Points", static_cast<double>(PLAYERS - i)}, {"PointsPercentage", 65.0},
-                        {"Session", (i % 40) * 1.0}});
-            }
-        }
-        AppOptions options;
-        options.dataDir = _dir.Path();
-        options.headless = true;
-        _app = std::make_unique<App>(options);
-        _app->Start();
-        FrameLoop::RunUntil([] { return ScreenManager::Instance() && ScreenManager::Instance()->CurrentScreen(); }, 30);
-        FrameLoop::RunFrames(30);
-        TableSetting::Update(TableSetting::INPUTTED_NICKNAME_DONE, "True");
-        SQLiteDefault::db()->Execute("UPDATE UserTable SET DocumentId=? WHERE Id=1", {SQLiteValue(OWN_ID)});
+// A fresh install's server time is today's local midnight, so the board is today's.
+std::string Period() { return "Leaderboard/Daily/" + DateTime::Now().Date().ToString("yyyy-MM-dd"); }
 
-        auto* layer = GameObject::Create("BenchLayer");
-        layer->AddComponent<Canvas>()->SetSortingOrder(50);
-        _button = GameObject::Create("Tap", layer);
-        _button->Transform()->SetAnchorMin({0, 0});
-        _button->Transform()->SetAnchorMax({1, 1});
-        _button->Transform()->SetSizeDelta({0, 0});
-        _button->AddComponent<Image>();
-        _button->AddComponent<Button>()->OnClick().AddListener([] {
-            PopupManager::ShowLeaderboard<PopupLeaderboardView>(PeriodType::Daily, ScoreType::Points, {}, true);
-        });
-        FrameLoop::RunFrame();
-        _at = InputDriver::CentreOf(*_button);
-    }
-    ~BoardApp() { _app->Shutdown(); }
+// The board, written once for the run, which every program started here uses.
+const std::filesystem::path& Board()
+{
+    static TempDir folder;
+    static const std::filesystem::path file = [] {
+        auto board = folder / "documents.db";
+        FillBoard(board, Period(), PLAYERS);
+        ::setenv(AppConfig::EnvironmentName("cloud.embedded.path").c_str(), board.c_str(), 1);
+        AppConfig::Reload();
+        return board;
+    }();
+    return file;
+}
 
-    // Press, release (the click opens the popup and starts its load), then frames until
-    // the rows are in and the player's row scrolled to.
-    PopupLeaderboardView* TapToRows()
-    {
-        InputDriver::PointerDown(_at);
-        FrameLoop::RunFrame();
-        InputDriver::PointerUp(_at);
-        FrameLoop::RunFrame();
-        PopupLeaderboardView* view = View();
-        FrameLoop::RunUntil([view] { return !view->IsLoading(); }, 600);
-        FrameLoop::RunFrame();
-        return view;
-    }
-    void Close()
-    {
-        PopupManager::Hide();
-        FrameLoop::RunFrame();
-    }
-    // The layer with the button would take the popup's taps; it steps aside for scrolling.
-    void HideButton() { _button->SetActive(false); }
-    void ShowButton() { _button->SetActive(true); }
+// A player with a document on the board and a nickname, whom the popup shows the ranking.
+std::unique_ptr<BenchApp> BoardApp()
+{
+    Board();
+    // A new start opens the store afresh, as a new process does.
+    DocumentDatabase::SetDefaultInstance(nullptr);
+    return std::make_unique<BenchApp>(BenchApp::Run::AsWindow,
+        std::string(R"({"store": {"UserTable": [{"Id": 1, "DocumentId": ")") + OWN_ID +
+            R"(", "Nickname": "Player 49"}], "SettingTable": [{"Name": "inputted_nickname_done", "Value": "True"}]}})");
+}
 
-    static PopupLeaderboardView* View()
-    {
-        auto actives = PopupManager::Instance()->Actives();
-        return actives.empty() ? nullptr : actives.back()->GetComponent<PopupLeaderboardView>();
+PopupLeaderboardView* View()
+{
+    auto* popups = PopupManager::Instance();
+    if (!popups || popups->Actives().empty()) {
+        return nullptr;
     }
+    return popups->Actives().back()->GetComponent<PopupLeaderboardView>();
+}
 
-private:
-    TempDir _dir;
-    std::unique_ptr<App> _app;
-    GameObject* _button = nullptr;
-    Vector2 _at;
+bool RowsShown()
+{
+    auto* view = View();
+    return view && !view->IsLoading() && view->scroller && view->scroller->Count() > 0;
+}
+
+// The store's own ordered query for the popup's hundred, by SQLite alone.
+double RawTop100()
+{
+    sqlite3* db = nullptr;
+    sqlite3_open_v2(Board().c_str(), &db, SQLITE_OPEN_READONLY, nullptr);
+    const auto start = BenchApp::Timing::now();
+    sqlite3_stmt* query = nullptr;
+    sqlite3_prepare_v2(db,
+        "SELECT d.id, d.data FROM field_index f JOIN documents d ON d.parent = f.parent AND d.id = f.id "
+        "WHERE f.parent = ?1 AND f.field = 'Points' ORDER BY f.rank DESC, f.value DESC, f.id DESC LIMIT 100",
+        -1, &query, nullptr);
+    const std::string period = Period();
+    sqlite3_bind_text(query, 1, period.c_str(), -1, SQLITE_TRANSIENT);
+    std::size_t bytes = 0;
+    while (sqlite3_step(query) == SQLITE_ROW) {
+        bytes += static_cast<std::size_t>(sqlite3_column_bytes(query, 1));
+    }
+    sqlite3_finalize(query);
+    const double took = std::chrono::duration<double>(BenchApp::Timing::now() - start).count();
+    sqlite3_close(db);
+    benchmark::DoNotOptimize(bytes);
+    return took;
+}
+
+struct Opening {
+    double took = 0;
+    int frames = 0;
 };
+
+// The tap on home's button to the drawn frame that shows the rows.
+Opening TapToRowsDrawn(BenchApp& app)
+{
+    Opening open{app.Tap(BUTTON), 2};
+    const double limit = EngineTime::Time() + 10;
+    while (!RowsShown()) {
+        if (EngineTime::Time() > limit) {
+            throw std::runtime_error(View() ? "the leaderboard showed no rows" : "the tap opened no leaderboard");
+        }
+        open.took += app.DrawnFrame();
+        ++open.frames;
+    }
+    if (View()->scroller->Count() != View()->rankCount) {
+        throw std::runtime_error("the leaderboard did not show its " + std::to_string(View()->rankCount) + " rows");
+    }
+    return open;
+}
+
+void Close(BenchApp& app)
+{
+    PopupManager::Hide();
+    app.DrawnFramesUntil([] { return PopupManager::Instance()->Actives().empty(); }, "closing the leaderboard");
+    app.DrawnFramesFor(0.5);
+}
+
+// Rounds of opening, each beside the raw query of its hundred and as many drawn frames
+// on home with nothing tapped.
+template <class Round>
+void Openings(benchmark::State& state, Round round)
+{
+    double program = 0, query = 0, idle = 0, frames = 0;
+    int rounds = 0;
+    try {
+        for (auto _ : state) {
+            state.PauseTiming();
+            query += RawTop100();
+            state.ResumeTiming();
+            const Opening open = round(idle);
+            state.SetIterationTime(open.took);
+            program += open.took;
+            frames += open.frames;
+            ++rounds;
+        }
+    } catch (const std::exception& e) {
+        state.SkipWithError(e.what());
+        return;
+    }
+    state.counters["program_ms"] = program * 1000 / rounds;
+    state.counters["baseline_ms"] = (query + idle) * 1000 / rounds;
+    state.counters["raw_query_ms"] = query * 1000 / rounds;
+    state.counters["ratio"] = program / (query + idle);
+    state.counters["drawn_frames"] = frames / rounds;
+}
+
+double IdleFrames(BenchApp& app, int frames)
+{
+    double took = 0;
+    for (int i = 0; i < frames; ++i) {
+        took += app.DrawnFrame();
+    }
+    return took;
+}
 
 } // namespace
 
@@ -133,41 +192,72 @@ void operator delete(void* p) noexcept { std::free(p); }
 void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 #pragma GCC diagnostic pop
 
-// Built once for the process: the program starts once, and the board takes a while.
-BoardApp& App()
+// The first open after a start: nothing of the board read or decoded yet.
+static void BM_LeaderboardFirstOpenTapToRowsDrawn(benchmark::State& state)
 {
-    static BoardApp app;
-    return app;
-}
-
-static void BM_OpenLeaderboardOf100000TapToRows(benchmark::State& state)
-{
-    BoardApp& app = App();
-    int rows = 0;
-    for (auto _ : state) {
-        PopupLeaderboardView* view = app.TapToRows();
+    std::unique_ptr<BenchApp> app;
+    Openings(state, [&](double& idle) {
         state.PauseTiming();
-        rows = view->scroller->Count();
-        if (rows == 0) {
-            state.SkipWithError("the board showed no rows");
-        }
-        app.Close();
+        app.reset();
+        app = BoardApp();
         state.ResumeTiming();
-    }
-    state.counters["rows"] = rows;
+        const Opening open = TapToRowsDrawn(*app);
+        state.PauseTiming();
+        Close(*app);
+        idle += IdleFrames(*app, open.frames);
+        state.ResumeTiming();
+        return open;
+    });
+    app.reset();
 }
-BENCHMARK(BM_OpenLeaderboardOf100000TapToRows)->Unit(benchmark::kMillisecond)->UseRealTime()->MeasureProcessCPUTime();
+BENCHMARK(BM_LeaderboardFirstOpenTapToRowsDrawn)->UseManualTime()->Iterations(4)->Unit(benchmark::kMillisecond);
 
-// One frame of the open popup's list scrolled on by the argument in reference units: 0
-// stands still, 1 moves the rows in view, 131 (about a row) also fills a row coming in.
+// Built once for the rest of the process.
+BenchApp& Shared()
+{
+    static std::unique_ptr<BenchApp> app = BoardApp();
+    return *app;
+}
+
+// Opens after the first: the board read once already.
+static void BM_LeaderboardWarmOpenTapToRowsDrawn(benchmark::State& state)
+{
+    BenchApp& app = Shared();
+    bool warm = false;
+    Openings(state, [&](double& idle) {
+        if (!warm) {
+            // The first open of this process fills the board's caches.
+            state.PauseTiming();
+            TapToRowsDrawn(app);
+            Close(app);
+            warm = true;
+            state.ResumeTiming();
+        }
+        const Opening open = TapToRowsDrawn(app);
+        state.PauseTiming();
+        Close(app);
+        idle += IdleFrames(app, open.frames);
+        state.ResumeTiming();
+        return open;
+    });
+}
+BENCHMARK(BM_LeaderboardWarmOpenTapToRowsDrawn)->UseManualTime()->Iterations(10)->Unit(benchmark::kMillisecond);
+
+// One drawn frame of the open popup's list scrolled on by the argument in reference
+// units: 0 stands still, 1 moves the rows in view, 131 (about a row) also fills a row
+// coming in; with what the frame allocates.
 static void BM_ScrollLeaderboardFrame(benchmark::State& state)
 {
-    BoardApp& app = App();
-    PopupLeaderboardView* view = app.TapToRows();
-    app.HideButton();
+    BenchApp& app = Shared();
+    try {
+        TapToRowsDrawn(app);
+    } catch (const std::exception& e) {
+        state.SkipWithError(e.what());
+        return;
+    }
     const float step = static_cast<float>(state.range(0));
-    ScrollRect* scroll = view->scroller->scrollRect.Get();
-    const float end = view->scroller->Count() * 136.0f - scroll->ViewLength();
+    ScrollRect* scroll = View()->scroller->scrollRect.Get();
+    const float end = View()->scroller->Count() * 136.0f - scroll->ViewLength();
     float position = 0;
     std::int64_t frames = 0;
     t_allocations = 0;
@@ -178,28 +268,28 @@ static void BM_ScrollLeaderboardFrame(benchmark::State& state)
         }
         t_counting = true;
         scroll->SetScrollPosition(position);
-        FrameLoop::RunFrame();
+        app.DrawnFrame();
         t_counting = false;
         ++frames;
     }
     state.counters["allocs/frame"] = static_cast<double>(t_allocations) / static_cast<double>(frames);
-    app.Close();
-    app.ShowButton();
+    Close(app);
 }
-BENCHMARK(BM_ScrollLeaderboardFrame)->Arg(0)->Arg(1)->Arg(131);
+BENCHMARK(BM_ScrollLeaderboardFrame)->Arg(0)->Arg(1)->Arg(131)->Unit(benchmark::kMillisecond);
 
-// The same frames with no popup open: what the rest of the program allocates anyway.
+// The same drawn frames on home with no popup open: what the rest of the program
+// allocates anyway.
 static void BM_FrameWithoutPopup(benchmark::State& state)
 {
-    App();
+    BenchApp& app = Shared();
     std::int64_t frames = 0;
     t_allocations = 0;
     for (auto _ : state) {
         t_counting = true;
-        FrameLoop::RunFrame();
+        app.DrawnFrame();
         t_counting = false;
         ++frames;
     }
     state.counters["allocs/frame"] = static_cast<double>(t_allocations) / static_cast<double>(frames);
 }
-BENCHMARK(BM_FrameWithoutPopup);
+BENCHMARK(BM_FrameWithoutPopup)->Unit(benchmark::kMillisecond);

@@ -134,16 +134,23 @@ void Wait(const Task<T>& task)
     }
 }
 
+void Report(benchmark::State& state, double program, double baseline, int rounds)
+{
+    state.counters["program_us"] = program * 1e6 / rounds;
+    state.counters["baseline_us"] = baseline * 1e6 / rounds;
+    state.counters["ratio"] = program / baseline;
+}
+
 // Each round runs the raw query, then the program's read, which must find the top 30;
 // the read's time is the iteration's, and the ratio stands beside it.
-template <class F>
-void BesideRawQuery(benchmark::State& state, RawQuery& raw, F read)
+template <class Raw, class F>
+void BesideRawQuery(benchmark::State& state, Raw raw, F read)
 {
     double program = 0, baseline = 0;
     int rounds = 0;
     for (auto _ : state) {
         auto start = Clock::now();
-        benchmark::DoNotOptimize(raw.Run());
+        raw();
         baseline += Since(start);
         start = Clock::now();
         const std::size_t found = read();
@@ -156,14 +163,14 @@ void BesideRawQuery(benchmark::State& state, RawQuery& raw, F read)
         ++rounds;
         state.SetIterationTime(took);
     }
-    state.counters["program_us"] = program * 1e6 / rounds;
-    state.counters["baseline_us"] = baseline * 1e6 / rounds;
-    state.counters["ratio"] = program / baseline;
+    Report(state, program, baseline, rounds);
 }
 
 } // namespace
 
-// The store's ordered query with its documents decoded, on the calling thread.
+// The store's ordered query with its documents decoded, on the calling thread, read
+// again and again: after the first read its documents come from the store's cache of
+// decoded ones.
 static void BM_Top30Decoded(benchmark::State& state)
 {
     const auto& file = Store(static_cast<int>(state.range(0)));
@@ -171,9 +178,32 @@ static void BM_Top30Decoded(benchmark::State& state)
     EmbeddedDocumentBackend backend(file);
     backend.QueryDescending(PERIOD, "Points", 30);
     raw.Run();
-    BesideRawQuery(state, raw, [&] { return backend.QueryDescending(PERIOD, "Points", 30).size(); });
+    BesideRawQuery(
+        state, [&] { benchmark::DoNotOptimize(raw.Run()); },
+        [&] { return backend.QueryDescending(PERIOD, "Points", 30).size(); });
 }
 BENCHMARK(BM_Top30Decoded)->Arg(10000)->Arg(100000)->Arg(1000000)->UseManualTime()->Unit(benchmark::kMicrosecond);
+
+// The same read on a store opened for it, as the first read of a process finds it:
+// nothing decoded yet and no page cached by the connection; beside SQLite opening the
+// file and running the query.
+static void BM_Top30DecodedFirstRead(benchmark::State& state)
+{
+    const auto& file = Store(static_cast<int>(state.range(0)));
+    BesideRawQuery(
+        state,
+        [&] {
+            RawQuery raw(file);
+            benchmark::DoNotOptimize(raw.Run());
+        },
+        [&] { return EmbeddedDocumentBackend(file).QueryDescending(PERIOD, "Points", 30).size(); });
+}
+BENCHMARK(BM_Top30DecodedFirstRead)
+    ->Arg(10000)
+    ->Arg(100000)
+    ->Arg(1000000)
+    ->UseManualTime()
+    ->Unit(benchmark::kMicrosecond);
 
 // What the leaderboard awaits: the query through the client's worker, back on this thread.
 static void BM_Top30ThroughClient(benchmark::State& state)
@@ -188,10 +218,12 @@ static void BM_Top30ThroughClient(benchmark::State& state)
                      .OrderByDescending("Points")
                      .Limit(30);
     Wait(query.GetSnapshotAsync());
-    BesideRawQuery(state, raw, [&] {
-        auto task = query.GetSnapshotAsync();
-        Wait(task);
-        return static_cast<std::size_t>(task.Result().Count());
-    });
+    BesideRawQuery(
+        state, [&] { benchmark::DoNotOptimize(raw.Run()); },
+        [&] {
+            auto task = query.GetSnapshotAsync();
+            Wait(task);
+            return static_cast<std::size_t>(task.Result().Count());
+        });
 }
 BENCHMARK(BM_Top30ThroughClient)->Arg(10000)->Arg(100000)->Arg(1000000)->UseManualTime()->Unit(benchmark::kMicrosecond);

@@ -10,9 +10,11 @@
 #include <sys/wait.h>
 
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -31,7 +33,9 @@ using Clock = std::chrono::steady_clock;
 
 double Since(Clock::time_point start) { return std::chrono::duration<double>(Clock::now() - start).count(); }
 
-// The bare program: a window with one line of text shown once, and a SQLite file opened.
+// The bare program: a window with one line of text shown once, and a SQLite file
+// opened; then the same teardown as the program's, which leaves SDL's subsystems to the
+// process's end, as the program does.
 int BareProgram(const char* folder)
 {
     if (SDL_Init(SDL_INIT_VIDEO) != 0 || TTF_Init() != 0) {
@@ -62,8 +66,6 @@ int BareProgram(const char* folder)
     TTF_CloseFont(font);
     SDL_DestroyRenderer(renderer);
     SDL_DestroyWindow(window);
-    TTF_Quit();
-    SDL_Quit();
     return 0;
 }
 
@@ -106,19 +108,24 @@ void Report(benchmark::State& state, double program, double baseline, int rounds
 
 } // namespace
 
-// The program in a window, from launch to its first frame and out, beside the bare
-// program's launch to its one line and out.
-static void BM_LaunchFirstFrameAndQuit(benchmark::State& state)
+// The program in a window, from launch to the first frame that shows the splash's
+// content and out, beside the bare program's launch to its one line and out. The
+// script lets three frames pass (the splash is built in the second, and its content
+// drawn from the third) and fails the run when the splash's wordmark is not there.
+static void BM_LaunchToSplashContentAndQuit(benchmark::State& state)
 {
     TempDir dir;
     const auto data = (dir / "data").string();
+    const auto script = (dir / "script.txt").string();
+    std::ofstream(script)
+        << "wait 0.001\nwait 0.001\nwait 0.001\nexpect-active ScreenCanvas/ScreenSplashView/Wordmark\n";
     double program = 0, baseline = 0;
     int rounds = 0;
     for (auto _ : state) {
         const double bare = RunToEnd({Self(), "--bare", dir.Path().string()});
-        const double ours = RunToEnd({Program().string(), "--data-dir", data, "--run-for", "0"});
+        const double ours = RunToEnd({Program().string(), "--data-dir", data, "--script", script});
         if (bare < 0 || ours < 0) {
-            state.SkipWithError("a program failed");
+            state.SkipWithError("a program failed, or the splash showed no content");
             return;
         }
         baseline += bare;
@@ -128,7 +135,42 @@ static void BM_LaunchFirstFrameAndQuit(benchmark::State& state)
     }
     Report(state, program, baseline, rounds);
 }
-BENCHMARK(BM_LaunchFirstFrameAndQuit)->UseManualTime()->Iterations(8)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LaunchToSplashContentAndQuit)->UseManualTime()->Iterations(8)->Unit(benchmark::kMillisecond);
+
+// The libraries the program loads on its way to the splash: what the dynamic loader
+// maps before main() runs, beside the bare program's.
+static void BM_LibrariesLoaded(benchmark::State& state)
+{
+    const auto count = [](const std::string& program) {
+        const std::string command = "LD_TRACE_LOADED_OBJECTS=1 " + program + " 2>/dev/null";
+        std::FILE* pipe = popen(command.c_str(), "r");
+        if (!pipe) {
+            return -1;
+        }
+        int lines = 0;
+        bool pq = false;
+        char buffer[512];
+        while (std::fgets(buffer, sizeof buffer, pipe)) {
+            ++lines;
+            pq = pq || std::strstr(buffer, "libpq") != nullptr;
+        }
+        pclose(pipe);
+        return pq ? -lines : lines;
+    };
+    int program = 0, baseline = 0;
+    for (auto _ : state) {
+        program = count(Program().string());
+        baseline = count(Self());
+    }
+    if (program < 0) {
+        state.SkipWithError("the program loads libpq at its start");
+        return;
+    }
+    state.counters["program_libraries"] = program;
+    state.counters["baseline_libraries"] = baseline;
+    state.counters["ratio"] = baseline > 0 ? static_cast<double>(program) / baseline : 0;
+}
+BENCHMARK(BM_LibrariesLoaded)->Iterations(1);
 
 // Opening the font as the program does, beside SDL_ttf opening the file itself.
 static void BM_FontOpen(benchmark::State& state)
@@ -156,44 +198,54 @@ static void BM_FontOpen(benchmark::State& state)
 }
 BENCHMARK(BM_FontOpen)->UseManualTime()->Iterations(20)->Unit(benchmark::kMillisecond);
 
-// Closing the program's audio output after it has played a while, beside opening and
-// closing SDL's device by itself with the same buffer (whose close is what quitting
-// waited for).
-static void BM_AudioClose(benchmark::State& state)
+// Closing the program's audio output after it has played a while, and opening it
+// again, beside SDL closing and opening its device by itself with the program's buffer:
+// the program's close runs off its caller's path, so the figure takes it to its end,
+// where the next open may start. What quitting waits for stands beside.
+static void BM_AudioCloseAndReopen(benchmark::State& state)
 {
     setenv("SDL_AUDIODRIVER", "dummy", 1);
-    double program = 0, baseline = 0;
+    double program = 0, baseline = 0, callerWait = 0;
     int rounds = 0;
+    SDL_AudioSpec want{};
+    want.freq = 44100;
+    want.format = AUDIO_F32SYS;
+    want.channels = AudioMixer::CHANNELS;
+    want.samples = static_cast<Uint16>(SdlAudioDevice::BUFFER_FRAMES);
+    want.callback = [](void*, Uint8* stream, int length) { std::memset(stream, 0, length); };
     for (auto _ : state) {
-        SDL_InitSubSystem(SDL_INIT_AUDIO);
-        SDL_AudioSpec want{};
-        want.freq = 44100;
-        want.format = AUDIO_F32SYS;
-        want.channels = 2;
-        want.samples = 1024;
-        want.callback = [](void*, Uint8* stream, int length) { std::memset(stream, 0, length); };
         // One after the other: the dummy driver has a single device.
+        SDL_InitSubSystem(SDL_INIT_AUDIO);
         SDL_AudioDeviceID bare = SDL_OpenAudioDevice(nullptr, 0, &want, nullptr, 0);
         SDL_PauseAudioDevice(bare, 0);
         std::this_thread::sleep_for(std::chrono::milliseconds(60));
         auto start = Clock::now();
         SDL_CloseAudioDevice(bare);
+        bare = SDL_OpenAudioDevice(nullptr, 0, &want, nullptr, 0);
         baseline += Since(start);
+        SDL_CloseAudioDevice(bare);
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        if (bare == 0) {
+            state.SkipWithError("SDL could not open its device again");
+            return;
+        }
+
         auto device = SdlAudioDevice::Open(AudioMixer::Main());
         std::this_thread::sleep_for(std::chrono::milliseconds(60));
         start = Clock::now();
         device.reset();
+        callerWait += Since(start);
+        device = SdlAudioDevice::Open(AudioMixer::Main());
         const double took = Since(start);
+        device.reset();
         program += took;
         ++rounds;
         state.SetIterationTime(took);
-        // The device is free again once its close, off the caller's path, has run.
-        std::this_thread::sleep_for(std::chrono::milliseconds(150));
-        SDL_QuitSubSystem(SDL_INIT_AUDIO);
     }
     Report(state, program, baseline, rounds);
+    state.counters["caller_wait_ms"] = callerWait * 1000 / rounds;
 }
-BENCHMARK(BM_AudioClose)->UseManualTime()->Iterations(8)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_AudioCloseAndReopen)->UseManualTime()->Iterations(8)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
 {

@@ -9,5 +9,10 @@ find_package(SDL2_image REQUIRED)
 # The desktop's notifications; SDL2 already depends on this library.
 find_package(PkgConfig REQUIRED)
 pkg_check_modules(DBUS REQUIRED IMPORTED_TARGET dbus-1)
-# The shared document database backend speaks to PostgreSQL through libpq.
+# The shared document database backend speaks to PostgreSQL through libpq. The program
+# takes only its header: the library is opened when the backend first calls it
+# (platform/cloud/LibpqOnDemand), so a program on the embedded board never loads it.
 find_package(PostgreSQL REQUIRED)
+add_library(brimvale_libpq_on_demand INTERFACE)
+target_include_directories(brimvale_libpq_on_demand SYSTEM INTERFACE ${PostgreSQL_INCLUDE_DIRS})
+target_link_libraries(brimvale_libpq_on_demand INTERFACE ${CMAKE_DL_LIBS})

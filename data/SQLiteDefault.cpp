@@ -128,6 +128,36 @@ void CreateHistoryIndexes(SQLiteConnection& connection)
     connection.Execute("create index if not exists SessionStreakTable_CurrentDate on SessionStreakTable (CurrentDate)");
 }
 
+// The all-time number of sessions, kept up to date beside the rows by the store itself,
+// so that reading it costs the same after years of play. A store from before gains the
+// table at its next start, filled once from the rows it holds; every later insert,
+// update or delete of a row moves it, whoever writes.
+void CreateSessionTotal(SQLiteConnection& connection)
+{
+    // A replaced row is deleted first; with recursive triggers its delete is counted too.
+    connection.Execute("pragma recursive_triggers=on");
+    connection.Execute("begin immediate");
+    try {
+        connection.Execute("create table if not exists SessionTotalTable"
+                           " (Id integer primary key check (Id = 1), Session integer not null)");
+        connection.Execute("insert or ignore into SessionTotalTable (Id, Session)"
+                           " select 1, coalesce(sum(Session), 0) from SessionTable");
+        connection.Execute("create trigger if not exists SessionTable_Total_Insert after insert on SessionTable"
+                           " begin update SessionTotalTable set Session = Session + coalesce(new.Session, 0); end");
+        connection.Execute("create trigger if not exists SessionTable_Total_Update after update of Session"
+                           " on SessionTable begin update SessionTotalTable"
+                           " set Session = Session - coalesce(old.Session, 0) + coalesce(new.Session, 0); end");
+        connection.Execute("create trigger if not exists SessionTable_Total_Delete after delete on SessionTable"
+                           " begin update SessionTotalTable set Session = Session - coalesce(old.Session, 0); end");
+        connection.Execute("commit");
+    } catch (...) {
+        try {
+            connection.Execute("rollback");
+        } catch (const std::exception&) {}
+        throw;
+    }
+}
+
 // A damaged store is kept for inspection, with its journal files, which must not
 // be rolled into the fresh store that takes its name.
 void MoveAside(const fs::path& file, const std::string& reason)
@@ -231,6 +261,7 @@ void SQLiteDefault::SetUp()
         s.db->CreateTable<TableSessionStreak>();
         s.db->CreateTable<TableKeyValue>();
         CreateHistoryIndexes(*s.db);
+        CreateSessionTotal(*s.db);
 
         // The start branches test flags that they write first, so a start cut off
         // halfway would never finish its defaults or its import: all of it lands at

@@ -11,8 +11,9 @@ namespace {
 BackgroundQueue& Queue()
 {
     // Never destroyed: a job must not outlive the store's statics at exit. The program
-    // waits for the queue before it ends instead.
-    static BackgroundQueue* queue = new BackgroundQueue(1);
+    // waits for the queue before it ends instead. Its jobs only write the store and
+    // post nothing back, so a headless frame never waits for them.
+    static BackgroundQueue* queue = new BackgroundQueue(1, BackgroundQueue::Answer::Silent);
     return *queue;
 }
 

@@ -46,9 +46,10 @@ TableSession TableSession::ReadWeekly(const DateTime& dateTime)
     return sum;
 }
 
+// The store keeps this sum beside the rows, so it is one row's read however long the history.
 TableSession TableSession::ReadAll()
 {
     TableSession sum;
-    sum.Session = static_cast<int>(SQLiteDefault::db()->ExecuteScalar("SELECT sum(Session) FROM SessionTable"));
+    sum.Session = static_cast<int>(SQLiteDefault::db()->ExecuteScalar("SELECT Session FROM SessionTotalTable"));
     return sum;
 }

@@ -90,7 +90,7 @@ void ProfileView::FillStatistics()
         bestStreak->SetText(Number(streak ? streak->Streak : 0));
     }
     if (totalSession) {
-        totalSession->SetText(Number(static_cast<int>(db->ExecuteScalar("SELECT SUM(Session) FROM SessionTable"))));
+        totalSession->SetText(Number(TableSession::ReadAll().Session));
     }
     if (todaySession) {
         const auto today = TableSession::ReadDaily(NServerTime::GetServerDateTime());

@@ -12,10 +12,6 @@
 
 namespace {
 
-// About 11.6 ms at 44.1 kHz: a letter started in a frame reaches the buffer within
-// that time, so it is heard with its lit cell.
-constexpr Uint16 BUFFER_FRAMES = 512;
-
 void Callback(void* userdata, Uint8* stream, int length)
 {
     const int frames = length / static_cast<int>(sizeof(float) * AudioMixer::CHANNELS);
@@ -43,7 +39,7 @@ std::unique_ptr<SdlAudioDevice> SdlAudioDevice::Open(AudioMixer& mixer)
     want.freq = mixer.SampleRate();
     want.format = AUDIO_F32SYS;
     want.channels = AudioMixer::CHANNELS;
-    want.samples = BUFFER_FRAMES;
+    want.samples = static_cast<Uint16>(BUFFER_FRAMES);
     want.callback = Callback;
     want.userdata = &mixer;
     // No changes allowed: SDL converts to whatever the hardware takes, so the mixer

@@ -18,6 +18,10 @@ public:
 
     bool IsAudible() const override { return true; }
 
+    // About 11.6 ms at 44.1 kHz: a letter started in a frame reaches the buffer within
+    // that time, so it is heard with its lit cell.
+    static constexpr int BUFFER_FRAMES = 512;
+
 private:
     explicit SdlAudioDevice(std::uint32_t device) : _device(device) {}
 

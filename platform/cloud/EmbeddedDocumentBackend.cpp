@@ -96,6 +96,7 @@ void EmbeddedDocumentBackend::Fail(const std::string& what)
     if (code == SQLITE_CORRUPT || code == SQLITE_NOTADB) {
         // The next operation opens the file again, and its check keeps a damaged one aside.
         _reopen = true;
+        _checkAtOpen = true;
     }
     throw DocumentDatabaseException(
         DocumentErrorCode::Internal, what + " in the document store " + _file.string() + ": " + detail);
@@ -155,6 +156,13 @@ int EmbeddedDocumentBackend::SetUpSchema()
             return code;
         }
     }
+    // A check reads every page, which at every start would grow with the boards kept.
+    // A file too damaged to open fails the steps above; damage inside shows when it is
+    // read, and only then is the whole file checked.
+    if (!_checkAtOpen) {
+        return SQLITE_OK;
+    }
+    _checkAtOpen = false;
     // The first row of a quick check is "ok" for a sound file.
     sqlite3_stmt* check = nullptr;
     int code = sqlite3_prepare_v2(_db, "PRAGMA quick_check", -1, &check, nullptr);

@@ -47,7 +47,7 @@ public:
 private:
     void Open();
     void Close();
-    // The schema and a quick check of the file; the SQLite result code.
+    // The schema, and a quick check of the file once damage was seen; the SQLite result code.
     int SetUpSchema();
     template <class F>
     void InWriteTransaction(F&& body);
@@ -65,6 +65,7 @@ private:
     sqlite3_stmt* _putField = nullptr;
     sqlite3_stmt* _query = nullptr;
     bool _reopen = false;
+    bool _checkAtOpen = false;
     std::string _failedStep;
 
     // Documents as last decoded, by path, with the stored text they came from: a board

@@ -11,7 +11,7 @@ std::atomic<std::size_t> g_busy{0};
 
 std::size_t BackgroundQueue::BusyJobs() { return g_busy.load(); }
 
-BackgroundQueue::BackgroundQueue(std::size_t threads)
+BackgroundQueue::BackgroundQueue(std::size_t threads, Answer answer) : _postsBack(answer == Answer::PostsBack)
 {
     for (std::size_t i = 0; i < (threads ? threads : 1); ++i) {
         _threads.emplace_back([this] { Work(); });
@@ -35,7 +35,9 @@ void BackgroundQueue::Post(std::function<void()> job)
     {
         std::lock_guard lock(_mutex);
         _jobs.push_back(std::move(job));
-        ++g_busy;
+        if (_postsBack) {
+            ++g_busy;
+        }
     }
     _wake.notify_one();
 }
@@ -76,7 +78,9 @@ void BackgroundQueue::Work()
         {
             std::lock_guard lock(_mutex);
             --_running;
-            --g_busy;
+            if (_postsBack) {
+                --g_busy;
+            }
         }
         _idle.notify_all();
     }

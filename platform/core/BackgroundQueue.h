@@ -14,7 +14,13 @@
 // MainThreadQueue; they never touch game state themselves.
 class BackgroundQueue {
 public:
-    explicit BackgroundQueue(std::size_t threads = 1);
+    // Whether the queue's jobs hand a result back to the main thread when they end.
+    enum class Answer {
+        PostsBack,
+        Silent
+    };
+
+    explicit BackgroundQueue(std::size_t threads = 1, Answer answer = Answer::PostsBack);
     ~BackgroundQueue(); // finishes the queued jobs, then joins
     BackgroundQueue(const BackgroundQueue&) = delete;
     BackgroundQueue& operator=(const BackgroundQueue&) = delete;
@@ -26,7 +32,8 @@ public:
 
     // A shared pool for one-off jobs that need no order.
     static BackgroundQueue& Shared();
-    // Jobs posted to any queue and not yet finished.
+    // Jobs posted to a queue that posts back and not yet finished: what a frame on the
+    // virtual clock may wait for. Silent jobs never make a frame wait.
     static std::size_t BusyJobs();
 
 private:
@@ -38,5 +45,6 @@ private:
     std::deque<std::function<void()>> _jobs;
     std::size_t _running = 0;
     bool _stopping = false;
+    bool _postsBack;
     std::vector<std::thread> _threads;
 };

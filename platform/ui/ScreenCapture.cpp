@@ -2,20 +2,27 @@
 
 #include <atomic>
 #include <memory>
+#include <stdexcept>
 #include <string>
+#include <system_error>
 #include <unistd.h>
 
+#include "platform/core/BackgroundQueue.h"
 #include "platform/core/FrameLoop.h"
 #include "platform/core/Log.h"
+#include "platform/core/MainThreadQueue.h"
 #include "platform/core/Paths.h"
+#include "platform/render/Pixels.h"
 #include "platform/render/RenderDevice.h"
+#include "platform/render/SdlRuntime.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/UiRenderer.h"
 
-void ScreenCapture::Write(RenderDevice& device, const std::filesystem::path& file)
+namespace {
+
+// Writes a picture whole or not at all: a reader waiting for the file never sees half.
+void WritePng(const Pixels& pixels, const std::filesystem::path& file)
 {
-    device.BeginFrame(UiRenderer::BACKGROUND);
-    UiRenderer::Draw(device);
     if (file.has_parent_path()) {
         std::filesystem::create_directories(file.parent_path());
     }
@@ -23,13 +30,42 @@ void ScreenCapture::Write(RenderDevice& device, const std::filesystem::path& fil
     static std::atomic<unsigned> captures{0};
     auto aside = file;
     aside += "." + std::to_string(::getpid()) + "-" + std::to_string(captures++) + ".part";
-    device.SavePng(aside);
+    pixels.SavePng(aside);
     std::error_code ec;
     std::filesystem::rename(aside, file, ec);
     if (ec) {
         std::filesystem::remove(aside, ec);
         throw std::runtime_error("cannot write " + file.string());
     }
+}
+
+// Encoding a screen's picture takes several frames' time, so it runs here, one at a time.
+BackgroundQueue& Writer()
+{
+    static BackgroundQueue* queue = new BackgroundQueue(1); // outlives the scene's last objects
+    return *queue;
+}
+
+// A device of its own, apart from the window's, so the capture never disturbs what is
+// shown. Kept between captures: a new one would prepare every texture of the screen
+// again. Never destroyed, since its textures may go at exit after the renderer's end.
+RenderDevice& CaptureDevice()
+{
+    static RenderDevice* device = nullptr;
+    if (!device || device->Width() != Screen::Width() || device->Height() != Screen::Height()) {
+        delete device;
+        device = RenderDevice::CreateHeadless(Screen::Width(), Screen::Height()).release();
+    }
+    return *device;
+}
+
+} // namespace
+
+void ScreenCapture::Write(RenderDevice& device, const std::filesystem::path& file)
+{
+    device.BeginFrame(UiRenderer::BACKGROUND);
+    UiRenderer::Draw(device);
+    WritePng(device.ReadPixels(), file);
 }
 
 void ScreenCapture::CaptureScreenshot(const std::string& fileName)
@@ -40,12 +76,30 @@ void ScreenCapture::CaptureScreenshot(const std::string& fileName)
     auto hook = std::make_shared<int>(0);
     *hook = FrameLoop::AddHook(FramePhase::Render, [file, hook] {
         FrameLoop::RemoveHook(*hook);
+        Pixels pixels;
         try {
-            // Drawn apart from the window, so the capture never disturbs what is shown.
-            auto device = RenderDevice::CreateHeadless(Screen::Width(), Screen::Height());
-            Write(*device, file);
+            // The picture is taken in this frame and encoded off the main thread.
+            RenderDevice& device = CaptureDevice();
+            device.BeginFrame(UiRenderer::BACKGROUND);
+            UiRenderer::Draw(device);
+            pixels = device.ReadPixels();
+            SdlRuntime::EnsureImage(); // on the main thread, before the writer encodes
         } catch (const std::exception& e) {
             Log::Error(std::string("Screen capture failed: ") + e.what());
+            return;
         }
+        Writer().Post([file, pixels = std::move(pixels)] {
+            std::string failure;
+            try {
+                WritePng(pixels, file);
+            } catch (const std::exception& e) {
+                failure = e.what();
+            }
+            MainThreadQueue::Post([failure] {
+                if (!failure.empty()) {
+                    Log::Error("Screen capture failed: " + failure);
+                }
+            });
+        });
     });
 }

@@ -8,9 +8,10 @@ class RenderDevice;
 // Pictures of the interface as PNG files.
 class ScreenCapture {
 public:
-    // Writes what this frame shows, once it is drawn, to a file of the persistent
-    // data folder (or to an absolute path). The file appears whole or not at all,
-    // so whoever waits for it never reads half a picture. Failures go to the log.
+    // Takes what this frame shows, once it is drawn, and writes it to a file of the
+    // persistent data folder (or to an absolute path) from a worker, a few frames later.
+    // The file appears whole or not at all, so whoever waits for it never reads half a
+    // picture. Failures go to the log.
     static void CaptureScreenshot(const std::string& fileName);
 
     // Draws the interface on the device now and writes the picture.

@@ -259,3 +259,20 @@ TEST_F(ProgramRun, WithoutADisplayAWindowRunStopsAndPointsAtHeadless)
 }
 
 } // namespace
+
+// The embedded board needs no PostgreSQL client: the program starts without loading it,
+// nor the libraries it brings along, and opens it only for the shared board.
+TEST_F(ProgramRun, StartsWithoutThePostgresClientLibrary)
+{
+    const std::string command = "LD_TRACE_LOADED_OBJECTS=1 " + Program().string() + " 2>&1";
+    std::FILE* pipe = popen(command.c_str(), "r");
+    ASSERT_NE(pipe, nullptr);
+    std::string loaded;
+    std::array<char, 512> line{};
+    while (std::fgets(line.data(), line.size(), pipe)) {
+        loaded += line.data();
+    }
+    pclose(pipe);
+    EXPECT_NE(loaded.find("libSDL2"), std::string::npos) << loaded;
+    EXPECT_EQ(loaded.find("libpq"), std::string::npos) << loaded;
+}

@@ -38,6 +38,7 @@
 #include "tests/app/GamePlayer.h"
 #include "tests/support/EnglishLeftovers.h"
 #include "tests/support/HeadlessApp.h"
+#include "tests/support/LineBreaks.h"
 #include "tests/support/ads/KitRecords.h"
 
 namespace {
@@ -259,6 +260,21 @@ TEST_F(SettingsPopup, ThePanelsShowEachTextOnceAndKeepTheirControlsInOneColumn)
         for (const char* value : {"/IntervalValue", "/SfxValue"}) {
             EXPECT_NEAR(RightEdge(*app, GAME + value), figures, 0.5f) << value;
         }
+        ASSERT_TRUE(app->Tap(CARD + "/ExitButton"));
+        app->RunFor(SLIDE);
+    }
+}
+
+// The rules page's long texts, in the two languages written without spaces.
+TEST_F(SettingsPopup, TheRulesBreakNoLineAtAClosingOrOpeningMark)
+{
+    Boot();
+    for (auto language : {EnumLanguageSetting::Japanese, EnumLanguageSetting::Chinese}) {
+        SCOPED_TRACE(static_cast<int>(language));
+        LocalizeManager::ChangeSetting(language);
+        Open();
+        OpenPanel("RuleButton");
+        EXPECT_EQ(BadLineBreaks(*app->Find(RULES)), std::vector<std::string>{});
         ASSERT_TRUE(app->Tap(CARD + "/ExitButton"));
         app->RunFor(SLIDE);
     }

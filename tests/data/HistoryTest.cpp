@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <utility>
+#include <vector>
+
 #include "data/TableScore.h"
 #include "data/TableSession.h"
 #include "data/TableSessionAnim.h"
@@ -112,4 +116,60 @@ TEST_F(HistoryTest, AnEmptyNicknameReadsAsTheAnonymousLabelOfTheCurrentLanguage)
     EXPECT_EQ(TableUser::Read().Nickname, "Mika");
     SQLiteDefault::db()->Execute("DELETE FROM UserTable");
     EXPECT_THROW(TableUser::Read(), std::runtime_error);
+}
+
+// The all-time total is kept beside the rows: every way a row is written moves it, and
+// it always equals adding the rows up.
+TEST_F(HistoryTest, TheAllTimeSessionTotalFollowsEveryWriteOfTheRows)
+{
+    auto* db = SQLiteDefault::db();
+    const std::vector<std::pair<const char*, std::function<void()>>> steps = {
+        {"insert", [this] { AddSessions(3, monday); }},
+        {"insert another day", [this] { AddSessions(4, wednesday); }},
+        {"update",
+            [this, db] {
+                db->Update(TableSession{1, 7, monday});
+            }},
+        {"replace",
+            [this, db] {
+                db->InsertOrReplace(TableSession{2, 1, wednesday});
+            }},
+        {"replace as new",
+            [this, db] {
+                db->InsertOrReplace(TableSession{9, 5, sunday});
+            }},
+        {"raw update", [db] { db->Execute("update SessionTable set Session = Session + 2"); }},
+        {"delete", [db] { db->Execute("delete from SessionTable where Id = 1"); }},
+        {"delete all", [db] { db->Execute("delete from SessionTable"); }},
+    };
+    for (const auto& [name, step] : steps) {
+        step();
+        EXPECT_EQ(
+            TableSession::ReadAll().Session, db->ExecuteScalar("select coalesce(sum(Session), 0) from SessionTable"))
+            << "after " << name;
+    }
+    EXPECT_EQ(TableSession::ReadAll().Session, 0);
+}
+
+// A store from before the total gains it at its next start, filled once from its rows;
+// later starts keep it as it stands instead of adding the rows up again.
+TEST_F(HistoryTest, AStoreWithoutTheSessionTotalIsFilledOnceFromItsRows)
+{
+    auto* db = SQLiteDefault::db();
+    for (const char* sql : {"drop trigger SessionTable_Total_Insert", "drop trigger SessionTable_Total_Update",
+             "drop trigger SessionTable_Total_Delete", "drop table SessionTotalTable"}) {
+        db->Execute(sql);
+    }
+    AddSessions(3, monday);
+    AddSessions(6, sunday);
+    Restart();
+    SQLiteDefault::Initialize();
+    EXPECT_EQ(TableSession::ReadAll().Session, 9);
+    AddSessions(2, sunday.AddDays(1));
+    EXPECT_EQ(TableSession::ReadAll().Session, 11);
+
+    SQLiteDefault::db()->Execute("update SessionTotalTable set Session = 100");
+    Restart();
+    SQLiteDefault::Initialize();
+    EXPECT_EQ(TableSession::ReadAll().Session, 100);
 }

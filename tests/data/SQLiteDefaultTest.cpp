@@ -71,7 +71,7 @@ TEST_F(SQLiteDefaultTest, FreshInstallCreatesTheFolderTablesAndDefaults)
         });
     EXPECT_EQ(tables,
         (std::vector<std::string>{"SettingTable", "UserTable", "ScoreTable", "SessionTable", "SessionAnimTable",
-            "SessionStreakTable", "KeyValueTable"}));
+            "SessionStreakTable", "KeyValueTable", "SessionTotalTable"}));
 
     const std::pair<const char*, const char*> settings[] = {{"initialize", "True"}, {"language", "En"}, {"nlevel", "2"},
         {"duration", "30"}, {"interval", "2.0"}, {"remind_hour", "7"}, {"remind_minute", "0"}, {"show_help", "False"},

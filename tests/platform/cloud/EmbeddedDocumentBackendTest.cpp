@@ -247,3 +247,45 @@ TEST(EmbeddedDocumentBackend, ADamagedStoreIsKeptAsideAndAFreshOneStarts)
         EXPECT_EQ(aside, 1);
     }
 }
+
+// The open no longer reads the whole file: damage inside it fails the read that meets
+// it, and the next operation keeps the file aside and starts afresh, as at an open.
+TEST(EmbeddedDocumentBackend, DamageFoundByAReadIsKeptAsideAtTheNextOperation)
+{
+    CloudTestEnvironment env;
+    const auto file = env.folder / "cloud" / "documents.db";
+    {
+        EmbeddedDocumentBackend backend(file);
+        for (int i = 0; i < 300; ++i) {
+            backend.Set("Board", "player" + std::to_string(i), {{"Points", i}, {"Nickname", std::string(200, 'n')}});
+        }
+    }
+    // Every page but the first, which holds the schema, overwritten.
+    std::string bytes = Resources::ReadFile(file);
+    ASSERT_GT(bytes.size(), 8192u);
+    std::fill(bytes.begin() + 4096, bytes.end(), '\x5a');
+    std::ofstream(file, std::ios::binary | std::ios::trunc) << bytes;
+
+    LogCapture log;
+    EmbeddedDocumentBackend backend(file);
+    try {
+        backend.QueryDescending("Board", "Points", 10);
+        ADD_FAILURE() << "the damaged board was read";
+    } catch (const DocumentDatabaseException& e) {
+        EXPECT_EQ(e.Code(), DocumentErrorCode::Internal);
+    }
+    EXPECT_TRUE(log.Errors().empty());
+
+    backend.Set("Board", "fresh", {{"Points", 1}});
+    EXPECT_EQ(backend.QueryDescending("Board", "Points", 10).size(), 1u);
+    ASSERT_EQ(log.Errors().size(), 1u);
+    EXPECT_NE(log.Errors()[0].find("damaged"), std::string::npos) << log.Errors()[0];
+    int aside = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(file.parent_path())) {
+        if (entry.path().filename().string().starts_with("documents.db.damaged-")) {
+            ++aside;
+            EXPECT_EQ(Resources::ReadFile(entry.path()), bytes);
+        }
+    }
+    EXPECT_EQ(aside, 1);
+}

@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <future>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "platform/core/BackgroundQueue.h"
 #include "platform/core/FrameLoop.h"
 #include "platform/core/MainThreadQueue.h"
 #include "platform/core/Timers.h"
@@ -91,4 +93,31 @@ TEST(FrameLoop, ResetForgetsHooks)
     int id = FrameLoop::AddHook(FramePhase::Tweens, [] {});
     FrameLoop::Reset();
     EXPECT_FALSE(FrameLoop::HasHook(id));
+}
+
+// A frame on the virtual clock waits for a busy worker only when that worker will post
+// back; a silent job (a store write) must never hold frames up.
+TEST(FrameLoop, AFrameWaitsForWorkersThatPostBackAndNotForSilentOnes)
+{
+    FrameLoop::UseVirtualClock();
+    std::promise<void> release;
+    std::shared_future<void> released = release.get_future().share();
+    BackgroundQueue silent(1, BackgroundQueue::Answer::Silent);
+    BackgroundQueue answering(1);
+    silent.Post([released] { released.wait(); });
+    EXPECT_EQ(BackgroundQueue::BusyJobs(), 0u);
+
+    int answers = 0;
+    answering.Post([&answers, released] {
+        released.wait();
+        MainThreadQueue::Post([&answers] { ++answers; });
+    });
+    EXPECT_EQ(BackgroundQueue::BusyJobs(), 1u);
+    release.set_value();
+    // The first frame waits for the answer, so it is handled in that same frame.
+    FrameLoop::RunFrame();
+    EXPECT_EQ(answers, 1);
+    silent.WaitIdle();
+    answering.WaitIdle();
+    EXPECT_EQ(BackgroundQueue::BusyJobs(), 0u);
 }

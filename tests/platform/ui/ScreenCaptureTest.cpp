@@ -25,7 +25,9 @@ TEST(ScreenCapture, WritesTheFrameWholeAtItsEnd)
     ScreenCapture::CaptureScreenshot("ShareScreenShot.png");
     EXPECT_FALSE(std::filesystem::exists(dir / "ShareScreenShot.png")) << "written once the frame is drawn";
     FrameLoop::RunFrame();
-    ASSERT_TRUE(std::filesystem::exists(dir / "ShareScreenShot.png"));
+    // The picture is of the frame that was drawn, whatever changes while it is written.
+    box->GetComponent<Image>()->SetColor({0, 0, 1, 1});
+    ASSERT_TRUE(FrameLoop::RunUntil([&] { return std::filesystem::exists(dir / "ShareScreenShot.png"); }, 600));
     EXPECT_FALSE(std::filesystem::exists(dir / "ShareScreenShot.png.part"));
     Pixels px = Pixels::Load(dir / "ShareScreenShot.png");
     EXPECT_EQ(px.Width(), 270);

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <functional>
 
 #include "platform/cloud/PostgresLayout.h"
 #include "tests/support/cloud/PostgresTestServer.h"
@@ -72,7 +73,7 @@ TEST(PostgresLayout, TheOrderedFieldsMoveToATableOfTheirOwnWithEveryStoredDocume
     EXPECT_EQ(Query(player, "Session").size(), 2u) << "a rewrite without the field leaves its order";
 }
 
-TEST(PostgresLayout, AnUpdateThatKeepsTheOrderedFieldsStaysOnItsPageAndWritesNoOrderedValue)
+TEST(PostgresLayout, AnUpdateThatKeepsTheOrderedFieldsStaysOnItsPageAndAStampOfTheClockWritesNoRow)
 {
     PostgresTestDatabase database(PostgresTestServer::Shared());
     PostgresConnection player(database.Connection());
@@ -91,21 +92,38 @@ TEST(PostgresLayout, AnUpdateThatKeepsTheOrderedFieldsStaysOnItsPageAndWritesNoO
                        .at(0);
         return std::vector<long>{std::stol(*row.at(0)), std::stol(*row.at(1)), std::stol(*row.at(2))};
     };
-    auto counted = [&](const std::vector<std::string>& writes) {
+    auto counted = [&](const std::function<void()>& writes) {
         player.ExecuteScript("BEGIN", Soon());
         auto before = counts();
-        for (const auto& data : writes) {
-            PostgresTestDatabase::Set(player, board, "ada", data, KEY);
-        }
+        writes();
         auto after = counts();
         player.ExecuteScript("COMMIT", Soon());
         return std::vector<long>{after[0] - before[0], after[1] - before[1], after[2] - before[2]};
     };
-    std::vector<std::string> renames;
-    for (const char* name : {"Ada1", "Ada2", "Ada3", "Ada4"}) {
-        renames.push_back(std::string(R"({"Nickname": ["s", ")") + name + R"("], "Points": ["d", 240]})");
-    }
+    auto renames = [&] {
+        for (const char* name : {"Ada1", "Ada2", "Ada3", "Ada4"}) {
+            PostgresTestDatabase::Set(player, board, "ada",
+                std::string(R"({"Nickname": ["s", ")") + name + R"("], "Points": ["d", 240]})", KEY);
+        }
+    };
     EXPECT_EQ(counted(renames), (std::vector<long>{4, 4, 0}));
     // A new best changes its ordered value, and the document's row still stays on its page.
-    EXPECT_EQ(counted({R"({"Nickname": ["s", "Ada"], "Points": ["d", 250]})"}), (std::vector<long>{1, 1, 1}));
+    EXPECT_EQ(counted([&] {
+        PostgresTestDatabase::Set(player, board, "ada", R"({"Nickname": ["s", "Ada"], "Points": ["d", 250]})", KEY);
+    }),
+        (std::vector<long>{1, 1, 1}));
+
+    // Every game stamps the server's clock at every check; once it is there, no stamp writes.
+    auto stamp = [&] {
+        player.Execute("SELECT brimvale.set_document('Server', 'ServerTime', '{\"Timestamp\": [\"n\"]}', "
+                       "'[[\"Timestamp\"]]', $1)",
+            {KEY}, Soon());
+    };
+    stamp();
+    EXPECT_EQ(counted([&] {
+        for (int i = 0; i < 5; ++i) {
+            stamp();
+        }
+    }),
+        (std::vector<long>{0, 0, 0}));
 }
