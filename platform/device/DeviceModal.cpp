@@ -1,13 +1,28 @@
 #include "platform/device/DeviceModal.h"
 
 #include "platform/device/DeviceCanvas.h"
+#include "platform/scene/Application.h"
 #include "platform/scene/GameObject.h"
 #include "platform/ui/EventSystem.h"
 #include "platform/ui/Input.h"
 
+namespace {
+
+int& Shown()
+{
+    static int shown = 0;
+    return shown;
+}
+
+} // namespace
+
 DeviceModal::DeviceModal(const std::string& name, std::function<void()> onBack, float backdropAlpha)
 {
     _layer = DeviceCanvas::CreateLayer(name, backdropAlpha);
+    // On a phone the game goes to the background under the kit's view.
+    if (++Shown() == 1) {
+        Application::SetCovered(true);
+    }
     // A text field of the game must not keep typing behind the view.
     EventSystem::SetSelected(nullptr);
     _keyOwner = Input::AddKeyOwner([layer = _layer, onBack = std::move(onBack)](Key key) {
@@ -25,7 +40,12 @@ DeviceModal::DeviceModal(const std::string& name, std::function<void()> onBack, 
 DeviceModal::~DeviceModal()
 {
     Input::RemoveKeyOwner(_keyOwner);
-    if (GameObject* layer = _layer.Get()) {
+    GameObject* layer = _layer.Get();
+    if (layer) {
         GameObject::Destroy(layer);
+    }
+    // At the program's end the layer has gone with everything that would hear it.
+    if (--Shown() == 0 && layer) {
+        Application::SetCovered(false);
     }
 }

@@ -4,18 +4,23 @@
 #include "platform/scene/Lifecycle.h"
 
 namespace {
-bool paused = false;
-}
+bool left = false;
+bool covered = false;
 
-void Application::SetPaused(bool value)
+void Change(bool& flag, bool value)
 {
-    if (paused == value) {
-        return;
+    const bool was = left || covered;
+    flag = value;
+    if (const bool now = left || covered; now != was) {
+        Lifecycle::BroadcastPause(now);
     }
-    paused = value;
-    Lifecycle::BroadcastPause(value);
 }
+} // namespace
 
-bool Application::IsPaused() { return paused; }
+void Application::SetPaused(bool value) { Change(left, value); }
+
+void Application::SetCovered(bool value) { Change(covered, value); }
+
+bool Application::IsPaused() { return left || covered; }
 
 void Application::Quit() { FrameLoop::RequestQuit(0); }

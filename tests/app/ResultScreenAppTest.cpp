@@ -19,14 +19,17 @@
 #include "frame/ScreenManager.h"
 #include "localisation/LocalizeManager.h"
 #include "online/RankChecker.h"
+#include "platform/core/AppConfig.h"
 #include "platform/core/EngineTime.h"
 #include "platform/device/DeviceLog.h"
+#include "platform/device/ReviewManager.h"
 #include "platform/device/ShareSheet.h"
 #include "platform/prefs/DevicePrefs.h"
 #include "platform/render/TextLayout.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scene/RectTransform.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/Slider.h"
 #include "platform/ui/Text.h"
 #include "session/MainView.h"
 #include "session/ResultView.h"
@@ -327,7 +330,10 @@ TEST(ResultScreen, OfflineNoLeaderboardDocumentIsWrittenAndTheGaugeStillFills)
 
 // ---- The rank check -------------------------------------------------------------------
 
-TEST(RankCheck, ASeededBoardOffersTheRankAndItsNoLetsTheGaugeFill)
+// Declined by its No button or by the back key, which closes it the same way.
+class RankOfferDeclined : public testing::TestWithParam<bool> {};
+
+TEST_P(RankOfferDeclined, ASeededBoardOffersTheRankAndItsNoLetsTheGaugeFill)
 {
     Player player("20240305", {}, BoardSeed(812.5f));
     player.Settings(2, 20, "2");
@@ -340,11 +346,19 @@ TEST(RankCheck, ASeededBoardOffersTheRankAndItsNoLetsTheGaugeFill)
 
     app.RunFor(2);
     EXPECT_EQ(Gauge(app), 0) << "the gauge waits for the popup";
-    ASSERT_TRUE(app.Tap(RANK + "/NoButton"));
+    if (GetParam()) {
+        app.Back();
+    } else {
+        ASSERT_TRUE(app.Tap(RANK + "/NoButton"));
+    }
     app.RunFor(1.6);
     EXPECT_FALSE(app.IsActive(RANK));
+    EXPECT_FALSE(app.Find(LEADERBOARD));
     EXPECT_NEAR(Gauge(app), View(app)->Result()->Score().Percentage() / 100, 1e-4);
 }
+
+INSTANTIATE_TEST_SUITE_P(By, RankOfferDeclined, testing::Values(false, true),
+    [](const testing::TestParamInfo<bool>& info) { return info.param ? "BackKey" : "NoButton"; });
 
 struct RankCase {
     const char* name;
@@ -616,6 +630,42 @@ TEST(ResultScreen, ALanguageChosenInItsSettingsRelabelsEveryVisibleText)
         EXPECT_EQ(app.TextOf(AREA + "/Title"), View(app)->Result()->GetResultTitle());
         EXPECT_EQ(app.TextOf(PLAY + "/Label"), LocalizeManager::GetText(EnumLocalizeName::RESULT_BUTTON_LEVELDOWN));
     }
+}
+
+TEST(ResultScreen, AReviewCardThatComesOverANewGamePausesItAsLeavingTheAppDoes)
+{
+    const std::string delay = AppConfig::EnvironmentName("device.review.delaySeconds");
+    Setting slow(delay.c_str(), "6");
+    Setting draw("BRIMVALE_ADS_INTERSTITIAL_DRAW", "skip");
+    AppConfig::Reload();
+    nlohmann::json seed;
+    seed["store"]["KeyValueTable"] = nlohmann::json::array({{{"Key", "result_count"}, {"Value", "3"}}});
+    Player player("20240305", {}, seed.dump());
+    player.Settings(2, 60, "2");
+    HeadlessApp& app = player.App();
+    ShowResult(app, Scored(5, 0, 5, 0));
+    DeclineRankOffer(app);
+    app.RunFor(1.5);
+    ASSERT_FALSE(ReviewManager::IsShowing());
+    ASSERT_TRUE(app.Tap(PLAY));
+    ASSERT_TRUE(OnGame(app));
+    ASSERT_TRUE(app.RunUntil([] { return ReviewManager::IsShowing(); }, 6 * 60));
+
+    // Under the card the run stands still.
+    auto* progress = app.Find(game::AREA + "/Progress")->GetComponent<Slider>();
+    const float at = progress->Value();
+    app.RunFor(5);
+    EXPECT_EQ(progress->Value(), at);
+    EXPECT_FALSE(app.IsActive(game::POPUP));
+
+    // The card goes: the game comes back paused, as from the background.
+    app.Back();
+    app.RunFor(0.5);
+    EXPECT_FALSE(ReviewManager::IsShowing());
+    EXPECT_TRUE(app.IsActive(game::POPUP));
+    app.RunFor(3);
+    EXPECT_EQ(progress->Value(), at);
+    AppConfig::Reload();
 }
 
 // ---- Pictures for review ---------------------------------------------------------------

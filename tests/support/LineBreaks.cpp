@@ -11,7 +11,8 @@ namespace {
 
 // The marks as UTF-8, so a line's first and last characters are compared as bytes.
 const std::vector<std::string_view> NEVER_START = {"、", "。", "，", "．", "：", "；", "！", "？", "）", "」", "』",
-    "】", "》", "〉", "”", "’", "ー", "っ", "ゃ", "ゅ", "ょ", "ッ", "ャ", "ュ", "ョ", "ァ", "ィ", "ゥ", "ェ", "ォ", "…"};
+    "】", "》", "〉", "”", "’", "ー", "っ", "ゃ", "ゅ", "ょ", "ッ", "ャ", "ュ", "ョ", "ァ", "ィ", "ゥ", "ェ", "ォ",
+    "…"};
 const std::vector<std::string_view> NEVER_END = {"（", "「", "『", "【", "《", "〈", "“", "‘"};
 
 bool StartsWithAny(std::string_view line, const std::vector<std::string_view>& marks)
