@@ -12,31 +12,23 @@
 #include "platform/scene/SceneManager.h"
 #include "platform/ui/Text.h"
 
+// One row per command: its arguments, how they are read and what runs them.
+struct ScriptRunner::Command {
+    const char* name;
+    // Words the command takes; with `text`, a text follows them to the end of the line.
+    std::size_t words;
+    bool text;
+    // Reads the arguments into the line; the reason they are wrong, or null.
+    const char* (*read)(Line& line);
+    bool (ScriptRunner::*run)(const Line& line);
+};
+
 namespace {
 
 constexpr int DRAG_STEPS = 8;
 
-struct Syntax {
-    const char* command;
-    std::size_t args;
-};
-
-const Syntax COMMANDS[] = {{"tap", 1}, {"back", 0}, {"type", 1}, {"drag", 3}, {"wait", 1}, {"screenshot", 1},
-    {"expect-text", 2}, {"expect-active", 1}, {"expect-inactive", 1}, {"pause", 0}, {"resume", 0}, {"key", 1}};
-
-// The keys a script may press by name.
-const std::pair<const char*, Key> KEYS[] = {{"A", Key::A}, {"L", Key::L}, {"Back", Key::Back}, {"Enter", Key::Enter}};
-
-bool KeyNamed(const std::string& name, Key& key)
-{
-    for (const auto& [n, k] : KEYS) {
-        if (name == n) {
-            key = k;
-            return true;
-        }
-    }
-    return false;
-}
+// The keys a script may press.
+constexpr Key SCRIPT_KEYS[] = {Key::A, Key::L, Key::Back, Key::Enter};
 
 bool Number(const std::string& text, double& out)
 {
@@ -49,7 +41,93 @@ bool Number(const std::string& text, double& out)
     return used == text.size() && std::isfinite(out);
 }
 
+std::size_t SkipBlanks(std::string_view text, std::size_t at)
+{
+    while (at < text.size() && (text[at] == ' ' || text[at] == '\t')) {
+        ++at;
+    }
+    return at;
+}
+
+// The next word from `at`, where double quotes keep spaces inside a word and are dropped.
+// False at the end of the text; throws for a quote left open.
+bool NextWord(std::string_view text, std::size_t& at, std::string& word)
+{
+    at = SkipBlanks(text, at);
+    if (at >= text.size()) {
+        return false;
+    }
+    word.clear();
+    bool quoted = false;
+    for (; at < text.size() && (quoted || (text[at] != ' ' && text[at] != '\t')); ++at) {
+        if (text[at] == '"') {
+            quoted = !quoted;
+        } else {
+            word += text[at];
+        }
+    }
+    if (quoted) {
+        throw std::runtime_error("a quote is not closed");
+    }
+    return true;
+}
+
+const char* ReadSeconds(ScriptRunner::Line& line)
+{
+    if (!Number(line.args[0], line.seconds) || line.seconds < 0) {
+        return "expected a number of seconds";
+    }
+    return nullptr;
+}
+
+const char* ReadDistances(ScriptRunner::Line& line)
+{
+    double dx = 0;
+    double dy = 0;
+    if (!Number(line.args[1], dx) || !Number(line.args[2], dy)) {
+        return "expected two distances";
+    }
+    line.by = {static_cast<float>(dx), static_cast<float>(dy)};
+    return nullptr;
+}
+
+const char* ReadKey(ScriptRunner::Line& line)
+{
+    const auto key = EnumFromName<Key>(line.args[0]);
+    for (const Key allowed : SCRIPT_KEYS) {
+        if (key == allowed) {
+            line.key = allowed;
+            return nullptr;
+        }
+    }
+    return "expected one of the keys A, L, Back, Enter";
+}
+
 } // namespace
+
+const ScriptRunner::Command* ScriptRunner::Find(const std::string& name)
+{
+    static const Command COMMANDS[] = {
+        {"tap", 1, false, nullptr, &ScriptRunner::RunPointer},
+        {"drag", 3, false, &ReadDistances, &ScriptRunner::RunPointer},
+        {"back", 0, false, nullptr, &ScriptRunner::RunBack},
+        {"pause", 0, false, nullptr, &ScriptRunner::RunPause},
+        {"resume", 0, false, nullptr, &ScriptRunner::RunResume},
+        {"type", 0, true, nullptr, &ScriptRunner::RunType},
+        {"key", 1, false, &ReadKey, &ScriptRunner::RunKey},
+        {"wait", 1, false, &ReadSeconds, &ScriptRunner::RunWait},
+        {"screenshot", 1, false, nullptr, &ScriptRunner::RunScreenshot},
+        {"expect-text", 1, true, nullptr, &ScriptRunner::RunExpectText},
+        {"expect-active", 1, false, nullptr, &ScriptRunner::RunExpectActive},
+        {"expect-inactive", 1, false, nullptr, &ScriptRunner::RunExpectInactive},
+    };
+    for (const Command& command : COMMANDS) {
+        if (name == command.name) {
+            return &command;
+        }
+    }
+    return nullptr;
+}
 
 ScriptRunner ScriptRunner::Parse(const std::string& text, const std::string& file)
 {
@@ -71,44 +149,37 @@ ScriptRunner ScriptRunner::Parse(const std::string& text, const std::string& fil
         Line line;
         line.number = number;
         line.text = raw.substr(start);
-        std::istringstream words(line.text);
-        words >> line.command;
-        std::string word;
-        while (words >> word) {
-            line.args.push_back(word);
-        }
-        if (line.args.size() > 1) {
-            // The text of "type" and "expect-text" keeps its inner spaces.
-            const auto afterFirst = line.text.find(line.args[0], line.command.size()) + line.args[0].size();
-            line.rest = line.text.substr(line.text.find_first_not_of(" \t", afterFirst));
-        }
-        const Syntax* syntax = nullptr;
-        for (const auto& s : COMMANDS) {
-            if (line.command == s.command) {
-                syntax = &s;
-            }
-        }
         const std::string where = file + " line " + std::to_string(number) + ": " + line.text + ": ";
-        if (!syntax) {
-            throw std::runtime_error(where + "unknown command");
-        }
-        const bool textual = line.command == "type" || line.command == "expect-text";
-        if (line.args.size() < syntax->args || (!textual && line.args.size() > syntax->args)) {
-            throw std::runtime_error(where + "expected " + std::to_string(syntax->args) + " argument(s)");
-        }
-        double value = 0;
-        if (line.command == "wait" && (!Number(line.args[0], value) || value < 0)) {
-            throw std::runtime_error(where + "expected a number of seconds");
-        }
-        if (line.command == "drag" && (!Number(line.args[1], value) || !Number(line.args[2], value))) {
-            throw std::runtime_error(where + "expected two distances");
-        }
-        Key key = Key::None;
-        if (line.command == "key" && !KeyNamed(line.args[0], key)) {
-            throw std::runtime_error(where + "expected one of the keys A, L, Back, Enter");
-        }
-        if (line.command == "type") {
-            line.rest = line.text.substr(line.text.find_first_not_of(" \t", line.command.size()));
+        try {
+            std::size_t at = 0;
+            std::string word;
+            NextWord(line.text, at, word);
+            line.command = Find(word);
+            if (!line.command) {
+                throw std::runtime_error("unknown command");
+            }
+            const Command& command = *line.command;
+            const std::string expected =
+                "expected " + std::to_string(command.words + (command.text ? 1 : 0)) + " argument(s)";
+            while (line.args.size() < command.words && NextWord(line.text, at, word)) {
+                line.args.push_back(word);
+            }
+            if (line.args.size() < command.words) {
+                throw std::runtime_error(expected);
+            }
+            if (command.text) {
+                line.rest = line.text.substr(SkipBlanks(line.text, at));
+                if (line.rest.empty()) {
+                    throw std::runtime_error(expected);
+                }
+            } else if (NextWord(line.text, at, word)) {
+                throw std::runtime_error(expected);
+            }
+            if (const char* wrong = command.read ? command.read(line) : nullptr) {
+                throw std::runtime_error(wrong);
+            }
+        } catch (const std::runtime_error& e) {
+            throw std::runtime_error(where + e.what());
         }
         runner._lines.push_back(std::move(line));
     }
@@ -153,122 +224,138 @@ void ScriptRunner::Step()
     }
     while (!_failure && _next < _lines.size()) {
         const Line& line = _lines[_next];
-        if (!RunCurrent(line)) {
+        if (!(this->*line.command->run)(line)) {
             return;
         }
     }
 }
 
-bool ScriptRunner::RunCurrent(const Line& line)
+bool ScriptRunner::RunPointer(const Line& line)
 {
-    const std::string& c = line.command;
-    std::string error;
-    if (c == "tap" || c == "drag") {
-        const int last = c == "tap" ? 1 : DRAG_STEPS + 1;
-        if (_phase == 0) {
-            GameObject* o = InputDriver::Resolve(line.args[0], error);
-            if (!o) {
-                Fail(line, error);
-                return false;
-            }
-            _from = InputDriver::CentreOf(*o);
-            if (c == "drag") {
-                // Reference units, y up, into window pixels, y down.
-                const float s = InputDriver::ScaleOf(*o);
-                _by = {
-                    static_cast<float>(std::stod(line.args[1])) * s, -static_cast<float>(std::stod(line.args[2])) * s};
-            }
-            InputDriver::PointerDown(_from);
-        } else if (_phase < last) {
-            const float t = static_cast<float>(_phase) / DRAG_STEPS;
-            InputDriver::PointerMove(_from + _by * t);
-        } else {
-            InputDriver::PointerUp(c == "tap" ? _from : _from + _by);
-            Advance();
-            return false;
-        }
-        ++_phase;
-        return false;
-    }
-    if (c == "back" || c == "pause" || c == "resume") {
-        if (c == "back") {
-            InputDriver::Back();
-        } else if (c == "pause") {
-            InputDriver::Pause();
-        } else {
-            InputDriver::Resume();
-        }
-        Advance();
-        return false;
-    }
-    if (c == "type") {
-        InputDriver::Type(line.rest);
-        Advance();
-        return false;
-    }
-    if (c == "key") {
-        Key key = Key::None;
-        KeyNamed(line.args[0], key);
-        InputDriver::Press(key);
-        Advance();
-        return false;
-    }
-    if (c == "wait") {
-        if (_phase == 0) {
-            _until = EngineTime::Time() + std::stod(line.args[0]);
-            _phase = 1;
-        }
-        if (EngineTime::Time() + EngineTime::EPSILON < _until) {
-            return false;
-        }
-        Advance();
-        return true;
-    }
-    if (c == "screenshot") {
-        try {
-            if (!_screenshot) {
-                throw std::runtime_error("no picture to take");
-            }
-            _screenshot(line.args[0]);
-        } catch (const std::exception& e) {
-            Fail(line, e.what());
-            return false;
-        }
-        Advance();
-        return true;
-    }
-    if (c == "expect-active") {
-        if (!InputDriver::Resolve(line.args[0], error)) {
+    // A tap presses and releases in place; a drag moves in steps between.
+    const int moves = line.args.size() > 1 ? DRAG_STEPS : 0;
+    if (_phase == 0) {
+        std::string error;
+        GameObject* o = InputDriver::Resolve(line.args[0], error);
+        if (!o) {
             Fail(line, error);
             return false;
         }
+        _from = InputDriver::CentreOf(*o);
+        // Reference units, y up, into window pixels, y down.
+        const float s = InputDriver::ScaleOf(*o);
+        _by = {line.by.x * s, -line.by.y * s};
+        InputDriver::PointerDown(_from);
+    } else if (_phase <= moves) {
+        const float t = static_cast<float>(_phase) / DRAG_STEPS;
+        InputDriver::PointerMove(_from + _by * t);
+    } else {
+        InputDriver::PointerUp(_from + _by);
         Advance();
-        return true;
+        return false;
     }
-    if (c == "expect-inactive") {
-        // A closed popup is gone rather than hidden; both count as inactive.
-        GameObject* o = SceneManager::Find(line.args[0]);
-        if (o && o->ActiveInHierarchy()) {
-            Fail(line, line.args[0] + " is active");
-            return false;
-        }
-        Advance();
-        return true;
-    }
-    if (c == "expect-text") {
-        GameObject* o = SceneManager::Find(line.args[0]);
-        auto* label = o ? o->GetComponent<Text>() : nullptr;
-        if (!label) {
-            Fail(line, o ? line.args[0] + " has no text label" : "no object at " + line.args[0]);
-            return false;
-        }
-        if (label->GetText() != line.rest) {
-            Fail(line, "the text is \"" + label->GetText() + "\"");
-            return false;
-        }
-        Advance();
-        return true;
-    }
-    Fail(line, "unknown command");
+    ++_phase;
     return false;
+}
+
+bool ScriptRunner::RunBack(const Line&)
+{
+    InputDriver::Back();
+    Advance();
+    return false;
+}
+
+bool ScriptRunner::RunPause(const Line&)
+{
+    InputDriver::Pause();
+    Advance();
+    return false;
+}
+
+bool ScriptRunner::RunResume(const Line&)
+{
+    InputDriver::Resume();
+    Advance();
+    return false;
+}
+
+bool ScriptRunner::RunType(const Line& line)
+{
+    InputDriver::Type(line.rest);
+    Advance();
+    return false;
+}
+
+bool ScriptRunner::RunKey(const Line& line)
+{
+    InputDriver::Press(line.key);
+    Advance();
+    return false;
+}
+
+bool ScriptRunner::RunWait(const Line& line)
+{
+    if (_phase == 0) {
+        _until = EngineTime::Time() + line.seconds;
+        _phase = 1;
+    }
+    if (EngineTime::Time() + EngineTime::EPSILON < _until) {
+        return false;
+    }
+    Advance();
+    return true;
+}
+
+bool ScriptRunner::RunScreenshot(const Line& line)
+{
+    try {
+        if (!_screenshot) {
+            throw std::runtime_error("no picture to take");
+        }
+        _screenshot(line.args[0]);
+    } catch (const std::exception& e) {
+        Fail(line, e.what());
+        return false;
+    }
+    Advance();
+    return true;
+}
+
+bool ScriptRunner::RunExpectActive(const Line& line)
+{
+    std::string error;
+    if (!InputDriver::Resolve(line.args[0], error)) {
+        Fail(line, error);
+        return false;
+    }
+    Advance();
+    return true;
+}
+
+bool ScriptRunner::RunExpectInactive(const Line& line)
+{
+    // A closed popup is gone rather than hidden; both count as inactive.
+    GameObject* o = SceneManager::Find(line.args[0]);
+    if (o && o->ActiveInHierarchy()) {
+        Fail(line, line.args[0] + " is active");
+        return false;
+    }
+    Advance();
+    return true;
+}
+
+bool ScriptRunner::RunExpectText(const Line& line)
+{
+    GameObject* o = SceneManager::Find(line.args[0]);
+    auto* label = o ? o->GetComponent<Text>() : nullptr;
+    if (!label) {
+        Fail(line, o ? line.args[0] + " has no text label" : "no object at " + line.args[0]);
+        return false;
+    }
+    if (label->GetText() != line.rest) {
+        Fail(line, "the text is \"" + label->GetText() + "\"");
+        return false;
+    }
+    Advance();
+    return true;
 }

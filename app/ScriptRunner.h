@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/core/Key.h"
 #include "platform/core/Vector2.h"
 
 // Drives the program from a script, one command a line, one step per frame:
@@ -22,15 +23,22 @@
 //   resume                the application comes back to the foreground
 //   key NAME              a key press: A, L, Back or Enter
 // Blank lines and lines starting with # are skipped. Paths run from the scene root
-// ("Canvas/Home/PlayButton").
+// ("Canvas/Home/PlayButton"); an argument in double quotes may hold spaces
+// ("Canvas/Slider/Handle Slide Area/Handle"), and quotes may wrap part of one
+// (Canvas/Slider/"Fill Area"/Fill).
 class ScriptRunner {
 public:
+    struct Command;
+
     struct Line {
         int number = 0;
         std::string text;
-        std::string command;
+        const Command* command = nullptr;
         std::vector<std::string> args;
-        std::string rest; // everything after the first argument, for texts with spaces
+        std::string rest; // the text of "type" and "expect-text", inner spaces and quotes kept
+        double seconds = 0;
+        Vector2 by; // a drag's distance in reference units, y up
+        Key key = Key::None;
     };
 
     using Screenshot = std::function<void(const std::filesystem::path&)>;
@@ -51,8 +59,22 @@ public:
     std::string Current() const;
 
 private:
-    // True when the command is done and the next one may run in the same frame.
-    bool RunCurrent(const Line& line);
+    // The command of that name, or null.
+    static const Command* Find(const std::string& name);
+
+    // Each returns true when the command is done and the next one may run in the same frame.
+    bool RunPointer(const Line& line);
+    bool RunBack(const Line& line);
+    bool RunPause(const Line& line);
+    bool RunResume(const Line& line);
+    bool RunType(const Line& line);
+    bool RunKey(const Line& line);
+    bool RunWait(const Line& line);
+    bool RunScreenshot(const Line& line);
+    bool RunExpectActive(const Line& line);
+    bool RunExpectInactive(const Line& line);
+    bool RunExpectText(const Line& line);
+
     void Fail(const Line& line, const std::string& reason);
     void Advance();
 

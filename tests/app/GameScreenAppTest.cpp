@@ -19,25 +19,16 @@
 #include "session/AnswerButton.h"
 #include "session/CellView.h"
 #include "session/MainView.h"
+#include "session/QuestionView.h"
 #include "session/ResultView.h"
 #include "tests/app/GamePlayer.h"
+#include "tests/support/ShotCheck.h"
 
 using game::Play;
 using game::Played;
 using game::Player;
 using game::Seen;
 using game::Tally;
-
-namespace {
-
-std::filesystem::path ShotDir()
-{
-    auto dir = std::filesystem::path(BRIMVALE_TEST_SOURCE_DIR) / "build" / "screenshots";
-    std::filesystem::create_directories(dir);
-    return dir;
-}
-
-} // namespace
 
 namespace {
 
@@ -369,12 +360,23 @@ TEST_P(GameScreenShots, MidSessionAndPaused)
     }
     ASSERT_TRUE(player.App().Tap(game::POSITION));
     player.App().RunFrames(4);
-    player.App().Screenshot(ShotDir() / (std::string("game_") + name + ".png"));
+    // The lit cell and the hit's feedback are what the picture is for.
+    const Pixels game = ShotCheck::Take(player.App(), std::string("game_") + name + ".png");
+    EXPECT_TRUE(ShotCheck::NotBlank(game));
+    EXPECT_TRUE(ShotCheck::ReadsInLanguage(*player.App().Find(game::SCREEN)));
+    const auto lit = static_cast<std::size_t>(trials.back().cell);
+    EXPECT_TRUE(ShotCheck::ShowsColourOf(game, *player.View()->questionView->cells[lit]->GameObject()));
+    EXPECT_TRUE(ShotCheck::ShowsColourOf(game, *player.Button(game::POSITION)->answerBgImg->GameObject()));
 
     ASSERT_TRUE(player.App().Tap(game::PAUSE));
     player.App().RunFor(0.5);
     ASSERT_TRUE(player.App().IsActive(game::POPUP));
-    player.App().Screenshot(ShotDir() / (std::string("pause_") + name + ".png"));
+    const Pixels pause = ShotCheck::Take(player.App(), std::string("pause_") + name + ".png");
+    EXPECT_TRUE(ShotCheck::NotBlank(pause));
+    EXPECT_TRUE(ShotCheck::ReadsInLanguage(*player.App().Find(game::POPUP)));
+    for (const char* part : {"/Panel", "/Title", "/ContinueButton/Label"}) {
+        EXPECT_TRUE(ShotCheck::ShowsColourOf(pause, *player.App().Find(game::POPUP + part)));
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, GameScreenShots,

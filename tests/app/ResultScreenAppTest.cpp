@@ -36,6 +36,7 @@
 #include "session/ShareMobile.h"
 #include "tests/app/GamePlayer.h"
 #include "tests/support/EnglishLeftovers.h"
+#include "tests/support/ShotCheck.h"
 
 #include <sqlite3.h>
 
@@ -60,13 +61,6 @@ void DeclineRankOffer(HeadlessApp& app)
         ASSERT_TRUE(app.Tap("PopupCanvas/PopupShowHasRank/NoButton"));
         app.RunFrames(1);
     }
-}
-
-std::filesystem::path ShotDir()
-{
-    auto dir = std::filesystem::path(BRIMVALE_TEST_SOURCE_DIR) / "build" / "screenshots";
-    std::filesystem::create_directories(dir);
-    return dir;
 }
 
 // A configuration value for one test, gone with it.
@@ -685,16 +679,28 @@ TEST_P(ResultScreenShots, PassedFailedAndTheRankOffer)
     ShowResult(app, Scored(4, 1, 5, 0));
     app.RunFor(0.5);
     ASSERT_TRUE(app.IsActive(RANK));
-    app.Screenshot(ShotDir() / (std::string("rank_") + name + ".png"));
+    const Pixels rank = ShotCheck::Take(app, std::string("rank_") + name + ".png");
+    EXPECT_TRUE(ShotCheck::NotBlank(rank));
+    EXPECT_TRUE(ShotCheck::ReadsInLanguage(*app.Find(RANK)));
+    EXPECT_TRUE(ShotCheck::ShowsColourOf(rank, *app.Find(RANK + "/NoButton/Label")));
     ASSERT_TRUE(app.Tap(RANK + "/NoButton"));
     app.RunFor(2);
-    app.Screenshot(ShotDir() / (std::string("result_passed_") + name + ".png"));
+    // Each result: its words, its title, and the gauge filled in its colour.
+    const auto expectResult = [&](const std::string& file) {
+        const Pixels result = ShotCheck::Take(app, file);
+        EXPECT_TRUE(ShotCheck::NotBlank(result));
+        EXPECT_TRUE(ShotCheck::ReadsInLanguage(*app.Find(RESULT)));
+        for (const char* part : {"/Title", "/Gauge/Fill", "/PlayButton/Label"}) {
+            EXPECT_TRUE(ShotCheck::ShowsColourOf(result, *app.Find(AREA + part)));
+        }
+    };
+    expectResult(std::string("result_passed_") + name + ".png");
 
     TableSetting::Update(TableSetting::NLEVEL, "3");
     ShowResult(app, Scored(1, 4, 0, 5));
     app.RunFor(2);
     ASSERT_FALSE(app.IsActive(RANK));
-    app.Screenshot(ShotDir() / (std::string("result_failed_") + name + ".png"));
+    expectResult(std::string("result_failed_") + name + ".png");
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, ResultScreenShots,

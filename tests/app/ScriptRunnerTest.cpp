@@ -9,6 +9,7 @@
 #include "platform/core/FrameLoop.h"
 #include "platform/scene/GameObject.h"
 #include "platform/ui/EventSystem.h"
+#include "platform/ui/Text.h"
 
 namespace {
 
@@ -16,7 +17,8 @@ TEST(ScriptRunner, ABadLineFailsNamingTheFileAndItsNumber)
 {
     const char* bad[] = {"frob", "tap", "tap a b", "type", "back now", "pause 1", "expect-inactive",
         "expect-text Label", "drag a 1", "drag a x 1", "wait", "wait -1", "wait nan", "wait 1e400", "screenshot",
-        "pause now", "key", "key Q", "key A L"};
+        "pause now", "key", "key Q", "key A L", "key None", "tap \"Canvas/Open", "tap Canvas/\"Fill Area\" b",
+        "expect-text \"Canvas/Fill Area\"", "expect-text \"Canvas/Fill"};
     for (const char* line : bad) {
         try {
             ScriptRunner::Parse(std::string("# first\n\ntap Canvas/Ok\n") + line + "\n", "s.txt");
@@ -61,6 +63,26 @@ TEST(ScriptRunner, PauseResumeAndExpectInactiveDriveTheScene)
     EXPECT_EQ(listener->pauses, (std::vector<bool>{true, false}));
     ASSERT_TRUE(runner.Failed());
     EXPECT_EQ(runner.Failure(), "line 5: expect-inactive Listener: Listener is active");
+}
+
+} // namespace
+
+namespace {
+
+TEST(ScriptRunner, AQuotedPathNamesAnObjectWithSpacesAndTheTextKeepsItsOwnQuotes)
+{
+    FrameLoop::UseVirtualClock();
+    auto* slider = GameObject::Create("Slider");
+    auto* fill = GameObject::Create("Fill Area", slider);
+    GameObject::Create("Fill", fill)->AddComponent<Text>()->SetText("say \"hi\"  twice");
+    auto runner = ScriptRunner::Parse("expect-active \"Slider/Fill Area/Fill\"\n"
+                                      "expect-text Slider/\"Fill Area\"/Fill say \"hi\"  twice\n"
+                                      "expect-inactive \"Slider/Fill Area\"\n",
+        "s.txt");
+    FrameLoop::AddHook(FramePhase::Input, [&] { runner.Step(); });
+    FrameLoop::RunFrames(2);
+    ASSERT_TRUE(runner.Failed());
+    EXPECT_EQ(runner.Failure(), "line 3: expect-inactive \"Slider/Fill Area\": Slider/Fill Area is active");
 }
 
 } // namespace

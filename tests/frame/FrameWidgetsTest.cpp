@@ -13,6 +13,7 @@
 #include "platform/core/TaskCompletionSource.h"
 #include "platform/render/Pixels.h"
 #include "platform/scene/RectTransform.h"
+#include "platform/scene/SceneManager.h"
 #include "platform/scene/Templates.h"
 #include "platform/tween/TweenManager.h"
 #include "platform/ui/Button.h"
@@ -150,8 +151,11 @@ TEST_F(FrameWidgetsTest, SetActiveOfAGoneComponentDoesNothing)
     EXPECT_FALSE(image->GameObject()->ActiveSelf());
     GameObject::Destroy(image->GameObject());
     FrameLoop::RunFrame();
+    ASSERT_FALSE(handle);
     ComponentExtensions::SetActive(handle, true);
     ComponentExtensions::SetActive(static_cast<Component*>(nullptr), true);
+    // Nothing was brought back or made in its place.
+    EXPECT_EQ(SceneManager::Find("Picture"), nullptr);
 }
 
 } // namespace

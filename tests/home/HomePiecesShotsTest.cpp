@@ -1,6 +1,5 @@
 #include "tests/home/HomeApp.h"
 
-#include <filesystem>
 #include <string>
 #include <utility>
 
@@ -9,17 +8,11 @@
 #include "frame/ScreenManager.h"
 #include "home/HomeShowYesterdayRank.h"
 #include "localisation/EnumLanguageSetting.h"
+#include "tests/support/ShotCheck.h"
 
 using nlohmann::json;
 
 namespace {
-
-std::filesystem::path ShotDir()
-{
-    auto dir = std::filesystem::path(BRIMVALE_TEST_SOURCE_DIR) / "build" / "screenshots";
-    std::filesystem::create_directories(dir);
-    return dir;
-}
 
 // Pictures for review, in each interface language: the goal with its bubble and the
 // leaderboard button with a place, the goal's info panel, and the daily rank popup.
@@ -42,17 +35,31 @@ TEST_P(HomePiecesShots, GoalRankAndPopup)
         {"cloud", {{std::string("Leaderboard/Daily/") + TODAY, board}}}};
     Boot(seed.dump());
     GameObject* goal = EnterHome("Home/DailyGoal", {0, -260});
-    PieceOn(ScreenManager::Instance()->CurrentScreen(), "Home/LeaderboardButton", {0, -520});
+    GameObject* screen = ScreenManager::Instance()->CurrentScreen();
+    GameObject* leaderboard = PieceOn(screen, "Home/LeaderboardButton", {0, -520});
     app->RunFor(1);
-    app->Screenshot(ShotDir() / (std::string("home_pieces_") + name + ".png"));
+    const Pixels pieces = ShotCheck::Take(*app, std::string("home_pieces_") + name + ".png");
+    EXPECT_TRUE(ShotCheck::NotBlank(pieces));
+    EXPECT_TRUE(ShotCheck::ReadsInLanguage(*screen));
+    for (const char* part : {"Label", "RankBubble/Bubble/Main/Fill", "RankBubble/Bubble/Main/Text"}) {
+        EXPECT_TRUE(ShotCheck::ShowsColourOf(pieces, *app->Find(PathOf(leaderboard, part))));
+    }
 
     ASSERT_TRUE(app->Tap(PathOf(goal, "Gauge")));
     app->RunFor(0.5);
-    app->Screenshot(ShotDir() / (std::string("home_goal_info_") + name + ".png"));
+    const Pixels info = ShotCheck::Take(*app, std::string("home_goal_info_") + name + ".png");
+    EXPECT_TRUE(ShotCheck::ReadsInLanguage(*app->Find(PathOf(goal, "Info"))));
+    EXPECT_TRUE(ShotCheck::ShowsColourOf(info, *app->Find(PathOf(goal, "Info/Title"))));
 
     GameObject::Create("Host")->AddComponent<HomeShowYesterdayRank>()->ShowRank();
     app->RunFor(0.5);
-    app->Screenshot(ShotDir() / (std::string("home_daily_rank_") + name + ".png"));
+    const Pixels rank = ShotCheck::Take(*app, std::string("home_daily_rank_") + name + ".png");
+    const std::string popup = "PopupCanvas/PopupYesterdayRank/Panel";
+    ASSERT_TRUE(app->IsActive(popup));
+    EXPECT_TRUE(ShotCheck::ReadsInLanguage(*app->Find(popup)));
+    for (const char* part : {"", "/Title", "/CloseButton/Label"}) {
+        EXPECT_TRUE(ShotCheck::ShowsColourOf(rank, *app->Find(popup + part)));
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, HomePiecesShots,

@@ -47,10 +47,11 @@ TEST_F(TrialSeed, AFixedSeedRepeatsTheTrialsAndFreshSeedsDoNot)
 
 TEST_F(TrialSeed, ASeedThatIsNoWholeNumberIsReportedAndFreshSeedsAreDrawn)
 {
+    // Fresh seeds: two draws under the same bad seed differ, as a fixed seed's would not.
     for (const char* bad : {"1.5", "-", "99999999999"}) {
-        EXPECT_EQ(Draw(bad).size(), 40u) << bad;
+        EXPECT_NE(Draw(bad), Draw(bad)) << bad;
     }
-    EXPECT_EQ(log.Count("BRIMVALE_SESSION_TRIAL_SEED"), 3);
+    EXPECT_EQ(log.Count("BRIMVALE_SESSION_TRIAL_SEED"), 6);
 }
 
 TEST(PauseIntervalText, OneDecimalWithAPoint)
