@@ -44,6 +44,14 @@ double CpuSeconds()
     return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
 }
 
+// The main thread's own time: a frame's cost, whatever else the machine runs.
+double ThreadCpuSeconds()
+{
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+}
+
 double WallSeconds()
 {
     return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
@@ -124,12 +132,12 @@ public:
     double RedrawMs()
     {
         auto& device = Device();
-        const double start = WallSeconds();
+        const double start = ThreadCpuSeconds();
         device.Invalidate();
         device.BeginFrame(UiRenderer::BACKGROUND);
         UiRenderer::Draw(device);
         device.EndFrame();
-        return (WallSeconds() - start) * 1000;
+        return (ThreadCpuSeconds() - start) * 1000;
     }
 
 private:
@@ -209,6 +217,7 @@ namespace {
 
 // The frames of a tap on a home button until `done` holds after one of them, or `maxFrames`.
 struct TapRun {
+    // Frames in the main thread's time; the tap's wait for the cloud in wall time.
     double homeFrameMs = 0; // a whole drawn frame of home before the tap
     double openFrameMs = 0; // and of what the tap opened, once it stands
     double worstFrameMs = 0;
@@ -230,9 +239,9 @@ TapRun TapFromHome(benchmark::State& state, const std::string& button, const std
     }
     const int drawnBefore = app.Device().DrawnFrameCount();
     for (int i = 0; i < maxFrames && !run.done; ++i) {
-        const double frameStart = WallSeconds();
+        const double frameStart = ThreadCpuSeconds();
         FrameLoop::RunFrame();
-        run.worstFrameMs = std::max(run.worstFrameMs, (WallSeconds() - frameStart) * 1000);
+        run.worstFrameMs = std::max(run.worstFrameMs, (ThreadCpuSeconds() - frameStart) * 1000);
         run.done = done();
     }
     run.tapToDoneMs = (WallSeconds() - start) * 1000;
@@ -282,7 +291,7 @@ BENCHMARK(BM_SettingsPopupFrames)->Unit(benchmark::kMillisecond);
 static void BM_LeaderboardTapToRows(benchmark::State& state)
 {
     double toRows = 0, boardFrame = 0, homeFrame = 0, worst = 0;
-    int drawnToRows = 0, reached = 0;
+    int drawnToRows = 0, mostDrawnToRows = 0, reached = 0;
     auto rowsShown = [] {
         GameObject* view = SceneManager::Find(BOARD);
         auto* board = view ? view->GetComponent<PopupLeaderboardView>() : nullptr;
@@ -294,6 +303,7 @@ static void BM_LeaderboardTapToRows(benchmark::State& state)
         reached += run.done;
         toRows += run.tapToDoneMs;
         drawnToRows += run.drawnFrames;
+        mostDrawnToRows = std::max(mostDrawnToRows, run.drawnFrames);
         boardFrame += run.openFrameMs;
         homeFrame += run.homeFrameMs;
         worst = std::max(worst, run.worstFrameMs);
@@ -304,6 +314,7 @@ static void BM_LeaderboardTapToRows(benchmark::State& state)
     const double n = static_cast<double>(state.iterations());
     state.counters["tap_to_rows_ms"] = toRows / n;
     state.counters["drawn_frames_to_rows"] = drawnToRows / n;
+    state.counters["most_drawn_frames_to_rows"] = mostDrawnToRows;
     state.counters["board_frame_ms"] = boardFrame / n;
     state.counters["home_frame_ms"] = homeFrame / n;
     state.counters["ratio"] = boardFrame / homeFrame;

@@ -85,7 +85,98 @@ void Copy(RenderDevice::Impl& impl, SDL_Texture* t, const Texture& texture, cons
     }
 }
 
+void Execute(RenderDevice& device, const DrawCommand& c)
+{
+    using Kind = DrawCommand::Kind;
+    switch (c.kind) {
+    case Kind::Clear: device.BeginFrame(c.color); break;
+    case Kind::PushClip: device.PushClip(c.rect); break;
+    case Kind::PopClip: device.PopClip(); break;
+    case Kind::Picture: device.DrawTexture(c.texture, c.rect, c.color, c.number, c.pivot, c.uv); break;
+    case Kind::Quad: device.DrawQuad(c.texture, c.corners, c.color, c.uv); break;
+    case Kind::Sliced: device.DrawSliced(c.texture, c.rect, c.border, c.color, c.number, c.flag); break;
+    case Kind::Geometry: device.DrawGeometry(c.texture, c.vertices, c.indices, c.flag); break;
+    }
+}
+
+// Whether a step covers the whole target with one opaque colour, so that clearing it first
+// changes no pixel.
+bool CoversOpaquely(const DrawCommand& step, const DrawCommand& clear)
+{
+    // Filled rectangles start and end on whole pixels by truncation.
+    const RectF& r = step.rect;
+    return step.kind == DrawCommand::Kind::Picture && !step.texture && step.number == 0 &&
+        step.color.ToColor32().a == 255 && static_cast<int>(r.x) <= 0 && static_cast<int>(r.y) <= 0 &&
+        static_cast<int>(r.x) + static_cast<int>(r.width) >= clear.rect.width &&
+        static_cast<int>(r.y) + static_cast<int>(r.height) >= clear.rect.height;
+}
+
+// Draws the frame's steps that are not on the target yet. When none is and the target
+// holds the picture of the same steps, that picture stands.
+void Flush(RenderDevice& device)
+{
+    RenderDevice::Impl& impl = device.GetImpl();
+    if (impl.drawnUpTo == 0 && impl.holds && impl.frame == impl.held) {
+        impl.drawnUpTo = impl.frame.size();
+    }
+    if (impl.drawnUpTo == impl.frame.size()) {
+        return;
+    }
+    impl.holds = false;
+    impl.drewThisFrame = true;
+    std::swap(impl.clips, impl.drawClips);
+    impl.replaying = true;
+    try {
+        for (; impl.drawnUpTo < impl.frame.size(); ++impl.drawnUpTo) {
+            const DrawCommand& step = impl.frame[impl.drawnUpTo];
+            const std::size_t next = impl.drawnUpTo + 1;
+            // A screen's own background covers the clear.
+            if (step.kind == DrawCommand::Kind::Clear && next < impl.frame.size() &&
+                CoversOpaquely(impl.frame[next], step)) {
+                impl.clips.clear();
+                impl.ApplyClip();
+                continue;
+            }
+            Execute(device, step);
+        }
+    } catch (...) {
+        impl.replaying = false;
+        std::swap(impl.clips, impl.drawClips);
+        throw;
+    }
+    impl.replaying = false;
+    std::swap(impl.clips, impl.drawClips);
+}
+
 } // namespace
+
+bool RenderDevice::Impl::Defer(DrawCommand& command)
+{
+    if (replaying) {
+        return false;
+    }
+    if (!open) {
+        // Drawn at once, outside any frame: the target no longer holds a kept picture.
+        holds = false;
+        return false;
+    }
+    if (command.texture) {
+        command.version = command.texture.GetImpl()->version;
+    }
+    frame.push_back(std::move(command));
+    return true;
+}
+
+void RenderDevice::Impl::CloseOpenFrame()
+{
+    open = false;
+    if (drawnUpTo == 0) {
+        return;
+    }
+    frame.erase(frame.begin() + static_cast<std::ptrdiff_t>(drawnUpTo), frame.end());
+    std::swap(held, frame);
+    holds = true;
+}
 
 RenderDevice::Impl::Impl(SDL_Renderer* r, SDL_Surface* s)
     : renderer(r), surface(s), serial(Texture::Impl::RegisterDevice())
@@ -181,6 +272,52 @@ void RenderDevice::Impl::Raster(const Pixels* texture, std::span<const Vertex> v
     }
 }
 
+void RenderDevice::Impl::BlendRect(const RectF& rect, const SDL_Color& c)
+{
+    // The software renderer's own fill, whole pixels by truncation and its rounding, done
+    // a row at a time: its own goes pixel by pixel through a call each.
+    SDL_RenderFlush(renderer);
+    int left = static_cast<int>(rect.x), top = static_cast<int>(rect.y);
+    int right = left + std::max(static_cast<int>(rect.width), 1);
+    int bottom = top + std::max(static_cast<int>(rect.height), 1);
+    left = std::max(left, 0);
+    top = std::max(top, 0);
+    right = std::min(right, surface->w);
+    bottom = std::min(bottom, surface->h);
+    if (!clips.empty()) {
+        const SDL_Rect clip = ClipPixels();
+        left = std::max(left, clip.x);
+        top = std::max(top, clip.y);
+        right = std::min(right, clip.x + clip.w);
+        bottom = std::min(bottom, clip.y + clip.h);
+    }
+    if (left >= right || top >= bottom) {
+        return;
+    }
+    const bool locked = SDL_MUSTLOCK(surface);
+    if (locked && SDL_LockSurface(surface) != 0) {
+        return;
+    }
+    const unsigned a = c.a, keep = 255 - a;
+    const unsigned r = c.r * a / 255, g = c.g * a / 255, b = c.b * a / 255;
+    // What is kept of each channel value, looked up rather than divided four times a pixel.
+    std::array<std::uint32_t, 256> kept{};
+    for (unsigned v = 0; v < 256; ++v) {
+        kept[v] = keep * v / 255;
+    }
+    for (int y = top; y < bottom; ++y) {
+        auto* row = reinterpret_cast<std::uint32_t*>(static_cast<std::uint8_t*>(surface->pixels) + y * surface->pitch);
+        for (int x = left; x < right; ++x) {
+            const std::uint32_t p = row[x];
+            row[x] = (kept[p >> 24] + a) << 24 | (kept[(p >> 16) & 0xFF] + r) << 16 | (kept[(p >> 8) & 0xFF] + g) << 8 |
+                (kept[p & 0xFF] + b);
+        }
+    }
+    if (locked) {
+        SDL_UnlockSurface(surface);
+    }
+}
+
 void RenderDevice::Impl::ApplyClip()
 {
     if (clips.empty()) {
@@ -234,10 +371,28 @@ bool RenderDevice::IsHeadless() const { return _impl->surface != nullptr; }
 
 void RenderDevice::BeginFrame(const Color& clear)
 {
-    Font::NextFrame();
-    _impl->shown = false;
-    _impl->clips.clear();
-    _impl->ApplyClip();
+    auto& impl = *_impl;
+    if (!impl.replaying) {
+        if (impl.open) {
+            impl.CloseOpenFrame();
+        }
+        Font::NextFrame();
+        impl.shown = false;
+        impl.clips.clear();
+        impl.drawClips.clear();
+        impl.frame.clear();
+        impl.drawnUpTo = 0;
+        impl.drewThisFrame = false;
+        impl.open = true;
+        // The size is part of the picture: a resized target draws again.
+        DrawCommand step(DrawCommand::Kind::Clear);
+        step.rect = {0, 0, static_cast<float>(Width()), static_cast<float>(Height())};
+        step.color = clear;
+        impl.Defer(step);
+        return;
+    }
+    impl.clips.clear();
+    impl.ApplyClip();
     SDL_Color c = ToSdl(clear);
     SDL_SetRenderDrawColor(_impl->renderer, c.r, c.g, c.b, c.a);
     SDL_RenderClear(_impl->renderer);
@@ -245,25 +400,55 @@ void RenderDevice::BeginFrame(const Color& clear)
 
 int RenderDevice::DrawnFrameCount() const { return _impl->drawnFrames; }
 
-void RenderDevice::Invalidate() {}
+void RenderDevice::Invalidate()
+{
+    _impl->holds = false;
+    _impl->showing = false;
+}
 
 void RenderDevice::EndFrame()
 {
-    ++_impl->drawnFrames;
-    _impl->clips.clear();
-    _impl->ApplyClip();
-    if (_impl->surface) {
+    auto& impl = *_impl;
+    const bool open = impl.open;
+    // A window that shows this very picture keeps showing it, undrawn.
+    if (open && !impl.surface && !impl.drewThisFrame && impl.drawnUpTo == 0 && impl.showing &&
+        impl.frame == impl.onScreen) {
+        impl.open = false;
+        impl.clips.clear();
+        impl.shown = true;
         return;
     }
-    if (_impl->keepFrames) {
-        _impl->kept = _impl->ReadTarget();
+    if (open) {
+        Flush(*this);
+        impl.open = false;
+        impl.drawnFrames += impl.drewThisFrame;
     }
-    SDL_RenderPresent(_impl->renderer);
-    _impl->shown = true;
+    impl.clips.clear();
+    impl.ApplyClip();
+    if (impl.surface) {
+        if (open) {
+            std::swap(impl.held, impl.frame);
+            impl.holds = true;
+        }
+        return;
+    }
+    if (impl.keepFrames) {
+        impl.kept = impl.ReadTarget();
+    }
+    SDL_RenderPresent(impl.renderer);
+    impl.shown = true;
+    // Once shown, the back buffer's content is gone.
+    impl.holds = false;
+    std::swap(impl.onScreen, impl.frame);
+    impl.showing = open;
 }
 
 void RenderDevice::KeepFrames(bool keep)
 {
+    // The next frame is kept even if the window shows it already.
+    if (keep && !_impl->keepFrames) {
+        _impl->showing = false;
+    }
     _impl->keepFrames = keep;
     if (!keep) {
         _impl->kept = Pixels();
@@ -274,7 +459,11 @@ void RenderDevice::PushClip(const RectF& rect)
 {
     RectF clip = _impl->clips.empty() ? rect : _impl->clips.back().Intersect(rect);
     _impl->clips.push_back(clip);
-    _impl->ApplyClip();
+    DrawCommand step(DrawCommand::Kind::PushClip);
+    step.rect = rect;
+    if (!_impl->Defer(step)) {
+        _impl->ApplyClip();
+    }
 }
 
 void RenderDevice::PopClip()
@@ -283,7 +472,10 @@ void RenderDevice::PopClip()
         return;
     }
     _impl->clips.pop_back();
-    _impl->ApplyClip();
+    DrawCommand step(DrawCommand::Kind::PopClip);
+    if (!_impl->Defer(step)) {
+        _impl->ApplyClip();
+    }
 }
 
 std::optional<RectF> RenderDevice::CurrentClip() const
@@ -305,10 +497,24 @@ void RenderDevice::DrawTexture(
     if (_impl->ClippedAway() || rect.IsEmpty() || tint.a <= 0) {
         return;
     }
+    DrawCommand step(DrawCommand::Kind::Picture);
+    step.texture = texture;
+    step.rect = rect;
+    step.color = tint;
+    step.number = rotation;
+    step.pivot = pivot;
+    step.uv = uv;
+    if (_impl->Defer(step)) {
+        return;
+    }
     SDL_Texture* t = _impl->Prepare(texture, tint);
     if (!t) {
         if (rotation == 0) {
             SDL_Color c = ToSdl(tint);
+            if (c.a < 255 && _impl->RastersTextures()) {
+                _impl->BlendRect(rect, c);
+                return;
+            }
             SDL_SetRenderDrawColor(_impl->renderer, c.r, c.g, c.b, c.a);
             SDL_FRect r{rect.x, rect.y, rect.width, rect.height};
             // An opaque colour gives the same pixels filled as blended, at a third of the cost.
@@ -339,6 +545,14 @@ void RenderDevice::DrawTexture(
 void RenderDevice::DrawQuad(const Texture& texture, const std::array<Vector2, 4>& c, const Color& tint, const RectF& uv)
 {
     if (_impl->ClippedAway() || tint.a <= 0) {
+        return;
+    }
+    DrawCommand step(DrawCommand::Kind::Quad);
+    step.texture = texture;
+    step.color = tint;
+    step.uv = uv;
+    step.corners = c;
+    if (_impl->Defer(step)) {
         return;
     }
     // Upright rectangles, mirrored or not, take the picture path: it filters smoothly, and
@@ -375,6 +589,16 @@ void RenderDevice::DrawSliced(const Texture& texture, const RectF& rect, const S
     float borderScale, bool fillCenter)
 {
     if (_impl->ClippedAway() || rect.IsEmpty() || tint.a <= 0) {
+        return;
+    }
+    DrawCommand step(DrawCommand::Kind::Sliced);
+    step.texture = texture;
+    step.rect = rect;
+    step.color = tint;
+    step.number = borderScale;
+    step.border = border;
+    step.flag = fillCenter;
+    if (_impl->Defer(step)) {
         return;
     }
     SDL_Texture* t = _impl->Prepare(texture, tint);
@@ -489,7 +713,6 @@ void RenderDevice::DrawGeometry(
                 std::to_string(n) + " vertices");
         }
     }
-    SDL_Texture* t = _impl->Prepare(texture, Color::White());
     std::vector<Vertex> mesh(vertices.begin(), vertices.end());
     // Triangles without area cover nothing, yet the software renderer may pair one with its
     // neighbour into a rectangle, and the edge smoothing would count their sides as edges.
@@ -506,6 +729,17 @@ void RenderDevice::DrawGeometry(
     if (triangles.empty()) {
         return;
     }
+    DrawCommand command(DrawCommand::Kind::Geometry);
+    command.texture = texture;
+    command.flag = smoothEdges;
+    command.vertices = std::move(mesh);
+    command.indices = std::move(triangles);
+    if (_impl->Defer(command)) {
+        return;
+    }
+    mesh = std::move(command.vertices);
+    triangles = std::move(command.indices);
+    SDL_Texture* t = _impl->Prepare(texture, Color::White());
     if (smoothEdges) {
         EdgeSmoothing::Apply(mesh, triangles);
     }
@@ -583,6 +817,11 @@ Pixels RenderDevice::Impl::ReadTarget()
 
 Pixels RenderDevice::ReadPixels() const
 {
+    if (_impl->open) {
+        // Reading does not change the picture, though it draws what the frame has kept.
+        Flush(const_cast<RenderDevice&>(*this));
+        return _impl->ReadTarget();
+    }
     if (!_impl->shown) {
         return _impl->ReadTarget();
     }

@@ -34,9 +34,11 @@ public:
 
     // Clears to the colour and empties the clip stack.
     void BeginFrame(const Color& clear);
-    // Shows the frame on a window; an off-screen device keeps it for reading.
+    // Shows the frame on a window; an off-screen device keeps it for reading. A frame's
+    // drawing is kept and done here (or when the frame is read), and left out when it asks
+    // for exactly what the picture already shows: the same steps, pictures, clips and size.
     void EndFrame();
-    // Frames whose picture was drawn.
+    // Frames whose picture was drawn, not kept from the frame before.
     int DrawnFrameCount() const;
     // The next frame is drawn whole, as after the window was uncovered.
     void Invalidate();

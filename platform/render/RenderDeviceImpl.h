@@ -1,15 +1,50 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <span>
 #include <vector>
 
 #include "platform/render/RenderDevice.h"
 
+struct SDL_Color;
 struct SDL_Rect;
 struct SDL_Renderer;
 struct SDL_Surface;
 struct SDL_Texture;
+
+// One step of a frame as it was asked for. A frame is kept as its steps, so that a frame
+// that asks for the same steps as the picture already there is not drawn again.
+struct DrawCommand {
+    enum class Kind {
+        Clear,
+        PushClip,
+        PopClip,
+        Picture,
+        Quad,
+        Sliced,
+        Geometry
+    };
+
+    explicit DrawCommand(Kind k) : kind(k) {}
+
+    Kind kind;
+    // Held by the step, so its picture cannot give way to another one at the same address.
+    Texture texture;
+    std::uint64_t version = 0;
+    RectF rect;
+    Color color;
+    float number = 0; // the rotation, or the border scale
+    Vector2 pivot;
+    RectF uv;
+    std::array<Vector2, 4> corners{};
+    SliceBorder border;
+    bool flag = false; // smooth edges, or fill the centre
+    std::vector<Vertex> vertices;
+    std::vector<int> indices;
+
+    bool operator==(const DrawCommand&) const = default;
+};
 
 // What a device draws with: an SDL renderer, on a window or on an off-screen surface.
 struct RenderDevice::Impl {
@@ -21,6 +56,23 @@ struct RenderDevice::Impl {
     bool keepFrames = false;
     bool shown = false;
     int drawnFrames = 0;
+
+    // Between BeginFrame and EndFrame the steps are kept, and drawn when the picture is
+    // needed: at the frame's end, or when it is read.
+    bool open = false;
+    bool replaying = false;
+    bool drewThisFrame = false;
+    std::vector<DrawCommand> frame;
+    std::size_t drawnUpTo = 0;
+    // While the steps are kept, `clips` is the stack as asked for; this is the one drawing uses.
+    std::vector<RectF> drawClips;
+    // The steps whose picture the target holds: an off-screen picture keeps it, a window's
+    // back buffer only until it is shown.
+    std::vector<DrawCommand> held;
+    bool holds = false;
+    // The steps of the picture a window shows.
+    std::vector<DrawCommand> onScreen;
+    bool showing = false;
     Pixels kept;
 
     // Takes the renderer (and the surface, when given).
@@ -37,6 +89,15 @@ struct RenderDevice::Impl {
     bool RastersTextures() const;
     // Without a texture the vertex colours alone.
     void Raster(const Pixels* texture, std::span<const Vertex> vertices, std::span<const int> indices);
+    // A plain rectangle blended onto an off-screen picture; see RastersTextures.
+    void BlendRect(const RectF& rect, const SDL_Color& color);
     void ApplyClip();
     Pixels ReadTarget();
+
+    // Keeps the step (moved from) and answers true while a frame is being asked for;
+    // otherwise the caller draws it now.
+    bool Defer(DrawCommand& command);
+    bool Defer(DrawCommand&& command) { return Defer(command); }
+    // Ends a frame left open by a new one: what was drawn of it stays on the target.
+    void CloseOpenFrame();
 };

@@ -9,4 +9,5 @@ struct SliceBorder {
     float bottom = 0;
 
     constexpr bool IsZero() const { return left <= 0 && top <= 0 && right <= 0 && bottom <= 0; }
+    constexpr bool operator==(const SliceBorder&) const = default;
 };

@@ -9,4 +9,6 @@ struct Vertex {
     Vector2 position;
     Color32 color;
     Vector2 uv;
+
+    constexpr bool operator==(const Vertex&) const = default;
 };

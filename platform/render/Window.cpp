@@ -104,7 +104,12 @@ struct Window::Impl {
         case SDL_QUIT: ev.type = InputEventType::Quit; break;
         case SDL_WINDOWEVENT:
             switch (e.window.event) {
+            case SDL_WINDOWEVENT_EXPOSED:
+                // The desktop lost the window's picture: the next frame is drawn whole.
+                device->Invalidate();
+                return;
             case SDL_WINDOWEVENT_SIZE_CHANGED:
+                device->Invalidate();
                 ev.type = InputEventType::Resized;
                 ev.width = device->Width();
                 ev.height = device->Height();

@@ -28,8 +28,13 @@ void UIOutline::Rebuild()
     if (_hasBuilt && key == _built) {
         return;
     }
-    RoundedOutlineMesh::Build({_outlineWidth, _cornerRadius, _cornerSegments, _mappingBias, _fillCenter}, key.rectMin.x,
-        key.rectMin.y, key.size.x, key.size.y, _verts, _indices);
+    // The band lies inside the rectangle, its outer edge on the rounded border that a fill
+    // of the same radius has, so an outlined box is as large as a filled one beside it.
+    const float half = std::max(0.0f, std::min(key.size.x, key.size.y) / 2);
+    const float band = std::min(_outlineWidth, half);
+    const float radius = std::max(0.0f, std::min(_cornerRadius, half) - band);
+    RoundedOutlineMesh::Build({band, radius, _cornerSegments, _mappingBias, _fillCenter}, key.rectMin.x + band,
+        key.rectMin.y + band, key.size.x - 2 * band, key.size.y - 2 * band, _verts, _indices);
     _built = key;
     _hasBuilt = true;
     ++_buildCount;

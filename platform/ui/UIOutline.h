@@ -7,8 +7,8 @@
 #include "platform/ui/Graphic.h"
 #include "platform/ui/RoundedOutlineMesh.h"
 
-// A ring with rounded corners around the rectangle, optionally filled: the outlined
-// boxes and buttons of the interface. It builds its own mesh, and builds it again only
+// A ring with rounded corners along the inside of the rectangle, optionally filled: the
+// outlined boxes and buttons of the interface. It builds its own mesh, and builds it again only
 // when the rectangle's size, a setting or the colour has changed.
 class UIOutline : public Graphic {
 public:

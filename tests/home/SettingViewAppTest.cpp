@@ -19,6 +19,7 @@
 #include "platform/device/DeviceLog.h"
 #include "platform/device/NotificationsKit.h"
 #include "platform/scene/GameObject.h"
+#include "platform/scene/RectTransform.h"
 #include "platform/ui/Slider.h"
 #include "reminders/PopupTimerSimple.h"
 #include "tests/home/SettledHome.h"
@@ -180,6 +181,10 @@ TEST_F(OnePageSettings, AStoredVolumeOpensAsItsWholePercent)
     Boot(R"({"store": {"SettingTable": [{"Name": "sfx_volume", "Value": "0.3"}]}})");
     Open();
     EXPECT_EQ(app->TextOf(PANEL + "Volume/Value"), "30");
+    // The figures of the view share one right edge.
+    auto right = [&](const std::string& path) { return app->Find(PANEL + path)->Transform()->ScreenCorners()[2].x; };
+    EXPECT_NEAR(right("Volume/Value"), right("IntervalHeader/Value"), 0.5f);
+    EXPECT_NEAR(right("DurationHeader/Value"), right("IntervalHeader/Value"), 0.5f);
 }
 
 TEST_F(OnePageSettings, TheOlderSwitchesAndTheVolumeStoreTheirSettings)

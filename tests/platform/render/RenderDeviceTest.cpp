@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <SDL.h>
+
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
@@ -482,6 +484,7 @@ TEST(RenderDeviceTextures, TextureOutlivingItsDeviceIsSafeToDrop)
         auto device = RenderDevice::CreateHeadless(10, 10);
         device->BeginFrame(Color::White());
         device->DrawTexture(texture, {0, 0, 10, 10});
+        device->EndFrame();
     }
     texture = Texture();
     SUCCEED();
@@ -586,4 +589,153 @@ TEST(RenderDeviceTextures, SvgLoadsAtTheAskedSizeAndMissingFilesAreNamed)
         EXPECT_NE(std::string(e.what()).find(missing.string()), std::string::npos);
     }
     std::filesystem::remove_all(dir);
+}
+
+namespace {
+
+// A frame of every kind of step, its parts open to change.
+struct KeptScene {
+    Texture picture = Texture::FromPixels(Pixels(4, 4, RED));
+    Color clear = Color::White();
+    RectF rect{10, 10, 30, 30};
+    Color tint = Color::White();
+    RectF clip{0, 0, 100, 100};
+    float corner = 90;
+    std::string text = "Score 42";
+
+    void Draw(RenderDevice& device) const
+    {
+        device.BeginFrame(clear);
+        device.PushClip(clip);
+        device.DrawTexture(picture, rect, tint);
+        device.DrawSliced(picture, {50, 10, 40, 20}, {1, 1, 1, 1});
+        const Vertex triangle[3] = {
+            {{0, 50}, {0, 0, 255, 255}, {}}, {{40, 50}, {0, 0, 255, 255}, {}}, {{0, corner}, {0, 0, 255, 255}, {}}};
+        const int indices[3] = {0, 1, 2};
+        device.DrawGeometry(Texture(), triangle, indices);
+        device.DrawText(TextLayout::Build(text, TextSettings{}, 100, 40), {40, 55}, Color::Black());
+        device.PopClip();
+        device.EndFrame();
+    }
+};
+
+} // namespace
+
+// A frame that asks for the very picture the device holds is not drawn again; any change in
+// what it asks for draws it, and the picture is then the frame's own, as a device that never
+// drew before makes it.
+TEST(RenderDeviceKeptFrames, OnlyAFrameThatDiffersIsDrawn)
+{
+    struct Case {
+        const char* name;
+        std::function<void(KeptScene&)> change;
+        bool drawn;
+    };
+    const Case cases[] = {
+        {"nothing", [](KeptScene&) {}, false},
+        {"a picture moved a pixel", [](KeptScene& s) { s.rect.x += 1; }, true},
+        {"a tint's alpha", [](KeptScene& s) { s.tint.a = 0.5f; }, true},
+        {"the clip", [](KeptScene& s) { s.clip.height = 60; }, true},
+        {"a vertex", [](KeptScene& s) { s.corner = 80; }, true},
+        {"a text", [](KeptScene& s) { s.text = "Score 43"; }, true},
+        {"the clear colour", [](KeptScene& s) { s.clear = Color::Black(); }, true},
+        {"the picture's pixels", [](KeptScene& s) { s.picture.SetPixels(Pixels(4, 4, BLUE)); }, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto device = RenderDevice::CreateHeadless(100, 100);
+        KeptScene scene;
+        scene.Draw(*device);
+        ASSERT_EQ(device->DrawnFrameCount(), 1);
+        c.change(scene);
+        scene.Draw(*device);
+        EXPECT_EQ(device->DrawnFrameCount(), c.drawn ? 2 : 1);
+        auto fresh = RenderDevice::CreateHeadless(100, 100);
+        scene.Draw(*fresh);
+        EXPECT_EQ(device->ReadPixels().Bytes(), fresh->ReadPixels().Bytes());
+    }
+}
+
+TEST(RenderDeviceKeptFrames, InvalidatingOrDrawingOutsideAFrameDrawsTheNextWhole)
+{
+    auto device = RenderDevice::CreateHeadless(100, 100);
+    KeptScene scene;
+    scene.Draw(*device);
+    device->Invalidate();
+    scene.Draw(*device);
+    EXPECT_EQ(device->DrawnFrameCount(), 2);
+
+    // A step outside any frame lands on the picture at once, which then is no longer the frame's.
+    device->DrawRect({0, 0, 100, 100}, Color{0, 1, 0, 1});
+    EXPECT_EQ(device->ReadPixels().At(95, 95), GREEN);
+    scene.Draw(*device);
+    EXPECT_EQ(device->DrawnFrameCount(), 3);
+    EXPECT_EQ(device->ReadPixels().At(95, 95), WHITE);
+}
+
+// A picture taken in the middle of a frame (a screenshot) draws what was asked so far, and
+// what follows lands on top; the next frame asking for the same is not drawn again.
+TEST(RenderDeviceKeptFrames, AReadInsideAFrameDrawsWhatWasAskedSoFar)
+{
+    auto device = RenderDevice::CreateHeadless(100, 100);
+    device->BeginFrame(Color::White());
+    device->DrawRect({0, 0, 50, 50}, Color{1, 0, 0, 1});
+    EXPECT_EQ(device->ReadPixels().At(10, 10), RED);
+    EXPECT_EQ(device->ReadPixels().At(60, 60), WHITE);
+    device->DrawRect({50, 50, 50, 50}, Color{0, 0, 1, 1});
+    EXPECT_EQ(device->ReadPixels().At(60, 60), BLUE);
+    // Left open, as a screenshot leaves it.
+    device->BeginFrame(Color::White());
+    device->DrawRect({0, 0, 50, 50}, Color{1, 0, 0, 1});
+    device->DrawRect({50, 50, 50, 50}, Color{0, 0, 1, 1});
+    device->EndFrame();
+    EXPECT_EQ(device->DrawnFrameCount(), 0);
+    EXPECT_EQ(device->ReadPixels().At(10, 10), RED);
+    EXPECT_EQ(device->ReadPixels().At(60, 60), BLUE);
+}
+
+// Translucent rectangles land as the software renderer's own fill lands them, to the byte:
+// whole pixels by truncation, its rounding, and the clip.
+TEST(RenderDeviceFills, TranslucentRectsBlendAsTheSoftwareRendererDoes)
+{
+    struct Rect {
+        RectF rect;
+        Color32 colour;
+    };
+    const Rect rects[] = {
+        {{-5.5f, 3.7f, 60.2f, 40.9f}, {200, 30, 90, 128}},
+        {{20.25f, 10.5f, 0.4f, 70}, {10, 250, 70, 77}},
+        {{0, 0, 100, 100}, {0, 0, 0, 128}},
+        {{30.9f, 55.1f, 90, 90}, {255, 255, 255, 1}},
+        {{12, 12, 76, 76}, {90, 120, 240, 254}},
+    };
+    const RectF clip{15.4f, 8.6f, 70.2f, 80};
+    auto device = RenderDevice::CreateHeadless(100, 100);
+    device->BeginFrame(Color::FromBytes(240, 180, 20));
+    device->PushClip(clip);
+    for (const Rect& r : rects) {
+        device->DrawRect(r.rect, Color::FromBytes(r.colour.r, r.colour.g, r.colour.b, r.colour.a));
+    }
+    device->PopClip();
+    const Pixels ours = device->ReadPixels();
+
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, 100, 100, 32, SDL_PIXELFORMAT_ARGB8888);
+    SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(surface);
+    SDL_SetRenderDrawColor(renderer, 240, 180, 20, 255);
+    SDL_RenderClear(renderer);
+    SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
+    // The device's clip, edges rounded to whole pixels.
+    const SDL_Rect sdlClip{15, 9, 71, 80};
+    SDL_RenderSetClipRect(renderer, &sdlClip);
+    for (const Rect& r : rects) {
+        SDL_SetRenderDrawColor(renderer, r.colour.r, r.colour.g, r.colour.b, r.colour.a);
+        const SDL_FRect f{r.rect.x, r.rect.y, r.rect.width, r.rect.height};
+        SDL_RenderFillRectF(renderer, &f);
+    }
+    Pixels theirs(100, 100);
+    SDL_RenderSetClipRect(renderer, nullptr);
+    ASSERT_EQ(SDL_RenderReadPixels(renderer, nullptr, SDL_PIXELFORMAT_RGBA32, theirs.Data(), 400), 0);
+    SDL_DestroyRenderer(renderer);
+    SDL_FreeSurface(surface);
+    EXPECT_EQ(ours.Bytes(), theirs.Bytes());
 }

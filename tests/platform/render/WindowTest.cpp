@@ -92,6 +92,33 @@ TEST_F(WindowTest, AShownFrameCanBeReadOnlyWhenKept)
     EXPECT_EQ(device.ReadPixels().At(100, 100), (Color32{0, 0, 255, 255}));
 }
 
+// The window keeps showing a picture that the next frame asks for again, until the
+// desktop loses it: uncovered or resized, the window draws its next frame whole.
+TEST_F(WindowTest, AFrameLikeTheShownOneIsNotDrawnUntilTheWindowIsUncovered)
+{
+    RenderDevice& device = window->Device();
+    device.KeepFrames(true);
+    auto frame = [&] {
+        device.BeginFrame(Color::White());
+        device.DrawRect({0, 0, 10, 10}, Color{1, 0, 0, 1});
+        device.EndFrame();
+    };
+    frame();
+    frame();
+    EXPECT_EQ(device.DrawnFrameCount(), 1);
+    EXPECT_EQ(device.ReadPixels().At(5, 5), (Color32{255, 0, 0, 255}));
+    for (Uint8 event : {SDL_WINDOWEVENT_EXPOSED, SDL_WINDOWEVENT_SIZE_CHANGED}) {
+        SDL_Event e{};
+        e.type = SDL_WINDOWEVENT;
+        e.window.event = event;
+        Push(e);
+        window->PollEvents();
+        const int drawn = device.DrawnFrameCount();
+        frame();
+        EXPECT_EQ(device.DrawnFrameCount(), drawn + 1);
+    }
+}
+
 TEST_F(WindowTest, MouseIsPointerZeroAndTouchCopiesAreDropped)
 {
     Mouse(SDL_MOUSEBUTTONDOWN, 10, 20);

@@ -27,20 +27,46 @@ protected:
 
 } // namespace
 
-TEST_F(UIOutlineTest, DrawsTheBandOutsideTheRectangleWithRoundCorners)
+TEST_F(UIOutlineTest, DrawsTheBandInsideTheRectangleWithRoundCorners)
 {
     const Pixels p = RenderFrame();
-    // The band lies outside the rectangle, on every side.
-    EXPECT_TRUE(IsRed(p.At(540, 850)));
-    EXPECT_TRUE(IsRed(p.At(540, 1070)));
-    EXPECT_TRUE(IsRed(p.At(330, 960)));
-    EXPECT_TRUE(IsRed(p.At(750, 960)));
-    // Inside stays empty without the fill, and beyond the band too.
+    // The band lies inside the rectangle, on every side, and nothing outside it.
+    EXPECT_TRUE(IsRed(p.At(540, 870)));
+    EXPECT_TRUE(IsRed(p.At(540, 1050)));
+    EXPECT_TRUE(IsRed(p.At(350, 960)));
+    EXPECT_TRUE(IsRed(p.At(730, 960)));
+    for (auto [x, y] : {std::pair{540, 857}, {540, 1063}, {337, 960}, {743, 960}}) {
+        EXPECT_TRUE(IsBlack(p.At(x, y))) << x << ", " << y;
+    }
+    // Inside the band stays empty without the fill.
     EXPECT_TRUE(IsBlack(p.At(540, 960)));
-    EXPECT_TRUE(IsBlack(p.At(540, 835)));
-    // The corners are round: the square corner of the band's outer edge is left out.
-    EXPECT_TRUE(IsBlack(p.At(325, 845)));
-    EXPECT_TRUE(IsBlack(p.At(755, 1075)));
+    EXPECT_TRUE(IsBlack(p.At(540, 885)));
+    // The corners are round, with the radius asked for on the outer edge.
+    EXPECT_TRUE(IsBlack(p.At(343, 863)));
+    EXPECT_TRUE(IsBlack(p.At(737, 1057)));
+    EXPECT_TRUE(IsRed(p.At(340 + 12, 860 + 12)));
+}
+
+// An outlined box is as large as a filled one of the same rectangle and radius.
+TEST_F(UIOutlineTest, OutlinedAndFilledBoxesOfOneRectangleShareTheirOuterEdge)
+{
+    const Pixels outlined = RenderFrame();
+    outline->_outlineWidth = 0;
+    outline->_fillCenter = true;
+    const Pixels filled = RenderFrame();
+    for (int y = 840; y < 1080; ++y) {
+        for (int x = 320; x < 760; ++x) {
+            const bool inside = !IsBlack(outlined.At(x, y));
+            const bool filledHere = !IsBlack(filled.At(x, y));
+            // The band lies within the filled shape, and its outer edge follows the shape's.
+            if (inside) {
+                ASSERT_TRUE(filledHere) << x << ", " << y;
+            }
+            if (filledHere && (x == 340 || x == 739 || y == 860 || y == 1059)) {
+                EXPECT_FALSE(IsBlack(outlined.At(x, y))) << x << ", " << y;
+            }
+        }
+    }
 }
 
 TEST_F(UIOutlineTest, FillCoversTheInside)
@@ -89,7 +115,7 @@ TEST_F(UIOutlineTest, TextureDefaultsToPlainWhite)
     outline->SetColor(Color::White());
     EXPECT_EQ(outline->mainTexture(), outline->m_Texture);
     const Pixels p = RenderFrame();
-    EXPECT_GT(p.At(540, 842).b, 200);
+    EXPECT_GT(p.At(540, 862).b, 200);
     EXPECT_GT(p.At(540, 960).g, 200);
 }
 
