@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <condition_variable>
+#include <cstdint>
 #include <cstdio>
 #include <fstream>
 #include <map>
@@ -27,9 +28,13 @@ constexpr auto TICK = std::chrono::milliseconds(100);
 struct KitState {
     std::mutex mutex;
     std::condition_variable wake;
+    std::condition_variable scanned;
     std::thread thread;
     bool running = false;
     bool woken = false;
+    // Passes over the inbox begun and ended, for WaitForScan.
+    std::uint64_t scansBegun = 0;
+    std::uint64_t scansEnded = 0;
     int nextId = 1;
     std::map<int, PushMessagingKit::TokenHandler> tokenHandlers;
     std::vector<int> tokenOwed; // handlers that have not had the token yet
@@ -142,8 +147,10 @@ void Run()
             s.wake.wait_for(lock, TICK, [&] { return !s.running || s.woken; });
             s.woken = false;
             if (!s.running) {
+                s.scanned.notify_all();
                 return;
             }
+            ++s.scansBegun;
             for (int id : s.tokenOwed) {
                 if (auto it = s.tokenHandlers.find(id); it != s.tokenHandlers.end()) {
                     owed.push_back(it->second);
@@ -161,6 +168,11 @@ void Run()
             }
         }
         ReadInbox(inbox);
+        {
+            std::lock_guard lock(s.mutex);
+            ++s.scansEnded;
+        }
+        s.scanned.notify_all();
     }
 }
 
@@ -292,4 +304,14 @@ void PushMessagingKit::Wake()
         s.woken = true;
     }
     s.wake.notify_all();
+}
+
+void PushMessagingKit::WaitForScan()
+{
+    auto& s = S();
+    std::unique_lock lock(s.mutex);
+    const std::uint64_t pass = s.scansBegun + 1;
+    s.woken = true;
+    s.wake.notify_all();
+    s.scanned.wait(lock, [&] { return !s.running || s.scansEnded >= pass; });
 }

@@ -33,6 +33,10 @@ public:
 
     // Looks at the inbox now instead of at the next tick; for tests and the script.
     static void Wake();
+    // Wakes the kit and returns once it has read the inbox through in a pass that began
+    // after the call, every handler that pass raised having returned; at once when the
+    // kit is not running. For tests, which wait on this instead of on the clock.
+    static void WaitForScan();
 
     // One message file's text, within the bounds of every reader of outside JSON;
     // throws std::runtime_error saying what is wrong.

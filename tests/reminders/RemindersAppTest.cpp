@@ -4,8 +4,6 @@
 #include <cstdlib>
 #include <ctime>
 #include <fstream>
-#include <functional>
-#include <thread>
 
 #include "app/InputDriver.h"
 #include "data/DateTime.h"
@@ -52,16 +50,6 @@ int Count(const std::string& text, const std::string& part)
         ++n;
     }
     return n;
-}
-
-// The push kit's thread reads the inbox in real time: wake it until the condition
-// holds, within a generous bound.
-void WakeKitUntil(const std::function<bool()>& done, int tries = 500)
-{
-    for (int i = 0; i < tries && !done(); ++i) {
-        PushMessagingKit::Wake();
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
 }
 
 // The whole program on a fresh data folder, its wall clock standing at 06:00 on a
@@ -324,7 +312,7 @@ TEST_F(Reminders, EachPushMessageGivesOneLogLineAlsoAfterSwitchingOnTwice)
     };
     drop("m1.json", R"({"from": "cloud", "notification": {"body": "Hi"}})");
     drop("m2.json", R"({"from": "cloud"})");
-    WakeKitUntil([&] { return log.Count("Received a new message from: cloud") >= 2; });
+    PushMessagingKit::WaitForScan();
     EXPECT_EQ(log.Count("Received a new message from: cloud"), 2);
     EXPECT_EQ(log.Count("Message: Hi"), 1);
     EXPECT_EQ(log.Count("Received a registration token."), 1);
@@ -368,12 +356,12 @@ TEST_F(Reminders, AHostileInboxMessageIsKeptAsideAndNeverStopsAStart)
         ASSERT_TRUE(app->RunToFirstScreen());
         app->RunFor(0.6); // the push start waits half a second
         if (start == 0) {
-            WakeKitUntil([&] { return log.Count("Received a new message from: cloud") >= 1; });
+            PushMessagingKit::WaitForScan();
             EXPECT_EQ(log.Count("Received a new message from: cloud"), 1);
             EXPECT_EQ(log.Count("The push message a-deep.json is not read"), 1);
             EXPECT_EQ(log.Count("The push message b-huge.json is not read"), 1);
         } else {
-            WakeKitUntil([] { return false; }, 20);
+            PushMessagingKit::WaitForScan();
             EXPECT_EQ(log.Count("The push message"), 0) << "what was kept aside is not read again";
         }
         app.reset();

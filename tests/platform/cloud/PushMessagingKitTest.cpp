@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
-#include <chrono>
 #include <fstream>
 #include <mutex>
 #include <thread>
@@ -12,14 +11,11 @@
 
 namespace {
 
-// The kit's thread answers in real time; wait for it with a generous bound.
+// The kit's thread answers in its own time: wait for a whole pass of it, then look.
 template <typename F>
-bool WaitFor(F condition)
+bool AfterAScan(F condition)
 {
-    for (int i = 0; i < 500 && !condition(); ++i) {
-        PushMessagingKit::Wake();
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
+    PushMessagingKit::WaitForScan();
     return condition();
 }
 
@@ -54,7 +50,7 @@ TEST_F(PushMessagingKitTest, MessagesArriveOnTheKitsThreadOnceEachAndWaitForAHan
     Drop("a.json", R"({"from": "server", "notification": {"title": "T", "body": "Come back"}})");
     Drop("b.json", R"({"from": "other"})");
     Drop("c.json.tmp", R"({"from": "half written"})");
-    std::this_thread::sleep_for(std::chrono::milliseconds(150));
+    PushMessagingKit::WaitForScan();
     EXPECT_TRUE(std::filesystem::exists(PushMessagingKit::InboxPath() / "a.json")) << "read with nobody listening";
 
     std::mutex mutex;
@@ -65,7 +61,7 @@ TEST_F(PushMessagingKitTest, MessagesArriveOnTheKitsThreadOnceEachAndWaitForAHan
         got.push_back(m);
         handlerThread = std::this_thread::get_id();
     });
-    ASSERT_TRUE(WaitFor([&] {
+    ASSERT_TRUE(AfterAScan([&] {
         std::lock_guard lock(mutex);
         return got.size() == 2;
     }));
@@ -86,8 +82,8 @@ TEST_F(PushMessagingKitTest, AFileThatIsNoMessageIsSetAside)
     PushMessagingKit::AddMessageReceived([&](const PushMessage&) { ++count; });
     Drop("bad.json", "{not json");
     Drop("good.json", R"({"from": "x"})");
-    ASSERT_TRUE(WaitFor([&] { return count == 1; }));
-    EXPECT_TRUE(WaitFor([&] {
+    ASSERT_TRUE(AfterAScan([&] { return count == 1; }));
+    EXPECT_TRUE(AfterAScan([&] {
         for (const auto& entry : std::filesystem::directory_iterator(PushMessagingKit::InboxPath())) {
             if (entry.path().filename().string().starts_with("bad.json.damaged-")) {
                 return true;
@@ -95,7 +91,7 @@ TEST_F(PushMessagingKitTest, AFileThatIsNoMessageIsSetAside)
         }
         return false;
     }));
-    EXPECT_TRUE(WaitFor(
+    EXPECT_TRUE(AfterAScan(
         [&] { return Read(dir.Path() / PushMessagingKit::LOG_FILE).find("MessageRejected") != std::string::npos; }));
 }
 
@@ -107,7 +103,7 @@ TEST_F(PushMessagingKitTest, TheTokenIsKeptAcrossRunsAndNeverLogged)
         std::lock_guard lock(mutex);
         first = t;
     });
-    ASSERT_TRUE(WaitFor([&] {
+    ASSERT_TRUE(AfterAScan([&] {
         std::lock_guard lock(mutex);
         return !first.empty();
     }));
@@ -118,7 +114,7 @@ TEST_F(PushMessagingKitTest, TheTokenIsKeptAcrossRunsAndNeverLogged)
         std::lock_guard lock(mutex);
         second = t;
     });
-    ASSERT_TRUE(WaitFor([&] {
+    ASSERT_TRUE(AfterAScan([&] {
         std::lock_guard lock(mutex);
         return !second.empty();
     }));
