@@ -29,6 +29,7 @@
 #include "platform/core/Log.h"
 #include "platform/core/MainThreadQueue.h"
 #include "platform/core/Paths.h"
+#include "platform/core/SuspendedFrame.h"
 #include "platform/core/TaskState.h"
 #include "platform/core/WallClock.h"
 #include "platform/device/Desktop.h"
@@ -297,6 +298,8 @@ void App::Shutdown()
     }
     PushMessagingKit::Stop();
     NotificationsKit::Stop();
+    // Nothing will resume what still waits (a splash's delay, a kit's answer): free it.
+    SuspendedFrame::DestroyAll();
     _audio.reset();
     Log::OpenFile({});
 }

@@ -6,6 +6,7 @@
 #include <stdexcept>
 #include <utility>
 
+#include "platform/core/SuspendedFrame.h"
 #include "platform/core/TaskState.h"
 
 // An asynchronous step as a coroutine. It starts at once, runs on the main thread and
@@ -15,23 +16,6 @@ template <class T = void>
 class Task;
 
 namespace task_detail {
-
-// Owns a coroutine suspended on a step: it is resumed when the step finishes, and
-// destroyed with its owner when the step is abandoned, so that nothing keeps it (and all
-// it holds) alive for ever.
-struct SuspendedFrame {
-    std::coroutine_handle<> handle;
-    explicit SuspendedFrame(std::coroutine_handle<> h) : handle(h) {}
-    SuspendedFrame(const SuspendedFrame&) = delete;
-    SuspendedFrame& operator=(const SuspendedFrame&) = delete;
-    ~SuspendedFrame()
-    {
-        if (handle) {
-            handle.destroy();
-        }
-    }
-    void Resume() { std::exchange(handle, {}).resume(); }
-};
 
 template <class T>
 struct PromiseBase {
@@ -109,7 +93,7 @@ public:
                 // Held here: an abandoned step destroys this coroutine, and this
                 // awaiter with it, before OnDone returns.
                 auto keep = state;
-                auto frame = std::make_shared<task_detail::SuspendedFrame>(handle);
+                auto frame = std::make_shared<SuspendedFrame>(handle);
                 keep->OnDone([frame] { frame->Resume(); });
             }
             decltype(auto) await_resume() const

@@ -195,3 +195,42 @@ TEST_F(TaskTest, NextFrameResumesInTheFollowingFrameOnly)
     FrameLoop::RunFrames(3);
     EXPECT_EQ(resumedFrame, startFrame + 1);
 }
+
+TEST_F(TaskTest, DestroyingEverySuspendedStepFreesWaitsThatHoldTheirOwnTokenAndDropsWhatWaitsOnThem)
+{
+    // A routine's wait holds its token, and the token's registration holds the wait: a
+    // cycle that only the timer or a cancel breaks, and the program may end first.
+    struct Guard {
+        int& freed;
+        ~Guard() { ++freed; }
+    };
+    int freed = 0;
+    bool resumed = false;
+    CancellationTokenSource source;
+    auto inner = [&](CancellationToken token) -> Task<int> {
+        Guard guard{freed};
+        co_await Async::Delay(100, token);
+        resumed = true;
+        co_return 1;
+    };
+    auto outer = [&](CancellationToken token) -> Task<void> {
+        Guard guard{freed};
+        co_await inner(token);
+        resumed = true;
+    };
+    Task<void> task = outer(source.Token());
+    Task<int> alone = inner(CancellationToken{});
+    ASSERT_EQ(SuspendedFrame::Count(), 3u);
+
+    SuspendedFrame::DestroyAll();
+    EXPECT_EQ(SuspendedFrame::Count(), 0u);
+    EXPECT_EQ(freed, 3);
+    EXPECT_FALSE(task.IsCompleted());
+    EXPECT_TRUE(task.GetState()->IsAbandoned());
+
+    // A late timer or cancel finds nothing to resume.
+    source.Cancel();
+    FrameLoop::RunFor(101);
+    EXPECT_FALSE(resumed);
+    EXPECT_EQ(freed, 3);
+}
