@@ -13,7 +13,7 @@ struct ConsentWrapper::Flow : std::enable_shared_from_this<ConsentWrapper::Flow>
 
     void Run(const ConsentRequestParameters& parameters)
     {
-        Log::Write("Consent Information: LoadAndShowConsentIfRequired = " + ConsentStatusName(CurrentState()));
+        Log::Write("Consent Information: LoadAndShowConsentIfRequired = " + EnumToName(CurrentState()));
         auto self = shared_from_this();
         switch (CurrentState()) {
         case ConsentStatus::Unknown:
@@ -39,7 +39,7 @@ struct ConsentWrapper::Flow : std::enable_shared_from_this<ConsentWrapper::Flow>
 
     void Updated(const std::optional<FormError>& error)
     {
-        Log::Write("Consent Information: ConsentInfoUpdated = " + ConsentStatusName(CurrentState()));
+        Log::Write("Consent Information: ConsentInfoUpdated = " + EnumToName(CurrentState()));
         if (!Failed(error)) {
             Run(ConsentRequestParameters{});
         }
@@ -47,7 +47,7 @@ struct ConsentWrapper::Flow : std::enable_shared_from_this<ConsentWrapper::Flow>
 
     void Gathered(const std::optional<FormError>& error)
     {
-        Log::Write("Consent Information: ConsentGathered = " + ConsentStatusName(CurrentState()));
+        Log::Write("Consent Information: ConsentGathered = " + EnumToName(CurrentState()));
         if (!Failed(error)) {
             Finish(ConsentInformation::CanRequestAds());
         }
@@ -103,7 +103,7 @@ void ConsentWrapper::LoadAndShowConsentIfRequired(const ConsentRequestParameters
 
 void ConsentWrapper::ConsentShowPrivacyOptions()
 {
-    Log::Write("Consent Information: ConsentShowPrivacyOptions = " + ConsentStatusName(CurrentState()));
+    Log::Write("Consent Information: ConsentShowPrivacyOptions = " + EnumToName(CurrentState()));
     ConsentForm::ShowPrivacyOptionsForm([](std::optional<FormError> error) {
         if (error) {
             Log::Error("Error showing privacy options form with error: " + error->Message());

@@ -1,16 +1,18 @@
 #pragma once
 
-#include <string>
+#include <string_view>
+#include <utility>
+
+#include "platform/core/EnumNames.h"
 
 // The kinds of loading overlay; the name forms the template path.
 enum class EnumLoading {
     Type1 = 0,
 };
 
-inline std::string EnumLoadingText(EnumLoading kind)
-{
-    switch (kind) {
-    case EnumLoading::Type1: return "Type1";
-    }
-    return std::to_string(static_cast<int>(kind));
-}
+template <>
+struct EnumNames<EnumLoading> {
+    static constexpr std::pair<EnumLoading, std::string_view> Members[] = {
+        {EnumLoading::Type1, "Type1"},
+    };
+};

@@ -23,7 +23,7 @@ void LoadingService::Show(EnumLoading kind)
     }
     auto templates = ServiceManager::Resolve<ITemplateService>();
     GameObject* overlay =
-        templates->InstantiateOnce("Loading/Loading" + EnumLoadingText(kind) + "View", _loadingCanvasTransform.Get());
+        templates->InstantiateOnce("Loading/Loading" + EnumToName(kind) + "View", _loadingCanvasTransform.Get());
     // A show over a show restarts the entrance instead of racing the first one.
     TweenExtensions::Kill(overlay);
     _currentPopUp = overlay;

@@ -27,7 +27,7 @@ void ScreenManager::ReadFields(ScreenManager& manager, FieldReader& fields)
 
 std::string ScreenManager::TemplatePath(ScreenName screenName)
 {
-    return "Screen/Screen" + ScreenNameText(screenName) + "View";
+    return "Screen/Screen" + EnumToName(screenName) + "View";
 }
 
 void ScreenManager::Awake()

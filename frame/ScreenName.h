@@ -1,6 +1,9 @@
 #pragma once
 
-#include <string>
+#include <string_view>
+#include <utility>
+
+#include "platform/core/EnumNames.h"
 
 // The full screens; each name forms its template path.
 enum class ScreenName {
@@ -10,13 +13,12 @@ enum class ScreenName {
     Result = 3,
 };
 
-inline std::string ScreenNameText(ScreenName name)
-{
-    switch (name) {
-    case ScreenName::Splash: return "Splash";
-    case ScreenName::Home: return "Home";
-    case ScreenName::Main: return "Main";
-    case ScreenName::Result: return "Result";
-    }
-    return std::to_string(static_cast<int>(name));
-}
+template <>
+struct EnumNames<ScreenName> {
+    static constexpr std::pair<ScreenName, std::string_view> Members[] = {
+        {ScreenName::Splash, "Splash"},
+        {ScreenName::Home, "Home"},
+        {ScreenName::Main, "Main"},
+        {ScreenName::Result, "Result"},
+    };
+};

@@ -23,16 +23,6 @@ FormState& S()
     return *s;
 }
 
-const char* ChoiceName(ConsentForm::Choice choice)
-{
-    switch (choice) {
-    case ConsentForm::Choice::Consent: return "consent";
-    case ConsentForm::Choice::Decline: return "decline";
-    case ConsentForm::Choice::Dismiss: return "dismiss";
-    }
-    return "dismiss";
-}
-
 void Record(ConsentForm::Choice choice)
 {
     if (choice != ConsentForm::Choice::Dismiss) {
@@ -43,7 +33,7 @@ void Record(ConsentForm::Choice choice)
 void Reply(double delay, const char* form, std::optional<FormError> error, ConsentForm::DismissedCallback onDismissed)
 {
     KitThread::Post(delay, [form, error, onDismissed = std::move(onDismissed)] {
-        nlohmann::json details{{"form", form}, {"status", ConsentStatusName(ConsentInformation::GetConsentStatus())}};
+        nlohmann::json details{{"form", form}, {"status", EnumToName(ConsentInformation::GetConsentStatus())}};
         if (error) {
             details["message"] = error->Message();
         }
@@ -90,7 +80,7 @@ void ConsentForm::LoadAndShowConsentFormIfRequired(DismissedCallback onDismissed
             : faults.consentFormAnswer == "decline"               ? Choice::Decline
                                                                   : Choice::Dismiss;
         KitLog::Call(
-            "consent", "Form.Answer", {{"form", "consent"}, {"choice", ChoiceName(choice)}, {"configured", true}});
+            "consent", "Form.Answer", {{"form", "consent"}, {"choice", EnumToName(choice)}, {"configured", true}});
         Record(choice);
         Reply(faults.consentLatencySeconds, "consent", std::nullopt, std::move(onDismissed));
         return;
@@ -131,7 +121,7 @@ void ConsentForm::Answer(Choice choice)
         s.onDismissed = nullptr;
     }
     const char* form = was == Open::Consent ? "consent" : "privacyOptions";
-    KitLog::Call("consent", "Form.Answer", {{"form", form}, {"choice", ChoiceName(choice)}});
+    KitLog::Call("consent", "Form.Answer", {{"form", form}, {"choice", EnumToName(choice)}});
     Record(choice);
     Reply(0, form, std::nullopt, std::move(onDismissed));
 }

@@ -2,8 +2,11 @@
 
 #include <functional>
 #include <optional>
+#include <string_view>
+#include <utility>
 
 #include "platform/ads/FormError.h"
+#include "platform/core/EnumNames.h"
 
 // The consent kit's forms, drawn as a dialog on the kit's canvas: the consent form
 // that a start shows while consent is needed, and the privacy options through which
@@ -31,4 +34,13 @@ public:
     static Open OpenForm();
     // The player's answer to the open dialog; nothing when none is open.
     static void Answer(Choice choice);
+};
+
+template <>
+struct EnumNames<ConsentForm::Choice> {
+    static constexpr std::pair<ConsentForm::Choice, std::string_view> Members[] = {
+        {ConsentForm::Choice::Consent, "consent"},
+        {ConsentForm::Choice::Decline, "decline"},
+        {ConsentForm::Choice::Dismiss, "dismiss"},
+    };
 };

@@ -30,17 +30,6 @@ ConsentState& S()
     return *s;
 }
 
-std::optional<ConsentStatus> StatusFromName(const std::string& name)
-{
-    for (auto s :
-        {ConsentStatus::Unknown, ConsentStatus::NotRequired, ConsentStatus::Required, ConsentStatus::Obtained}) {
-        if (ConsentStatusName(s) == name) {
-            return s;
-        }
-    }
-    return std::nullopt;
-}
-
 // Caller holds the lock. A missing or unreadable file is a first start.
 void LoadLocked(ConsentState& s)
 {
@@ -59,7 +48,7 @@ void LoadLocked(ConsentState& s)
     }
     try {
         auto j = nlohmann::json::parse(in);
-        if (auto status = StatusFromName(j.value("status", ""))) {
+        if (auto status = EnumFromName<ConsentStatus>(j.value("status", ""))) {
             s.status = *status;
         }
         if (j.contains("consented") && j["consented"].is_boolean()) {
@@ -72,7 +61,7 @@ void LoadLocked(ConsentState& s)
 
 void SaveLocked(const ConsentState& s)
 {
-    nlohmann::json j{{"status", ConsentStatusName(s.status)}};
+    nlohmann::json j{{"status", EnumToName(s.status)}};
     if (s.consented) {
         j["consented"] = *s.consented;
     }
@@ -133,7 +122,7 @@ void ConsentInformation::Update(const ConsentRequestParameters& parameters, Upda
             std::lock_guard lock(s.mutex);
             LoadLocked(s);
             if (!faults.consentStatus.empty()) {
-                s.status = *StatusFromName(faults.consentStatus);
+                s.status = *EnumFromName<ConsentStatus>(faults.consentStatus);
             } else if (!faults.consentRequired) {
                 s.status = ConsentStatus::NotRequired;
             } else {
@@ -143,7 +132,7 @@ void ConsentInformation::Update(const ConsentRequestParameters& parameters, Upda
                                                : PrivacyOptionsRequirementStatus::NotRequired;
             SaveLocked(s);
         }
-        nlohmann::json details{{"status", ConsentStatusName(GetConsentStatus())}};
+        nlohmann::json details{{"status", EnumToName(GetConsentStatus())}};
         if (error) {
             details["message"] = error->Message();
         }

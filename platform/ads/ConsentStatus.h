@@ -1,6 +1,9 @@
 #pragma once
 
-#include <string>
+#include <string_view>
+#include <utility>
+
+#include "platform/core/EnumNames.h"
 
 // What the consent kit knows of the player's consent.
 enum class ConsentStatus {
@@ -10,4 +13,12 @@ enum class ConsentStatus {
     Obtained = 3
 };
 
-std::string ConsentStatusName(ConsentStatus status);
+template <>
+struct EnumNames<ConsentStatus> {
+    static constexpr std::pair<ConsentStatus, std::string_view> Members[] = {
+        {ConsentStatus::Unknown, "Unknown"},
+        {ConsentStatus::NotRequired, "NotRequired"},
+        {ConsentStatus::Required, "Required"},
+        {ConsentStatus::Obtained, "Obtained"},
+    };
+};

@@ -68,34 +68,13 @@ GalleryState& State()
     return *state;
 }
 
-const char* PermissionName(GalleryPermission p)
-{
-    switch (p) {
-    case GalleryPermission::Denied: return "Denied";
-    case GalleryPermission::Granted: return "Granted";
-    case GalleryPermission::ShouldAsk: return "ShouldAsk";
-    }
-    return "";
-}
-
-std::optional<GalleryPermission> ParsePermission(const std::string& text)
-{
-    if (text == "Denied")
-        return GalleryPermission::Denied;
-    if (text == "Granted")
-        return GalleryPermission::Granted;
-    if (text == "ShouldAsk")
-        return GalleryPermission::ShouldAsk;
-    return std::nullopt;
-}
-
 std::optional<GalleryPermission> ConfiguredPermission(const std::string& key)
 {
     const std::string text = AppConfig::GetString(key, "");
     if (text.empty()) {
         return std::nullopt;
     }
-    auto p = ParsePermission(text);
+    auto p = EnumFromName<GalleryPermission>(text);
     if (!p) {
         throw std::runtime_error(
             "the configuration value " + key + " should be Granted, Denied or ShouldAsk, not \"" + text + "\"");
@@ -112,7 +91,7 @@ std::optional<GalleryPermission> StoredPermission()
         return std::nullopt;
     }
     try {
-        return ParsePermission(nlohmann::json::parse(in).value("photos", ""));
+        return EnumFromName<GalleryPermission>(nlohmann::json::parse(in).value("photos", ""));
     } catch (const std::exception&) {
         return std::nullopt; // a damaged record asks again
     }
@@ -122,7 +101,7 @@ void StorePermission(GalleryPermission p)
 {
     try {
         std::filesystem::create_directories(PermissionFile().parent_path());
-        AtomicFile::Write(PermissionFile(), nlohmann::json{{"photos", PermissionName(p)}}.dump());
+        AtomicFile::Write(PermissionFile(), nlohmann::json{{"photos", EnumToName(p)}}.dump());
     } catch (const std::exception& e) {
         Log::Warning(std::string("The gallery permission cannot be kept: ") + e.what());
     }
@@ -320,7 +299,7 @@ void AnswerPlayer(GalleryPermission answer)
     if (answer != GalleryPermission::ShouldAsk) {
         StorePermission(answer);
     }
-    DeviceLog::Write("gallery", "permission_answered", {{"result", PermissionName(answer)}});
+    DeviceLog::Write("gallery", "permission_answered", {{"result", EnumToName(answer)}});
     auto waiting = std::move(dialog->waiting);
     dialog.reset();
     for (auto& callback : waiting) {
@@ -376,7 +355,7 @@ std::filesystem::path PhotoGallery::Folder()
 GalleryPermission PhotoGallery::CheckPermission()
 {
     const GalleryPermission p = CurrentPermission();
-    DeviceLog::Write("gallery", "check_permission", {{"result", PermissionName(p)}});
+    DeviceLog::Write("gallery", "check_permission", {{"result", EnumToName(p)}});
     return p;
 }
 
@@ -396,7 +375,7 @@ void PhotoGallery::RequestPermission(PermissionCallback callback)
         DeviceAnswer::Later(delay, [callback = std::move(callback)]() mutable { AskPlayer(std::move(callback)); });
         return;
     }
-    DeviceLog::Write("gallery", "request_permission", {{"result", PermissionName(*answer)}});
+    DeviceLog::Write("gallery", "request_permission", {{"result", EnumToName(*answer)}});
     DeviceAnswer::Later(delay, [answer = *answer, forced, callback = std::move(callback)] {
         // A forced state belongs to the configuration, not to the install.
         if (!forced) {

@@ -38,24 +38,13 @@ SheetState& State()
     return *state;
 }
 
-const char* ResultName(ShareResult result)
-{
-    switch (result) {
-    case ShareResult::Copied: return "copied";
-    case ShareResult::OpenedFolder: return "opened_folder";
-    case ShareResult::Dismissed: return "dismissed";
-    case ShareResult::Failed: return "failed";
-    }
-    return "";
-}
-
 void Finish(ShareResult result)
 {
     auto sheet = std::move(State().current);
     if (!sheet) {
         return;
     }
-    DeviceLog::Write("share", "closed", {{"result", ResultName(result)}});
+    DeviceLog::Write("share", "closed", {{"result", EnumToName(result)}});
     auto callback = std::move(sheet->onClosed);
     sheet.reset(); // the view goes before the caller hears of it
     if (callback) {

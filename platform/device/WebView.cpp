@@ -20,18 +20,6 @@
 
 namespace {
 
-const char* EventName(WebViewEvent e)
-{
-    switch (e) {
-    case WebViewEvent::Opened: return "opened";
-    case WebViewEvent::PageStarted: return "page_started";
-    case WebViewEvent::PageLoaded: return "page_loaded";
-    case WebViewEvent::PageFailed: return "page_failed";
-    case WebViewEvent::Closed: return "closed";
-    }
-    return "";
-}
-
 struct Page {
     std::uint64_t id = 0;
     std::string url;
@@ -55,7 +43,7 @@ ViewState& State()
 
 void Report(const WebView::Callback& callback, WebViewEvent e, const std::string& url)
 {
-    DeviceLog::Write("web_view", EventName(e), {{"url", url}});
+    DeviceLog::Write("web_view", EnumToName(e), {{"url", url}});
     if (callback) {
         DeviceAnswer::Later(0, [callback, e] { callback(e); });
     }

@@ -88,7 +88,7 @@ TEST_F(ScreenSwitch, TheShellsOfEveryScreenLoad)
 {
     for (auto name : {ScreenName::Home, ScreenName::Main, ScreenName::Result, ScreenName::Splash}) {
         GameObject* screen = ScreenManager::Instance()->ShowScreen(name);
-        ASSERT_NE(screen, nullptr) << ScreenNameText(name);
+        ASSERT_NE(screen, nullptr) << EnumToName(name);
         EXPECT_NE(screen->GetComponent<CanvasGroup>(), nullptr);
         app->RunFrames(1);
     }
