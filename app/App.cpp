@@ -12,8 +12,10 @@
 #include "frame/ILoadingService.h"
 #include "frame/IPrefsService.h"
 #include "frame/IUtilityService.h"
+#include "frame/ScreenManager.h"
 #include "frame/ServiceManager.h"
 #include "home/HomeComponents.h"
+#include "home/ScreenSplashView.h"
 #include "home/SettingsComponents.h"
 #include "localisation/LocalizeComponents.h"
 #include "online/FirestoreService.h"
@@ -31,6 +33,7 @@
 #include "platform/core/MainThreadQueue.h"
 #include "platform/core/Paths.h"
 #include "platform/core/SuspendedFrame.h"
+#include "platform/core/TaskState.h"
 #include "platform/core/WallClock.h"
 #include "platform/device/Desktop.h"
 #include "platform/device/DeviceComponents.h"
@@ -40,6 +43,7 @@
 #include "platform/render/Window.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scene/SceneManager.h"
+#include "platform/scene/TemplateError.h"
 #include "platform/scene/Templates.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/EventSystem.h"
@@ -106,6 +110,10 @@ App::App(AppOptions options) : _options(std::move(options)) {}
 App::~App()
 {
     Shutdown();
+    TaskStateBase::SetUnobservedFailureHandler(nullptr);
+    if (_startHook) {
+        FrameLoop::RemoveHook(_startHook);
+    }
     EventSystem::SetTextInputSink(nullptr);
     if (_inputHook) {
         FrameLoop::RemoveHook(_inputHook);
@@ -180,7 +188,37 @@ void App::Start()
     PushMessagingKit::Start();
 
     RegisterScenes();
+    WatchStart();
     SceneManager::LoadScene(ENTRY_SCENE);
+}
+
+void App::WatchStart()
+{
+    // The screens come up in asynchronous steps, whose failures would only be logged.
+    TaskStateBase::SetUnobservedFailureHandler([this](const std::exception& e) { return FailStart(e); });
+    _startHook = FrameLoop::AddHook(FramePhase::Timers, [this] {
+        auto* screens = ScreenManager::Instance();
+        GameObject* screen = screens ? screens->CurrentScreen() : nullptr;
+        if (screen && !screen->GetComponent<ScreenSplashView>()) {
+            _startedUp = true;
+            FrameLoop::RemoveHook(_startHook);
+            _startHook = 0;
+        }
+    });
+}
+
+bool App::FailStart(const std::exception& error)
+{
+    if (_startedUp || !dynamic_cast<const TemplateError*>(&error)) {
+        return false;
+    }
+    // The first failure is the one to mend; what follows from it is noise.
+    if (!_startFailed) {
+        _startFailed = true;
+        std::fprintf(stderr, "brimvale: cannot start: %s\n", error.what());
+        FrameLoop::RequestQuit(1);
+    }
+    return true;
 }
 
 void App::PumpInput()

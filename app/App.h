@@ -45,6 +45,10 @@ public:
 private:
     void PumpInput();
     void Render();
+    // A screen template that fails before the first screen after the splash has shown
+    // is a failed start: one line, and exit 1.
+    void WatchStart();
+    bool FailStart(const std::exception& error);
 
     AppOptions _options;
     // One game per data folder; let go last, after everything else has left the folder.
@@ -55,5 +59,8 @@ private:
     std::unique_ptr<ScriptRunner> _script;
     int _inputHook = 0;
     int _renderHook = 0;
+    int _startHook = 0;
+    bool _startedUp = false;
+    bool _startFailed = false;
     bool _shutDown = false;
 };

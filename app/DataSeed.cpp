@@ -23,6 +23,7 @@
 #include "platform/cloud/DocumentValue.h"
 #include "platform/cloud/IDocumentBackend.h"
 #include "platform/core/JsonText.h"
+#include "platform/core/Resources.h"
 #include "platform/prefs/DevicePrefs.h"
 
 using nlohmann::json;
@@ -348,13 +349,8 @@ DataSeed DataSeed::Parse(const std::string& text, const std::string& file)
 
 DataSeed DataSeed::Load(const std::filesystem::path& file)
 {
-    std::string text;
-    try {
-        text = JsonText::ReadFile(file);
-    } catch (const std::exception& e) {
-        throw std::runtime_error("cannot read the seed " + file.string() + ": " + e.what());
-    }
-    return Parse(text, file.string());
+    // The error names the file.
+    return Parse(Resources::ReadFile(file, JsonText::MAX_FILE_BYTES), file.string());
 }
 
 void DataSeed::Apply() const

@@ -1,7 +1,5 @@
 #include "home/ProfilePicture.h"
 
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <system_error>
 
@@ -31,9 +29,8 @@ Texture ProfilePicture::GetProfilePicture() const
     if (!IsProfilePictureExist()) {
         return {};
     }
-    std::ifstream in(FilePath(), std::ios::binary);
-    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    Pixels pixels = ImageFiles::Decode(bytes);
+    // Within the picture limits, as any picture from outside the program.
+    Pixels pixels = ImageFiles::Load(FilePath());
     if (pixels.IsEmpty()) {
         // A damaged file must not take the profile with it: the template's picture stays.
         Log::Warning("The profile picture " + FilePath().string() + " does not decode");

@@ -19,6 +19,7 @@
 #include "platform/core/JsonText.h"
 #include "platform/core/Log.h"
 #include "platform/core/Paths.h"
+#include "platform/core/Resources.h"
 
 namespace {
 
@@ -108,7 +109,7 @@ void ReadInbox(const std::filesystem::path& inbox)
         }
         PushMessage message;
         try {
-            message = PushMessagingKit::ReadMessage(JsonText::ReadFile(file));
+            message = PushMessagingKit::ReadMessage(Resources::ReadFile(file, JsonText::MAX_FILE_BYTES));
         } catch (const std::exception& e) {
             // Kept for a look, out of the way of the next start; the error is short by
             // then, never the message itself.

@@ -1,6 +1,5 @@
 #include "platform/core/JsonText.h"
 
-#include <fstream>
 #include <string>
 
 using nlohmann::json;
@@ -46,40 +45,6 @@ json JsonText::Parse(std::string_view text)
     } catch (const json::exception& e) {
         throw Error(Shortened(e.what()));
     }
-}
-
-std::string JsonText::ReadFile(const std::filesystem::path& path, std::size_t maxBytes)
-{
-    std::error_code ec;
-    if (std::filesystem::is_directory(path, ec)) {
-        throw Error("it is a folder");
-    }
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        throw Error("it cannot be read");
-    }
-    const auto tooLarge = [&] { return Error("it is larger than " + std::to_string(maxBytes) + " bytes"); };
-    const auto size = std::filesystem::file_size(path, ec);
-    if (!ec && size > maxBytes) {
-        throw tooLarge();
-    }
-    // In steps, stopping one byte past the bound: a file that grew meanwhile is
-    // refused without being read whole.
-    std::string text;
-    if (!ec) {
-        text.reserve(static_cast<std::size_t>(size) + 1);
-    }
-    char chunk[65536];
-    while (text.size() <= maxBytes && (in.read(chunk, sizeof chunk) || in.gcount() > 0)) {
-        text.append(chunk, static_cast<std::size_t>(in.gcount()));
-    }
-    if (in.bad()) {
-        throw Error("it cannot be read");
-    }
-    if (text.size() > maxBytes) {
-        throw tooLarge();
-    }
-    return text;
 }
 
 std::optional<std::int64_t> JsonText::Integer(const json& value, std::int64_t min, std::int64_t max)

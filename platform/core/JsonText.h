@@ -2,7 +2,6 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <filesystem>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -16,16 +15,13 @@
 class JsonText {
 public:
     static constexpr int MAX_DEPTH = 256;
-    // Far above any file the program writes or a player writes by hand.
+    // Far above any file the program writes or a player writes by hand; readers take
+    // files with Resources::ReadFile(path, MAX_FILE_BYTES).
     static constexpr std::size_t MAX_FILE_BYTES = 16U << 20;
 
     // Throws JsonText::Error for bad syntax, a number out of range or nesting
     // beyond MAX_DEPTH; the message names no file, so callers add theirs.
     static nlohmann::json Parse(std::string_view text);
-    // A file's text for Parse, read no further than the bound allows; throws
-    // JsonText::Error when it cannot be read or holds more than maxBytes.
-    static std::string ReadFile(const std::filesystem::path& path, std::size_t maxBytes = MAX_FILE_BYTES);
-
     // A whole number within [min, max]; nothing for a fraction, a text or a number
     // beyond the range (1e30, 18446744073709551615), which a plain get<> would wrap.
     static std::optional<std::int64_t> Integer(const nlohmann::json& value, std::int64_t min, std::int64_t max);

@@ -34,7 +34,7 @@ std::optional<std::string> Resources::LoadText(std::string_view path)
     return ReadFile(*file);
 }
 
-std::string Resources::ReadFile(const fs::path& path)
+std::string Resources::ReadFile(const fs::path& path, std::uint64_t maxBytes)
 {
     std::error_code ec;
     // A folder opens, and reads as empty.
@@ -45,24 +45,35 @@ std::string Resources::ReadFile(const fs::path& path)
     if (!in) {
         throw std::runtime_error("cannot read " + path.string());
     }
+    const auto tooLarge = [&] {
+        return std::runtime_error(
+            "cannot read " + path.string() + ": it is larger than " + std::to_string(maxBytes) + " bytes");
+    };
     // One read of the size the file has: a font is megabytes, and a stream copy of it
     // costs as much as the rest of the start.
     std::string out;
     const auto size = fs::file_size(path, ec);
     if (!ec) {
+        if (size > maxBytes) {
+            throw tooLarge();
+        }
         out.resize(static_cast<std::size_t>(size));
         in.read(out.data(), static_cast<std::streamsize>(out.size()));
         out.resize(static_cast<std::size_t>(in.gcount()));
     }
-    // A file that grew meanwhile, or one whose size cannot be told, is read to its end.
+    // A file that grew meanwhile, or one whose size cannot be told, is read on, but
+    // never much past the bound.
     if (in.good()) {
         char chunk[65536];
-        while (in.read(chunk, sizeof chunk) || in.gcount() > 0) {
+        while (out.size() <= maxBytes && (in.read(chunk, sizeof chunk) || in.gcount() > 0)) {
             out.append(chunk, static_cast<std::size_t>(in.gcount()));
         }
     }
     if (in.bad()) {
         throw std::runtime_error("cannot read " + path.string());
+    }
+    if (out.size() > maxBytes) {
+        throw tooLarge();
     }
     return out;
 }

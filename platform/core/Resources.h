@@ -1,6 +1,8 @@
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
+#include <limits>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -20,5 +22,8 @@ public:
     // Reads a file of the packaged data folder (e.g. "database/main_static.db") on a
     // worker thread; fails naming the file when it cannot be read.
     static Task<std::string> ReadPackagedFileAsync(std::string_view relativePath);
-    static std::string ReadFile(const std::filesystem::path& path);
+    // Refuses, naming the file, one that holds more than maxBytes, reading no more of it
+    // than the bound allows.
+    static std::string ReadFile(
+        const std::filesystem::path& path, std::uint64_t maxBytes = std::numeric_limits<std::uint64_t>::max());
 };

@@ -5,12 +5,27 @@
 #include "platform/core/Log.h"
 #include "platform/core/OperationCanceledException.h"
 
+namespace {
+
+TaskStateBase::UnobservedFailureHandler& Handler()
+{
+    static TaskStateBase::UnobservedFailureHandler handler;
+    return handler;
+}
+
+} // namespace
+
+void TaskStateBase::SetUnobservedFailureHandler(UnobservedFailureHandler handler) { Handler() = std::move(handler); }
+
 TaskStateBase::~TaskStateBase()
 {
     if (_done && _error && !_canceled && !_observed) {
         try {
             std::rethrow_exception(_error);
         } catch (const std::exception& e) {
+            if (Handler() && Handler()(e)) {
+                return;
+            }
             Log::Error(std::string("An asynchronous step failed: ") + e.what());
         } catch (...) {
             Log::Error("An asynchronous step failed with an unknown error");

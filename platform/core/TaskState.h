@@ -12,8 +12,14 @@ public:
     TaskStateBase() = default;
     TaskStateBase(const TaskStateBase&) = delete;
     TaskStateBase& operator=(const TaskStateBase&) = delete;
-    // A failure that nobody awaited is written to the log here.
+    // A failure that nobody awaited is written to the log here, unless the handler
+    // takes it.
     ~TaskStateBase();
+
+    // Sees each failure that nobody awaited first; returning true takes it, so that it
+    // is not logged. Null leaves every one to the log.
+    using UnobservedFailureHandler = std::function<bool(const std::exception&)>;
+    static void SetUnobservedFailureHandler(UnobservedFailureHandler handler);
 
     bool IsDone() const { return _done; }
     bool IsFaulted() const { return _done && _error && !_canceled; }

@@ -18,6 +18,7 @@
 #include "platform/core/JsonText.h"
 #include "platform/core/Log.h"
 #include "platform/core/Paths.h"
+#include "platform/core/Resources.h"
 #include "platform/core/WallClock.h"
 #include "platform/device/DbusNotificationPresenter.h"
 #include "platform/device/NotificationPermissionDialog.h"
@@ -259,7 +260,7 @@ void Load()
         return;
     }
     try {
-        auto schedule = NotificationsKit::ReadSchedule(JsonText::ReadFile(path));
+        auto schedule = NotificationsKit::ReadSchedule(Resources::ReadFile(path, JsonText::MAX_FILE_BYTES));
         s.permission = schedule.permission;
         s.channels = std::move(schedule.channels);
         for (auto& n : schedule.notifications) {

@@ -1,14 +1,16 @@
 #include "platform/device/ReviewQuota.h"
 
 #include <chrono>
-#include <fstream>
+#include <stdexcept>
 
 #include <nlohmann/json.hpp>
 
 #include "platform/core/AppConfig.h"
 #include "platform/core/AtomicFile.h"
+#include "platform/core/JsonText.h"
 #include "platform/core/Log.h"
 #include "platform/core/Paths.h"
+#include "platform/core/Resources.h"
 
 ReviewQuota ReviewQuota::FromConfig()
 {
@@ -45,16 +47,30 @@ void ReviewQuota::Load(const std::filesystem::path& file)
 {
     _shown.clear();
     _rating = 0;
-    std::ifstream in(file);
-    if (!in) {
+    std::error_code ec;
+    if (!std::filesystem::exists(file, ec)) {
         return;
     }
     try {
-        const auto j = nlohmann::json::parse(in);
-        for (const auto& at : j.at("shown")) {
-            _shown.push_back(at.get<std::int64_t>());
+        const auto j = JsonText::Parse(Resources::ReadFile(file, JsonText::MAX_FILE_BYTES));
+        if (!j.is_object() || !j.contains("shown") || !j["shown"].is_array()) {
+            throw std::runtime_error("\"shown\" should be a list of times");
         }
-        _rating = j.value("rating", 0);
+        // Only what a clock can have said: the quota's arithmetic then never overflows.
+        for (const auto& at : j["shown"]) {
+            auto seconds = JsonText::Integer(at, 0, LATEST_SECONDS);
+            if (!seconds) {
+                throw std::runtime_error("shown: " + at.dump().substr(0, 40) + " is no time between 1970 and 2200");
+            }
+            _shown.push_back(*seconds);
+        }
+        if (j.contains("rating")) {
+            auto stars = JsonText::Integer(j["rating"], 0, MAX_STARS);
+            if (!stars) {
+                throw std::runtime_error("rating: " + j["rating"].dump().substr(0, 40) + " is not 0 to 5 stars");
+            }
+            _rating = static_cast<int>(*stars);
+        }
     } catch (const std::exception& e) {
         _shown.clear();
         _rating = 0;

@@ -23,12 +23,16 @@ public:
     int Rating() const { return _rating; }
     const std::vector<std::int64_t>& Shown() const { return _shown; }
 
-    // A damaged or missing file starts afresh.
+    // A damaged or missing file starts afresh, as does one holding a time no clock
+    // gives (before 1970, past 2200) or a rating beyond five stars.
     void Load(const std::filesystem::path& file);
     void Save(const std::filesystem::path& file) const;
     // "device/review.json" in the persistent data folder.
     static std::filesystem::path FilePath();
     static std::int64_t NowSeconds();
+
+    static constexpr std::int64_t LATEST_SECONDS = 7258118400; // 2200-01-01
+    static constexpr int MAX_STARS = 5;
 
 private:
     std::vector<std::int64_t> _shown;

@@ -1,6 +1,8 @@
 #include <algorithm>
 #include <cstdlib>
+#include <fstream>
 #include <memory>
+#include <regex>
 #include <thread>
 #include <vector>
 
@@ -24,6 +26,7 @@
 #include "online/ILeaderboardService.h"
 #include "online/ISettingsService.h"
 #include "platform/core/AppConfig.h"
+#include "platform/core/FrameLoop.h"
 #include "platform/core/MainThreadQueue.h"
 #include "platform/render/Pixels.h"
 #include "platform/scene/Application.h"
@@ -33,6 +36,7 @@
 #include "tests/app/FrameProbes.h"
 #include "tests/support/HeadlessApp.h"
 #include "tests/support/LogCapture.h"
+#include "tests/support/PackagedOverlay.h"
 
 namespace {
 
@@ -183,6 +187,57 @@ TEST(StartUp, AReloadOfTheMainSceneLeavesNoStaleStatics)
     ServiceManager::Resolve<ILoadingService>()->ShowType1Loading();
     app.RunFrames(1);
     EXPECT_TRUE(app.IsActive("LoadingCanvas/LoadingType1View"));
+}
+
+// The screen template with its first font size made a number no text size can be.
+std::string BrokenScreen(const std::string& name)
+{
+    std::ifstream in(std::filesystem::path(BRIMVALE_TEST_SOURCE_DIR) / "assets/Prefabs/Screen" / (name + ".json"));
+    const std::string text((std::istreambuf_iterator<char>(in)), {});
+    return std::regex_replace(
+        text, std::regex(R"("fontSize": "@\w+")"), R"("fontSize": 1e300)", std::regex_constants::format_first_only);
+}
+
+// A screen that cannot be shown at start is a failed start, not a blank window: one
+// line naming the file and the field, and exit 1. The splash's is tried through the
+// program itself, the home screen's (after the splash has gone) here.
+TEST(StartUp, AScreenTemplateThatFailsAtStartEndsTheStartWithOneLine)
+{
+    PackagedOverlay overlay;
+    overlay.Write("Prefabs/Screen/ScreenHomeView", BrokenScreen("ScreenHomeView"));
+    testing::internal::CaptureStderr();
+    {
+        LogCapture quiet;
+        HeadlessApp app;
+        EXPECT_TRUE(app.RunUntil([] { return FrameLoop::IsQuitRequested(); }, 60 * 20));
+    }
+    const std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(FrameLoop::ExitCode(), 1);
+    EXPECT_EQ(err,
+        "brimvale: cannot start: assets/Prefabs/Screen/ScreenHomeView.json: ScreenHomeView/SafeArea/Wordmark: "
+        "Text.fontSize: expected a whole number, got 1e+300\n");
+}
+
+TEST(StartUp, TheProgramExitsWithOneLineWhenTheSplashCannotBeShown)
+{
+    PackagedOverlay overlay;
+    overlay.Write("Prefabs/Screen/ScreenSplashView", BrokenScreen("ScreenSplashView"));
+    TempDir dir;
+    const std::string command = "BRIMVALE_ASSETS_DIR=" + overlay.Path().string() + " " + BRIMVALE_PROGRAM +
+        " --headless --run-for 5 --data-dir " + (dir.Path() / "data").string() + " 2>" + (dir.Path() / "err").string();
+    const int status = std::system(command.c_str());
+    EXPECT_EQ(WEXITSTATUS(status), 1);
+    std::ifstream in(dir.Path() / "err");
+    std::vector<std::string> failures;
+    for (std::string line; std::getline(in, line);) {
+        if (line.starts_with("brimvale:")) {
+            failures.push_back(line);
+        }
+    }
+    EXPECT_EQ(failures,
+        (std::vector<std::string>{"brimvale: cannot start: assets/Prefabs/Screen/ScreenSplashView.json: "
+                                  "ScreenSplashView/Wordmark: Text.fontSize: expected a whole number, "
+                                  "got 1e+300"}));
 }
 
 } // namespace

@@ -11,6 +11,7 @@
 #include "home/ProfileView.h"
 #include "platform/device/ImageFiles.h"
 #include "platform/device/PhotoGallery.h"
+#include "platform/render/PictureFile.h"
 #include "platform/scene/GameObject.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/InputField.h"
@@ -19,6 +20,7 @@
 #include "tests/home/SettledHome.h"
 #include "tests/support/HeadlessApp.h"
 #include "tests/support/LabelFit.h"
+#include "tests/support/LogCapture.h"
 #include "tests/support/TempDir.h"
 
 namespace {
@@ -231,6 +233,40 @@ TEST_F(Profile, ADamagedPictureShowsTheTemplatesPicture)
         ASSERT_TRUE(shown);
         EXPECT_EQ(shown.Width(), 240) << "the template's own picture";
         EXPECT_EQ(Text("StreakCell/Value"), "0") << "the rest of the profile still fills";
+        PopupManager::Hide();
+        app->RunFrames(2);
+    }
+}
+
+// A picture beyond the limits is refused from its header, or from its size on disk,
+// before anything decodes or reads it whole.
+TEST_F(Profile, AnOversizedPictureIsRefusedBeforeItIsDecodedOrRead)
+{
+    Boot();
+    const auto file = app->DataDir() / "image" / "profile.png";
+    std::filesystem::create_directories(file.parent_path());
+    std::string header = ImageFiles::EncodePng(Pixels(4, 4, Color32{1, 2, 3, 255}));
+    header.replace(16, 8, std::string("\x00\x00\x4E\x20\x00\x00\x4E\x20", 8)); // 20000 x 20000
+    const struct {
+        std::string bytes;
+        std::uintmax_t size;
+        const char* says;
+    } cases[] = {
+        {header, 0, "20000 x 20000 pixels is too large"},
+        {ImageFiles::EncodePng(Pixels(4, 4, Color32{1, 2, 3, 255})), PictureFile::MAX_FILE_BYTES + 1,
+            "is larger than 67108864 bytes"},
+    };
+    for (const auto& c : cases) {
+        std::ofstream(file, std::ios::binary | std::ios::trunc) << c.bytes;
+        if (c.size) {
+            std::filesystem::resize_file(file, c.size); // sparse: nothing is written
+        }
+        LogCapture log;
+        Open();
+        app->RunFor(ProfileView::ANIM_SCORE + 0.1);
+        ASSERT_TRUE(app->IsActive(PROFILE));
+        EXPECT_EQ(Picture()->GetTexture().Width(), 240) << "the template's own picture";
+        EXPECT_EQ(log.Count(c.says), 1) << c.says;
         PopupManager::Hide();
         app->RunFrames(2);
     }

@@ -18,6 +18,8 @@ public:
     // A template by path without extension ("Prefabs/Popup/PopupPauseView").
     void Write(const std::string& path, const std::string& json);
     void Remove(const std::string& path);
+    // The overlaid folder, for a program started with it as its assets folder.
+    const std::filesystem::path& Path() const { return _dir.Path(); }
 
 private:
     TempDir _dir;

@@ -1,8 +1,11 @@
+#include <algorithm>
 #include <fstream>
 #include <optional>
+#include <set>
 
 #include "platform/device/ImageFiles.h"
 #include "platform/device/PhotoGallery.h"
+#include "platform/render/PictureFile.h"
 #include "platform/ui/RawImage.h"
 #include "tests/platform/device/DeviceFixture.h"
 #include "tests/support/TempDir.h"
@@ -270,23 +273,106 @@ TEST_F(PhotoGalleryTest, TheQuestionLooksRightInEachLanguage)
     }
 }
 
-TEST(ImageFilesTest, PicturesInMemoryEncodeAndDecodeByTheirType)
+TEST(ImageFilesTest, PicturesEncodeAndDecodeByTheirType)
 {
+    TempDir dir;
     Pixels p(30, 20, Color32{10, 20, 30, 255});
     p.Set(29, 19, {200, 100, 50, 128});
     const std::string png = ImageFiles::EncodePng(p);
     ASSERT_TRUE(png.starts_with("\x89PNG"));
-    const Pixels back = ImageFiles::Decode(png);
+    std::ofstream(dir / "a.png", std::ios::binary) << png;
+    const Pixels back = ImageFiles::Load(dir / "a.png");
     EXPECT_EQ(back.Width(), 30);
     EXPECT_EQ(back.Bytes(), p.Bytes());
-    EXPECT_EQ(ImageFiles::Decode(png, 15).Width(), 15);
+    EXPECT_EQ(ImageFiles::Load(dir / "a.png", 15).Width(), 15);
 
-    // Not a picture by its first bytes, or cut short: nothing, and no crash.
+    // Not a picture by its first bytes, cut short, or named as another type: nothing,
+    // and no crash.
     const std::string svg = "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"10\" height=\"10\"/>";
+    int n = 0;
     for (const std::string& bad : {std::string(), svg, png.substr(0, 40), std::string("plain text, long enough")}) {
-        EXPECT_TRUE(ImageFiles::Decode(bad).IsEmpty());
+        const auto file = dir / ("bad" + std::to_string(n++) + ".png");
+        std::ofstream(file, std::ios::binary) << bad;
+        EXPECT_TRUE(ImageFiles::Load(file).IsEmpty()) << file;
     }
+    std::ofstream(dir / "png.jpg", std::ios::binary) << png;
+    EXPECT_TRUE(ImageFiles::Load(dir / "png.jpg").IsEmpty()) << "the name decides the decoder";
     EXPECT_THROW(ImageFiles::EncodePng(Pixels()), std::runtime_error);
+}
+
+// Each kind a photo folder holds decodes by its name; a header declaring more than
+// the picture limits is neither listed nor decoded, and a file past the byte limit is
+// not read.
+class GalleryTypes : public PhotoGalleryTest {
+protected:
+    static std::string Fixture(const std::string& name)
+    {
+        std::ifstream in(std::filesystem::path(BRIMVALE_TEST_SOURCE_DIR) / "tests/platform/device/pictures" / name,
+            std::ios::binary);
+        return std::string((std::istreambuf_iterator<char>(in)), {});
+    }
+    // The fixture with bytes replaced at an offset.
+    void Write(const std::string& name, std::string bytes, std::size_t at = 0, const std::string& patch = "")
+    {
+        bytes.replace(at, patch.size(), patch);
+        std::ofstream(pictures.Path() / name, std::ios::binary) << bytes;
+    }
+};
+
+TEST_F(GalleryTypes, EveryPhotoKindDecodesAndOnlyWhatDecodesIsListed)
+{
+    const std::string jpeg = Fixture("photo.jpg");
+    // The first frame header of the JPEG, whose height and width follow its length and precision.
+    const std::size_t sof = jpeg.find("\xFF\xC0");
+    ASSERT_NE(sof, std::string::npos);
+    for (const std::string name : {"photo.jpg", "photo.gif", "photo.bmp", "photo.webp"}) {
+        Write(name, Fixture(name));
+    }
+    Picture("photo.png", {10, 200, 30, 255}, 6, 4, 0);
+    const std::string big = "\x4E\x20\x4E\x20"; // 20000 x 20000
+    Write("huge.jpg", jpeg, sof + 5, big);
+    Write("huge.gif", Fixture("photo.gif"), 24, "\x20\x4E\x20\x4E"); // the frame's width and height
+    Write("huge.bmp", Fixture("photo.bmp"), 18, std::string("\x20\x4E\x00\x00\x20\x4E\x00\x00", 8));
+    Write("flipped.bmp", Fixture("photo.bmp"), 22, std::string("\xFC\xFF\xFF\xFF", 4)); // 4 rows, top down
+    Write("huge.webp", Fixture("photo.webp"), 21, "\xFF\xFF\xFF\x0F"); // 16384 x 16384
+    Write("jpeg.gif", jpeg);
+    // A sparse file past the byte limit, with a good header.
+    Write("vast.png", ImageFiles::EncodePng(Pixels(6, 4, Color32{10, 200, 30, 255})));
+    std::filesystem::resize_file(pictures.Path() / "vast.png", PictureFile::MAX_FILE_BYTES + 1);
+
+    std::set<std::string> listed;
+    for (const auto& entry : std::filesystem::directory_iterator(pictures.Path())) {
+        if (ImageFiles::IsImageFile(entry.path())) {
+            listed.insert(entry.path().filename().string());
+        }
+    }
+    EXPECT_EQ(listed,
+        (std::set<std::string>{"photo.jpg", "photo.gif", "photo.bmp", "flipped.bmp", "photo.webp", "photo.png"}));
+    for (const auto& name : listed) {
+        const Texture picture = PhotoGallery::LoadImageAtPath((pictures.Path() / name).string());
+        ASSERT_TRUE(picture) << name;
+        EXPECT_EQ(picture.Width(), 6) << name;
+        EXPECT_EQ(picture.Height(), 4) << name;
+        EXPECT_EQ(picture.GetPixels().At(2, 2), (Color32{10, 200, 30, 255})) << name;
+    }
+    for (const std::string name : {"huge.jpg", "huge.gif", "huge.bmp", "huge.webp", "jpeg.gif", "vast.png"}) {
+        EXPECT_FALSE(PhotoGallery::LoadImageAtPath((pictures.Path() / name).string())) << name;
+    }
+
+    // The grid shows each listed one, none grey.
+    Request();
+    Pick();
+    ASSERT_TRUE(PhotoGallery::IsPicking());
+    std::vector<RawImage*> tiles;
+    for (std::size_t i = 0; i < listed.size(); ++i) {
+        auto* tile = app->Find(At("Grid/Content/Item" + std::to_string(i)));
+        ASSERT_TRUE(tile);
+        tiles.push_back(tile->GetComponent<RawImage>());
+    }
+    EXPECT_EQ(app->Find(At("Grid/Content/Item" + std::to_string(listed.size()))), nullptr);
+    EXPECT_TRUE(app->RunUntil(
+        [&] { return std::all_of(tiles.begin(), tiles.end(), [](RawImage* t) { return bool(t->GetTexture()); }); },
+        300));
 }
 
 TEST_F(PhotoGalleryTest, ALongGridScrollsToItsLastPictures)

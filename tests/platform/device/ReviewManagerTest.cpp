@@ -155,11 +155,25 @@ TEST_F(ReviewManagerTest, InjectedDelayAndError)
     EXPECT_FALSE(r.info.IsValid());
 }
 
-TEST_F(ReviewManagerTest, ADamagedRecordStartsAfresh)
+// A record that no store wrote, damaged or out of range, starts afresh instead of
+// overflowing the quota's arithmetic.
+TEST_F(ReviewManagerTest, ADamagedOrOutOfRangeRecordStartsAfresh)
 {
-    std::filesystem::create_directories(ReviewQuota::FilePath().parent_path());
-    std::ofstream(ReviewQuota::FilePath()) << "{\"shown\": [1, \"two\"";
-    EXPECT_TRUE(Launch());
+    for (const char* record : {"{\"shown\": [1, \"two\"", R"({"shown": [-9223372036854775808]})",
+             R"({"shown": [1e30]})", R"({"shown": [18446744073709551615]})", R"({"shown": [], "rating": 1e30})",
+             R"({"shown": [], "rating": -1})", R"({"shown": 5})"}) {
+        std::filesystem::create_directories(ReviewQuota::FilePath().parent_path());
+        std::ofstream(ReviewQuota::FilePath(), std::ios::trunc) << record;
+        ReviewQuota read;
+        read.Load(ReviewQuota::FilePath());
+        EXPECT_TRUE(read.Shown().empty()) << record;
+        EXPECT_EQ(read.Rating(), 0) << record;
+        EXPECT_TRUE(Launch()) << record;
+        app->Tap(At("NotNowButton"));
+        app->RunFrames(1);
+        read.Load(ReviewQuota::FilePath());
+        EXPECT_EQ(read.Shown().size(), 1u) << "kept afresh: " << record;
+    }
 }
 
 TEST_F(ReviewManagerTest, LooksRightInEachLanguage)
