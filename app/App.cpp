@@ -16,7 +16,6 @@
 #include "frame/ServiceManager.h"
 #include "home/HomeComponents.h"
 #include "home/ScreenSplashView.h"
-#include "home/SettingsComponents.h"
 #include "localisation/LocalizeComponents.h"
 #include "online/FirestoreService.h"
 #include "online/LeaderboardService.h"
@@ -53,6 +52,7 @@
 #include "platform/ui/UiRenderer.h"
 #include "reminders/RemindersComponents.h"
 #include "session/SessionComponents.h"
+#include "settings/SettingsComponents.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "home/GroupSupport.h"
+#include "settings/GroupSupport.h"
 
 #include "home/ExternalAppReview.h"
 #include "platform/core/AppConfig.h"
