@@ -52,8 +52,8 @@ TEST_P(DeviceModalTest, AViewWhoseTemplateFailsAnswersItsCallerAndLeavesTheGameI
 {
     const BrokenView& view = GetParam();
     PackagedOverlay overlay;
-    overlay.Write(view.templatePath,
-        std::string(R"({"name": "Broken", "components": [{"type": ")") + view.viewType + R"("}]})");
+    overlay.Write(
+        view.templatePath, std::string(R"({"name": "Broken", "components": [{"type": ")") + view.viewType + R"("}]})");
     LogCapture logged;
     view.openAndCheck(*app);
 
