@@ -2,6 +2,7 @@
 
 #include "frame/PopupManager.h"
 #include "platform/scene/FieldReader.h"
+#include "platform/scene/GameObject.h"
 #include "platform/ui/SnapWheel.h"
 #include "platform/ui/Text.h"
 #include "reminders/TimeContent.h"
@@ -9,17 +10,31 @@
 void PopupTimerSimple::ReadFields(FieldReader& fields)
 {
     PopupBase::ReadFields(fields);
-    BRIMVALE_FIELDS(fields, hourWheel, minuteWheel, hourTimeContents, minuteTimeContents, selectedColor, defaultColor,
-        meridiemText);
+    BRIMVALE_FIELDS(fields, hourWheel, minuteWheel, selectedColor, defaultColor, meridiemText);
 }
+
+namespace {
+
+std::vector<Handle<TimeContent>> TimeContentsOf(SnapWheel& wheel)
+{
+    std::vector<Handle<TimeContent>> contents;
+    for (GameObject* item : wheel.Items()) {
+        contents.emplace_back(item->GetComponent<TimeContent>());
+    }
+    return contents;
+}
+
+} // namespace
 
 void PopupTimerSimple::OnCreate()
 {
     PopupBase::OnCreate();
     if (hourWheel) {
+        hourTimeContents = TimeContentsOf(*hourWheel);
         hourWheel->onCentred.AddListener([this](int index) { OnHourCentred(index); });
     }
     if (minuteWheel) {
+        minuteTimeContents = TimeContentsOf(*minuteWheel);
         minuteWheel->onCentred.AddListener([this](int index) { OnMinuteCentred(index); });
     }
 }
