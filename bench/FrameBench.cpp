@@ -15,11 +15,11 @@
 #include "data/TableSetting.h"
 #include "engine/ExamResult.h"
 #include "frame/PopupManager.h"
-#include "home/SettingView.h"
 #include "platform/core/EngineTime.h"
 #include "platform/device/ShareSheet.h"
 #include "session/ResultView.h"
 #include "session/ShareMobile.h"
+#include "settings/SettingView.h"
 #include "tests/support/TempDir.h"
 
 namespace {

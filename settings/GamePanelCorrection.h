@@ -1,7 +1,7 @@
 #pragma once
 
 #include "data/TableSetting.h"
-#include "home/SettingOnOff.h"
+#include "settings/SettingOnOff.h"
 
 // Whether a missed match flashes on the game screen, on an ON/OFF segmented control.
 class GamePanelCorrection : public SettingOnOff {

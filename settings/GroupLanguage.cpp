@@ -1,4 +1,4 @@
-#include "home/GroupLanguage.h"
+#include "settings/GroupLanguage.h"
 
 #include <array>
 #include <string_view>

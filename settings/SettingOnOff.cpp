@@ -1,4 +1,4 @@
-#include "home/SettingOnOff.h"
+#include "settings/SettingOnOff.h"
 
 #include "data/TableSetting.h"
 #include "frame/FilterBtnGroup.h"

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "data/TableSetting.h"
-#include "home/SettingOnOff.h"
+#include "settings/SettingOnOff.h"
 
 // The sound effects switch; turning it on clicks, so the player hears what they chose.
 class SettingSFX : public SettingOnOff {

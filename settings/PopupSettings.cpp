@@ -1,4 +1,4 @@
-#include "home/PopupSettings.h"
+#include "settings/PopupSettings.h"
 
 #include <memory>
 

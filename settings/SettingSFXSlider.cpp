@@ -1,13 +1,13 @@
-#include "home/SettingSFXSlider.h"
+#include "settings/SettingSFXSlider.h"
 
 #include <algorithm>
 
 #include "data/TableSetting.h"
 #include "data/ValueText.h"
 #include "frame/SoundManager.h"
-#include "home/GamePanelSfx.h"
 #include "platform/ui/Slider.h"
 #include "platform/ui/Text.h"
+#include "settings/GamePanelSfx.h"
 
 std::string SettingSFXSlider::GetTextVolume(float volume) { return GamePanelSfx::GetTextVolume(volume); }
 

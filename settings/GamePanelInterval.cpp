@@ -1,14 +1,14 @@
-#include "home/GamePanelInterval.h"
+#include "settings/GamePanelInterval.h"
 
 #include <string>
 
 #include "data/SettingJobQueue.h"
 #include "data/TableSetting.h"
 #include "data/ValueText.h"
-#include "home/GamePanelSound.h"
 #include "online/Analytics.h"
 #include "platform/ui/Slider.h"
 #include "platform/ui/Text.h"
+#include "settings/GamePanelSound.h"
 
 void GamePanelInterval::Awake()
 {

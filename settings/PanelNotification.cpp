@@ -1,4 +1,4 @@
-#include "home/PanelNotification.h"
+#include "settings/PanelNotification.h"
 
 #include "home/HomeLinks.h"
 #include "home/TutorialVideo.h"

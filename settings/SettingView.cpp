@@ -1,4 +1,4 @@
-#include "home/SettingView.h"
+#include "settings/SettingView.h"
 
 #include "ads/AdBanner.h"
 #include "ads/AdPool.h"
@@ -7,17 +7,11 @@
 #include "data/TableSetting.h"
 #include "data/TableUser.h"
 #include "data/ValueText.h"
+#include "frame/ExternalAppReview.h"
 #include "frame/FilterBtnGroup.h"
 #include "frame/PopupManager.h"
 #include "frame/SoundManager.h"
-#include "home/ExternalAppReview.h"
-#include "home/GamePanelDuration.h"
-#include "home/GamePanelInterval.h"
-#include "home/GroupLanguage.h"
-#include "home/GroupPrivacy.h"
-#include "home/GroupSupport.h"
 #include "home/NicknameEditor.h"
-#include "home/SettingRemindView.h"
 #include "localisation/LocalizeManager.h"
 #include "online/Analytics.h"
 #include "platform/core/AppConfig.h"
@@ -27,6 +21,12 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Slider.h"
 #include "platform/ui/Text.h"
+#include "settings/GamePanelDuration.h"
+#include "settings/GamePanelInterval.h"
+#include "settings/GroupLanguage.h"
+#include "settings/GroupPrivacy.h"
+#include "settings/GroupSupport.h"
+#include "settings/SettingRemindView.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "home/ReminderExtension.h"
+#include "settings/ReminderExtension.h"
 
 #include <string_view>
 #include <utility>

@@ -1,8 +1,8 @@
-#include "home/GamePanelSound.h"
+#include "settings/GamePanelSound.h"
 
 #include "frame/SoundManager.h"
-#include "home/GamePanelSliderEvents.h"
 #include "platform/ui/Slider.h"
+#include "settings/GamePanelSliderEvents.h"
 
 void GamePanelSound::PlaySlideEnd()
 {

@@ -1,4 +1,4 @@
-#include "home/SettingSFX.h"
+#include "settings/SettingSFX.h"
 
 #include "frame/SoundManager.h"
 

@@ -1,17 +1,17 @@
-#include "home/SettingRemindView.h"
+#include "settings/SettingRemindView.h"
 
 #include <stdexcept>
 
 #include "data/TableSetting.h"
 #include "frame/FilterBtnGroup.h"
 #include "frame/PopupManager.h"
-#include "home/ReminderExtension.h"
 #include "platform/scene/GameObject.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Text.h"
 #include "reminders/PopupTimerSimple.h"
 #include "reminders/RemindStarter.h"
 #include "reminders/TimePeriod.h"
+#include "settings/ReminderExtension.h"
 
 namespace {
 

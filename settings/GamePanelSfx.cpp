@@ -1,4 +1,4 @@
-#include "home/GamePanelSfx.h"
+#include "settings/GamePanelSfx.h"
 
 #include <algorithm>
 #include <cmath>
@@ -6,9 +6,9 @@
 #include "data/TableSetting.h"
 #include "data/ValueText.h"
 #include "frame/SoundManager.h"
-#include "home/GamePanelSound.h"
 #include "platform/ui/Slider.h"
 #include "platform/ui/Text.h"
+#include "settings/GamePanelSound.h"
 
 // A stored fraction times 100 is seldom a whole number in a float (0.3 gives 30.000002):
 // the label shows the whole percent.

@@ -1,4 +1,4 @@
-#include "home/GamePanelSliderEvents.h"
+#include "settings/GamePanelSliderEvents.h"
 
 #include "platform/ui/Slider.h"
 

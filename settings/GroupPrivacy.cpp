@@ -1,4 +1,4 @@
-#include "home/GroupPrivacy.h"
+#include "settings/GroupPrivacy.h"
 
 #include "ads/ConsentWrapper.h"
 #include "platform/scene/GameObject.h"
