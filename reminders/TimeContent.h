@@ -2,15 +2,18 @@
 
 #include "platform/scene/Component.h"
 #include "platform/scene/Handle.h"
+#include "platform/ui/IWheelItem.h"
 #include "reminders/TimePeriod.h"
 
 class Text;
 
 // One item of a time picker's wheel: it writes its own hour or minute when made.
-class TimeContent : public Component {
+class TimeContent : public Component, public IWheelItem {
 public:
     Handle<Text> timeText;
     TimePeriod timePeriod;
+
+    void SetWheelValue(int value) override { timePeriod.value = value; }
 
 protected:
     void Awake() override;
