@@ -1,21 +1,29 @@
 #include "platform/device/ShareSheet.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 #include "platform/core/AppConfig.h"
+#include "platform/core/BackgroundQueue.h"
 #include "platform/core/Log.h"
+#include "platform/core/MainThreadQueue.h"
 #include "platform/device/Desktop.h"
 #include "platform/device/DeviceAnswer.h"
 #include "platform/device/DeviceLog.h"
 #include "platform/device/DeviceModal.h"
 #include "platform/device/DeviceTexts.h"
 #include "platform/device/DeviceWidgets.h"
+#include "platform/render/Pixels.h"
+#include "platform/render/SdlRuntime.h"
 #include "platform/render/Texture.h"
 #include "platform/scene/GameObject.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/Canvas.h"
 #include "platform/ui/RawImage.h"
+#include "platform/ui/Screen.h"
 #include "platform/ui/Text.h"
 
 namespace {
@@ -52,15 +60,94 @@ void Finish(ShareResult result)
     }
 }
 
-void AddPicture(GameObject* card, const std::filesystem::path& picture)
+// Decoding a screen-sized picture takes longer than a frame, so the preview is read here.
+BackgroundQueue& PreviewReader()
+{
+    static BackgroundQueue* queue = new BackgroundQueue(1); // outlives the scene's last objects
+    return *queue;
+}
+
+// The preview's room on the card, in reference units.
+constexpr float PREVIEW_WIDTH = 520;
+constexpr float PREVIEW_HEIGHT = 680;
+
+// How much of each source pixel along one side goes into each pixel of the smaller
+// side: the part of it the smaller pixel covers.
+struct Coverage {
+    int first = 0;
+    std::vector<float> weights;
+};
+
+std::vector<Coverage> Coverages(int from, int to)
+{
+    const double step = static_cast<double>(from) / to;
+    std::vector<Coverage> out(static_cast<std::size_t>(to));
+    for (int j = 0; j < to; ++j) {
+        const double start = j * step, end = (j + 1) * step;
+        auto& c = out[static_cast<std::size_t>(j)];
+        c.first = static_cast<int>(start);
+        for (int i = c.first; i < from && i < end; ++i) {
+            c.weights.push_back(static_cast<float>((std::min(end, i + 1.0) - std::max(start, 1.0 * i)) / step));
+        }
+    }
+    return out;
+}
+
+// The picture averaged down to fit `width` x `height` pixels with its own proportions:
+// a screen-sized picture would be uploaded whole and scaled down again every frame.
+Pixels FitDown(Pixels picture, float width, float height)
+{
+    const int w = picture.Width(), h = picture.Height();
+    if (picture.IsEmpty()) {
+        return picture;
+    }
+    const float k = std::min(width / static_cast<float>(w), height / static_cast<float>(h));
+    if (k >= 1) {
+        return picture;
+    }
+    const int fw = std::max(1, static_cast<int>(std::lround(w * k)));
+    const int fh = std::max(1, static_cast<int>(std::lround(h * k)));
+    // Along the rows first, then down the columns.
+    const auto across = Coverages(w, fw), down = Coverages(h, fh);
+    std::vector<float> rows(static_cast<std::size_t>(h) * fw * 4);
+    const std::uint8_t* from = picture.Data();
+    for (int y = 0; y < h; ++y) {
+        for (int x = 0; x < fw; ++x) {
+            const auto& c = across[static_cast<std::size_t>(x)];
+            float* sum = &rows[(static_cast<std::size_t>(y) * fw + x) * 4];
+            const std::uint8_t* p = from + (static_cast<std::size_t>(y) * w + c.first) * 4;
+            for (float weight : c.weights) {
+                for (int ch = 0; ch < 4; ++ch) {
+                    sum[ch] += weight * p[ch];
+                }
+                p += 4;
+            }
+        }
+    }
+    Pixels fitted(fw, fh);
+    std::uint8_t* to = fitted.Data();
+    for (int y = 0; y < fh; ++y) {
+        const auto& c = down[static_cast<std::size_t>(y)];
+        for (int x = 0; x < fw; ++x) {
+            float sum[4] = {0, 0, 0, 0};
+            for (std::size_t i = 0; i < c.weights.size(); ++i) {
+                const float* p = &rows[((c.first + i) * fw + x) * 4];
+                for (int ch = 0; ch < 4; ++ch) {
+                    sum[ch] += c.weights[i] * p[ch];
+                }
+            }
+            std::uint8_t* q = to + (static_cast<std::size_t>(y) * fw + x) * 4;
+            for (int ch = 0; ch < 4; ++ch) {
+                q[ch] = static_cast<std::uint8_t>(std::clamp(sum[ch] + 0.5f, 0.0f, 255.0f));
+            }
+        }
+    }
+    return fitted;
+}
+
+void AddPicture(GameObject* card, const Texture& texture)
 {
     GameObject* frame = DeviceWidgets::Card(card, "Picture", {0, 180}, {560, 720}, DeviceWidgets::BACKGROUND, 24);
-    Texture texture;
-    try {
-        texture = Texture::Load(picture);
-    } catch (const std::exception& e) {
-        Log::Warning(std::string("The share sheet shows no picture: ") + e.what());
-    }
     if (!texture) {
         DeviceWidgets::Label(
             frame, "Missing", DeviceTexts::Pick("No picture", "画像なし", "没有图片"), 40, DeviceWidgets::INK_SOFT);
@@ -69,14 +156,14 @@ void AddPicture(GameObject* card, const std::filesystem::path& picture)
     // Fitted into the frame with its own proportions.
     const float w = static_cast<float>(texture.Width());
     const float h = static_cast<float>(texture.Height());
-    const float k = std::min(520 / w, 680 / h);
+    const float k = std::min(PREVIEW_WIDTH / w, PREVIEW_HEIGHT / h);
     GameObject* image = DeviceWidgets::Place(frame, "Image", {0, 0}, {w * k, h * k});
     auto* raw = image->AddComponent<RawImage>();
     raw->SetTexture(texture);
     raw->SetRaycastTarget(false);
 }
 
-void Show(Sheet& sheet)
+void Show(Sheet& sheet, const Texture& preview)
 {
     sheet.modal = std::make_unique<DeviceModal>(ShareSheet::LAYER_NAME, [] { Finish(ShareResult::Dismissed); });
     GameObject* layer = sheet.modal->Layer();
@@ -92,7 +179,7 @@ void Show(Sheet& sheet)
 
     GameObject* title = DeviceWidgets::Place(card, "Title", {0, 610}, {880, 90});
     DeviceWidgets::Label(title, "Text", DeviceTexts::Pick("Share", "共有", "分享"), 60, DeviceWidgets::INK, true);
-    AddPicture(card, sheet.picture);
+    AddPicture(card, preview);
 
     GameObject* text = DeviceWidgets::Card(card, "SharedText", {0, -260}, {880, 140}, DeviceWidgets::BACKGROUND, 24);
     auto* label = DeviceWidgets::Label(text, "Text", sheet.text, 36, DeviceWidgets::INK);
@@ -129,6 +216,29 @@ void Show(Sheet& sheet)
         .AddListener([] { Finish(ShareResult::Dismissed); });
 }
 
+// Opens the sheet of request `id` unless a newer one came meanwhile; `onClosed` runs
+// exactly once either way.
+void Open(std::uint64_t id, std::string text, std::filesystem::path picture, const Pixels& preview,
+    ShareSheet::Callback onClosed)
+{
+    // Only the newest request opens; an older one still waiting is dropped as dismissed.
+    auto& state = State();
+    if (id + 1 != state.nextId) {
+        if (onClosed) {
+            onClosed(ShareResult::Dismissed);
+        }
+        return;
+    }
+    Finish(ShareResult::Dismissed);
+    auto sheet = std::make_unique<Sheet>();
+    sheet->onClosed = std::move(onClosed);
+    sheet->text = std::move(text);
+    sheet->picture = std::move(picture);
+    state.current = std::move(sheet);
+    Show(*state.current, preview.IsEmpty() ? Texture() : Texture::FromPixels(preview));
+    DeviceLog::Write("share", "shown", nlohmann::json::object());
+}
+
 } // namespace
 
 void ShareSheet::Share(const std::string& text, const std::filesystem::path& picture, Callback onClosed)
@@ -136,32 +246,47 @@ void ShareSheet::Share(const std::string& text, const std::filesystem::path& pic
     auto& s = State();
     const std::uint64_t id = s.nextId++;
     DeviceLog::Write("share", "share", {{"text", text}, {"picture", picture.string()}});
-    const bool fail = AppConfig::GetBool("device.share.fail", false);
     const double delay = AppConfig::GetDouble("device.share.delaySeconds", 0);
-    DeviceAnswer::Later(delay, [id, text, picture, fail, onClosed = std::move(onClosed)]() mutable {
-        if (fail) {
+    if (AppConfig::GetBool("device.share.fail", false)) {
+        DeviceAnswer::Later(delay, [onClosed = std::move(onClosed)] {
             DeviceLog::Write("share", "closed", {{"result", "failed"}});
             if (onClosed) {
                 onClosed(ShareResult::Failed);
             }
-            return;
-        }
-        // Only the newest request opens; an older one still waiting is dropped as dismissed.
-        auto& state = State();
-        if (id + 1 != state.nextId) {
-            if (onClosed) {
-                onClosed(ShareResult::Dismissed);
+        });
+        return;
+    }
+    // The picture is read while the sheet gets ready, so the frame that opens it only
+    // shows it. The request's answer posts back whatever the read gave.
+    std::string failure;
+    try {
+        SdlRuntime::EnsureImage(); // on the main thread, before the reader decodes
+    } catch (const std::exception& e) {
+        failure = e.what();
+    }
+    // Read at the size it is shown in the window.
+    const float scale = Canvas::ScaleFactorFor(Screen::Width(), Screen::Height());
+    PreviewReader().Post([id, text, picture, delay, failure, scale, onClosed = std::move(onClosed)]() mutable {
+        Pixels preview;
+        try {
+            if (failure.empty()) {
+                preview = FitDown(Pixels::Load(picture), PREVIEW_WIDTH * scale, PREVIEW_HEIGHT * scale);
             }
-            return;
+        } catch (const std::exception& e) {
+            failure = e.what();
         }
-        Finish(ShareResult::Dismissed);
-        auto sheet = std::make_unique<Sheet>();
-        sheet->onClosed = std::move(onClosed);
-        sheet->text = std::move(text);
-        sheet->picture = std::move(picture);
-        state.current = std::move(sheet);
-        Show(*state.current);
-        DeviceLog::Write("share", "shown", nlohmann::json::object());
+        MainThreadQueue::Post(
+            [id, text = std::move(text), picture = std::move(picture), delay, preview = std::move(preview),
+                failure = std::move(failure), onClosed = std::move(onClosed)]() mutable {
+                if (!failure.empty()) {
+                    Log::Warning("The share sheet shows no picture: " + failure);
+                }
+                DeviceAnswer::Later(delay,
+                    [id, text = std::move(text), picture = std::move(picture), preview = std::move(preview),
+                        onClosed = std::move(onClosed)]() mutable {
+                        Open(id, std::move(text), std::move(picture), preview, std::move(onClosed));
+                    });
+            });
     });
 }
 

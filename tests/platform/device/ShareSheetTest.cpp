@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <optional>
 
 #include "platform/device/Desktop.h"
@@ -44,12 +45,82 @@ TEST_F(ShareSheetTest, OpensInALaterFrameWithThePictureAndTheText)
     EXPECT_EQ(app->TextOf(At("Card/SharedText/Text")), TEXT);
     auto* image = app->Find(At("Card/Picture/Image"))->GetComponent<RawImage>();
     ASSERT_TRUE(image->GetTexture());
-    EXPECT_EQ(image->GetTexture().Width(), 300);
     // Fitted with its own proportions.
     const Vector2 size = image->Transform()->Size();
     EXPECT_NEAR(size.x / size.y, 300.0 / 500.0, 0.01);
     EXPECT_TRUE(results.empty());
     EXPECT_EQ(Calls("share"), (std::vector<std::string>{"share", "shown"}));
+}
+
+// The picture is read off the main thread at the size the window shows it, never larger
+// than the file, and averaged, so a picture with fine detail does not break up.
+TEST_F(ShareSheetTest, ThePreviewIsReadAtTheSizeItIsShown)
+{
+    struct Case {
+        int width, height;
+        bool shrinks;
+    };
+    for (const Case c : {Case{1080, 1920, true}, Case{300, 500, true}, Case{40, 60, false}}) {
+        SCOPED_TRACE(std::to_string(c.width) + "x" + std::to_string(c.height));
+        // Columns alternately black and white: what is left of them is a mean grey.
+        Pixels stripes(c.width, c.height);
+        for (int y = 0; y < c.height; ++y) {
+            for (int x = 0; x < c.width; ++x) {
+                const std::uint8_t v = x % 2 ? 255 : 0;
+                stripes.Set(x, y, {v, v, v, 255});
+            }
+        }
+        stripes.SavePng(picture);
+        Open();
+        auto* image = app->Find(At("Card/Picture/Image"))->GetComponent<RawImage>();
+        const Texture texture = image->GetTexture();
+        ASSERT_TRUE(texture);
+        const auto corners = image->Transform()->ScreenCorners();
+        const float shown = corners[2].x - corners[0].x;
+        if (c.shrinks) {
+            EXPECT_NEAR(texture.Width(), shown, 1.5);
+            EXPECT_NEAR(static_cast<double>(texture.Width()) / texture.Height(), double(c.width) / c.height, 0.02);
+            // Every pixel mixes both colours, and the whole keeps the picture's mean.
+            const Pixels& preview = texture.GetPixels();
+            int darkest = 255, lightest = 0;
+            double sum = 0;
+            for (int y = 0; y < preview.Height(); ++y) {
+                for (int x = 0; x < preview.Width(); ++x) {
+                    const int v = preview.At(x, y).r;
+                    darkest = std::min(darkest, v);
+                    lightest = std::max(lightest, v);
+                    sum += v;
+                }
+            }
+            EXPECT_GT(darkest, 40);
+            EXPECT_LT(lightest, 215);
+            EXPECT_NEAR(sum / (preview.Width() * preview.Height()), 127.5, 3);
+        } else {
+            EXPECT_EQ(texture.Width(), c.width);
+            EXPECT_EQ(texture.Height(), c.height);
+        }
+        ShareSheet::Close();
+        app->RunFrames(2);
+    }
+}
+
+// A share asked for while an older one's picture is still being read: the older one's
+// read still ends, but only the newer sheet opens, and each caller hears exactly once.
+TEST_F(ShareSheetTest, AShareOvertakenWhileItsPictureIsReadHearsDismissedOnce)
+{
+    std::vector<ShareResult> second;
+    ShareSheet::Share(TEXT, picture, [this](ShareResult r) { results.push_back(r); });
+    ShareSheet::Share("other", picture, [&](ShareResult r) { second.push_back(r); });
+    ASSERT_TRUE(app->RunUntil([] { return ShareSheet::IsShowing(); }, 10));
+    app->RunFrames(5);
+    EXPECT_EQ(results, std::vector<ShareResult>{ShareResult::Dismissed});
+    EXPECT_EQ(app->TextOf(At("Card/SharedText/Text")), "other");
+    EXPECT_TRUE(second.empty());
+    ShareSheet::Close();
+    app->RunFrames(5);
+    EXPECT_EQ(second, std::vector<ShareResult>{ShareResult::Dismissed});
+    EXPECT_EQ(results.size(), 1u);
+    EXPECT_EQ(Calls("share"), (std::vector<std::string>{"share", "share", "shown", "closed:dismissed"}));
 }
 
 TEST_F(ShareSheetTest, EachWayOutAnswersOnceInALaterFrame)
