@@ -16,8 +16,8 @@
 #include "frame/ServiceManager.h"
 #include "home/HomeComponents.h"
 #include "home/ScreenSplashView.h"
-#include "home/SettingsComponents.h"
 #include "localisation/LocalizeComponents.h"
+#include "online/AnalyticsService.h"
 #include "online/FirestoreService.h"
 #include "online/LeaderboardService.h"
 #include "online/OnlineComponents.h"
@@ -53,6 +53,7 @@
 #include "platform/ui/UiRenderer.h"
 #include "reminders/RemindersComponents.h"
 #include "session/SessionComponents.h"
+#include "settings/SettingsComponents.h"
 
 namespace {
 
@@ -101,6 +102,7 @@ void RegisterScenes()
     ServiceManager::RegisterAfter<ILoadingService, IFirestoreService, FirestoreService>();
     ServiceManager::RegisterAfter<IUtilityService, ILeaderboardService, LeaderboardService>();
     ServiceManager::RegisterAfter<IPrefsService, ISettingsService, SettingsService>();
+    ServiceManager::RegisterAfter<IPrefsService, IAnalyticsService, AnalyticsService>();
 }
 
 } // namespace

@@ -16,11 +16,11 @@
 #include "data/TableSetting.h"
 #include "engine/ExamResult.h"
 #include "frame/PopupManager.h"
-#include "home/SettingView.h"
 #include "platform/core/EngineTime.h"
 #include "platform/device/ShareSheet.h"
 #include "session/ResultView.h"
 #include "session/ShareMobile.h"
+#include "settings/SettingView.h"
 #include "tests/support/TempDir.h"
 
 namespace {
@@ -220,7 +220,8 @@ static void BM_HeadlessSliderDrag(benchmark::State& state)
 BENCHMARK(BM_HeadlessSliderDrag)->UseManualTime()->Iterations(40)->Unit(benchmark::kMillisecond);
 
 // The share button on the result screen: every drawn frame from the press until the
-// share sheet shows the fresh picture, beside as many drawn frames of the same screen
+// share sheet shows the fresh picture (the sheet's frames: the one that opens it and
+// those up to its picture), beside as many drawn frames of the same screen
 // with nothing pressed. The worst frame is the one a player sees stutter; each frame's
 // main-thread time is reported beside its wall time, which other programs on the
 // machine stretch.
@@ -258,15 +259,20 @@ static void BM_ShareTapFrames(benchmark::State& state)
             captureCpu = std::max(captureCpu, cpu.last);
             int frames = 2;
             const double limit = EngineTime::Time() + 5;
-            while (!ShareSheet::IsShowing()) {
+            // The sheet opens, and its picture, read meanwhile, follows.
+            const std::string shown = "DeviceCanvas/ShareSheet/Card/Picture/Image";
+            const std::string missing = "DeviceCanvas/ShareSheet/Card/Picture/Missing";
+            while (!BenchApp::IsActive(shown) && !BenchApp::IsActive(missing)) {
                 if (EngineTime::Time() > limit) {
-                    throw std::runtime_error("the share sheet never showed");
+                    throw std::runtime_error("the share sheet never showed its picture");
                 }
                 took += cpu.Frame();
                 ++frames;
+                if (ShareSheet::IsShowing()) {
+                    sheetFrame = std::max(sheetFrame, app.LastFrame());
+                    sheetCpu = std::max(sheetCpu, cpu.last);
+                }
             }
-            sheetFrame = std::max(sheetFrame, app.LastFrame());
-            sheetCpu = std::max(sheetCpu, cpu.last);
             state.SetIterationTime(took);
             state.PauseTiming();
             figures.worst = std::max(figures.worst, app.TakeWorstFrame());
@@ -274,7 +280,7 @@ static void BM_ShareTapFrames(benchmark::State& state)
             if (!std::filesystem::exists(picture)) {
                 throw std::runtime_error("the share showed no fresh picture");
             }
-            if (!BenchApp::IsActive("DeviceCanvas/ShareSheet/Card/Picture/Image")) {
+            if (!BenchApp::IsActive(shown)) {
                 throw std::runtime_error("the share sheet opened without its picture");
             }
             cpu.Tap("DeviceCanvas/ShareSheet/Card/CancelButton");

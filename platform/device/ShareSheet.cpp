@@ -14,21 +14,19 @@
 #include "platform/device/DeviceAnswer.h"
 #include "platform/device/DeviceLog.h"
 #include "platform/device/DeviceModal.h"
-#include "platform/device/DeviceTexts.h"
-#include "platform/device/DeviceWidgets.h"
+#include "platform/device/ShareSheetView.h"
 #include "platform/render/Pixels.h"
 #include "platform/render/SdlRuntime.h"
 #include "platform/render/Texture.h"
-#include "platform/scene/GameObject.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/RawImage.h"
 #include "platform/ui/Screen.h"
-#include "platform/ui/Text.h"
 
 namespace {
 
 struct Sheet {
+    std::uint64_t id = 0;
     std::unique_ptr<DeviceModal> modal;
     ShareSheet::Callback onClosed;
     std::string text;
@@ -66,10 +64,6 @@ BackgroundQueue& PreviewReader()
     static BackgroundQueue* queue = new BackgroundQueue(1); // outlives the scene's last objects
     return *queue;
 }
-
-// The preview's room on the card, in reference units.
-constexpr float PREVIEW_WIDTH = 520;
-constexpr float PREVIEW_HEIGHT = 680;
 
 // How much of each source pixel along one side goes into each pixel of the smaller
 // side: the part of it the smaller pixel covers.
@@ -145,98 +139,77 @@ Pixels FitDown(Pixels picture, float width, float height)
     return fitted;
 }
 
-void AddPicture(GameObject* card, const Texture& texture)
+// Reads the sheet's picture off the main thread, fitted to the pixels of its box in the
+// window, and shows it if the sheet is still up when it arrives: it may have been left
+// or replaced meanwhile.
+void ReadPicture(const Sheet& sheet, const ShareSheetView& view)
 {
-    GameObject* frame = DeviceWidgets::Card(card, "Picture", {0, 180}, {560, 720}, DeviceWidgets::BACKGROUND, 24);
-    if (!texture) {
-        DeviceWidgets::Label(
-            frame, "Missing", DeviceTexts::Pick("No picture", "画像なし", "没有图片"), 40, DeviceWidgets::INK_SOFT);
-        return;
+    const float scale = Canvas::ScaleFactorFor(Screen::Width(), Screen::Height());
+    const Vector2 box = view.picture->Transform()->SizeDelta() * scale;
+    std::string failure;
+    try {
+        SdlRuntime::EnsureImage(); // on the main thread, before the reader decodes
+    } catch (const std::exception& e) {
+        failure = e.what();
     }
-    // Fitted into the frame with its own proportions.
-    const float w = static_cast<float>(texture.Width());
-    const float h = static_cast<float>(texture.Height());
-    const float k = std::min(PREVIEW_WIDTH / w, PREVIEW_HEIGHT / h);
-    GameObject* image = DeviceWidgets::Place(frame, "Image", {0, 0}, {w * k, h * k});
-    auto* raw = image->AddComponent<RawImage>();
-    raw->SetTexture(texture);
-    raw->SetRaycastTarget(false);
-}
-
-void Show(Sheet& sheet, const Texture& preview)
-{
-    sheet.modal = std::make_unique<DeviceModal>(ShareSheet::LAYER_NAME, [] { Finish(ShareResult::Dismissed); });
-    GameObject* layer = sheet.modal->Layer();
-    // A touch on the dimmed part outside the card dismisses, as on a phone.
-    layer->AddComponent<Button>()->OnClick().AddListener([] { Finish(ShareResult::Dismissed); });
-
-    GameObject* card = DeviceWidgets::Card(layer, "Card", {0, 0}, {1000, 1400});
-    card->Transform()->SetAnchorMin({0.5f, 0});
-    card->Transform()->SetAnchorMax({0.5f, 0});
-    card->Transform()->SetAnchoredPosition({0, 720});
-    // The card takes its own touches, so only the backdrop dismisses.
-    card->AddComponent<Button>();
-
-    GameObject* title = DeviceWidgets::Place(card, "Title", {0, 610}, {880, 90});
-    DeviceWidgets::Label(title, "Text", DeviceTexts::Pick("Share", "共有", "分享"), 60, DeviceWidgets::INK, true);
-    AddPicture(card, preview);
-
-    GameObject* text = DeviceWidgets::Card(card, "SharedText", {0, -260}, {880, 140}, DeviceWidgets::BACKGROUND, 24);
-    auto* label = DeviceWidgets::Label(text, "Text", sheet.text, 36, DeviceWidgets::INK);
-    label->Transform()->SetSizeDelta({-48, -24});
-
-    DeviceWidgets::PillButton(card, "CopyButton", DeviceTexts::Pick("Copy text", "テキストをコピー", "复制文字"),
-        {-225, -430}, {430, 130}, true)
-        ->OnClick()
-        .AddListener([] {
-            auto& s = State();
-            if (s.current) {
-                Desktop::SetClipboardText(s.current->text);
-                DeviceLog::Write("share", "copy", {{"text", s.current->text}});
+    PreviewReader().Post([id = sheet.id, picture = sheet.picture, box, failure]() mutable {
+        Pixels preview;
+        try {
+            if (failure.empty()) {
+                preview = FitDown(Pixels::Load(picture), box.x, box.y);
             }
-            Finish(ShareResult::Copied);
-        });
-    DeviceWidgets::PillButton(card, "FolderButton", DeviceTexts::Pick("Open folder", "フォルダを開く", "打开文件夹"),
-        {225, -430}, {430, 130}, false)
-        ->OnClick()
-        .AddListener([] {
-            auto& s = State();
-            if (s.current) {
-                const auto folder = s.current->picture.parent_path();
-                const bool opened = Desktop::OpenFolder(folder);
-                DeviceLog::Write("share", "open_folder",
-                    {{"folder", folder.string()},
-                        {"result", Desktop::IsHeadless() ? "recorded" : (opened ? "opened" : "failed")}});
-            }
-            Finish(ShareResult::OpenedFolder);
-        });
-    DeviceWidgets::PillButton(
-        card, "CancelButton", DeviceTexts::Pick("Cancel", "キャンセル", "取消"), {0, -585}, {880, 120}, false)
-        ->OnClick()
-        .AddListener([] { Finish(ShareResult::Dismissed); });
-}
-
-// Opens the sheet of request `id` unless a newer one came meanwhile; `onClosed` runs
-// exactly once either way.
-void Open(std::uint64_t id, std::string text, std::filesystem::path picture, const Pixels& preview,
-    ShareSheet::Callback onClosed)
-{
-    // Only the newest request opens; an older one still waiting is dropped as dismissed.
-    auto& state = State();
-    if (id + 1 != state.nextId) {
-        if (onClosed) {
-            onClosed(ShareResult::Dismissed);
+        } catch (const std::exception& e) {
+            failure = e.what();
         }
-        return;
+        MainThreadQueue::Post([id, preview = std::move(preview), failure = std::move(failure)] {
+            const auto& current = State().current;
+            if (!current || current->id != id || !current->modal->Layer()) {
+                return;
+            }
+            if (!failure.empty()) {
+                Log::Warning("The share sheet shows no picture: " + failure);
+            }
+            current->modal->View<ShareSheetView>().ShowPicture(
+                preview.IsEmpty() ? Texture() : Texture::FromPixels(preview));
+        });
+    });
+}
+
+void CopyText()
+{
+    auto& s = State();
+    if (s.current) {
+        Desktop::SetClipboardText(s.current->text);
+        DeviceLog::Write("share", "copy", {{"text", s.current->text}});
     }
-    Finish(ShareResult::Dismissed);
-    auto sheet = std::make_unique<Sheet>();
-    sheet->onClosed = std::move(onClosed);
-    sheet->text = std::move(text);
-    sheet->picture = std::move(picture);
-    state.current = std::move(sheet);
-    Show(*state.current, preview.IsEmpty() ? Texture() : Texture::FromPixels(preview));
-    DeviceLog::Write("share", "shown", nlohmann::json::object());
+    Finish(ShareResult::Copied);
+}
+
+void OpenFolder()
+{
+    auto& s = State();
+    if (s.current) {
+        const auto folder = s.current->picture.parent_path();
+        const bool opened = Desktop::OpenFolder(folder);
+        DeviceLog::Write("share", "open_folder",
+            {{"folder", folder.string()},
+                {"result", Desktop::IsHeadless() ? "recorded" : (opened ? "opened" : "failed")}});
+    }
+    Finish(ShareResult::OpenedFolder);
+}
+
+void Show(Sheet& sheet)
+{
+    sheet.modal = std::make_unique<DeviceModal>(
+        ShareSheet::LAYER_NAME, ShareSheetView::TEMPLATE, [] { Finish(ShareResult::Dismissed); });
+    auto& view = sheet.modal->View<ShareSheetView>();
+    view.Fill(sheet.text);
+    // A touch on the dimmed part outside the card dismisses, as on a phone.
+    view.backdrop->OnClick().AddListener([] { Finish(ShareResult::Dismissed); });
+    view.copyButton->OnClick().AddListener(CopyText);
+    view.folderButton->OnClick().AddListener(OpenFolder);
+    view.cancelButton->OnClick().AddListener([] { Finish(ShareResult::Dismissed); });
+    ReadPicture(sheet, view);
 }
 
 } // namespace
@@ -246,47 +219,40 @@ void ShareSheet::Share(const std::string& text, const std::filesystem::path& pic
     auto& s = State();
     const std::uint64_t id = s.nextId++;
     DeviceLog::Write("share", "share", {{"text", text}, {"picture", picture.string()}});
+    const bool fail = AppConfig::GetBool("device.share.fail", false);
     const double delay = AppConfig::GetDouble("device.share.delaySeconds", 0);
-    if (AppConfig::GetBool("device.share.fail", false)) {
-        DeviceAnswer::Later(delay, [onClosed = std::move(onClosed)] {
+    DeviceAnswer::Later(delay, [id, text, picture, fail, onClosed = std::move(onClosed)]() mutable {
+        if (fail) {
             DeviceLog::Write("share", "closed", {{"result", "failed"}});
             if (onClosed) {
                 onClosed(ShareResult::Failed);
             }
-        });
-        return;
-    }
-    // The picture is read while the sheet gets ready, so the frame that opens it only
-    // shows it. The request's answer posts back whatever the read gave.
-    std::string failure;
-    try {
-        SdlRuntime::EnsureImage(); // on the main thread, before the reader decodes
-    } catch (const std::exception& e) {
-        failure = e.what();
-    }
-    // Read at the size it is shown in the window.
-    const float scale = Canvas::ScaleFactorFor(Screen::Width(), Screen::Height());
-    PreviewReader().Post([id, text, picture, delay, failure, scale, onClosed = std::move(onClosed)]() mutable {
-        Pixels preview;
-        try {
-            if (failure.empty()) {
-                preview = FitDown(Pixels::Load(picture), PREVIEW_WIDTH * scale, PREVIEW_HEIGHT * scale);
-            }
-        } catch (const std::exception& e) {
-            failure = e.what();
+            return;
         }
-        MainThreadQueue::Post(
-            [id, text = std::move(text), picture = std::move(picture), delay, preview = std::move(preview),
-                failure = std::move(failure), onClosed = std::move(onClosed)]() mutable {
-                if (!failure.empty()) {
-                    Log::Warning("The share sheet shows no picture: " + failure);
-                }
-                DeviceAnswer::Later(delay,
-                    [id, text = std::move(text), picture = std::move(picture), preview = std::move(preview),
-                        onClosed = std::move(onClosed)]() mutable {
-                        Open(id, std::move(text), std::move(picture), preview, std::move(onClosed));
-                    });
-            });
+        // Only the newest request opens; an older one still waiting is dropped as dismissed.
+        auto& state = State();
+        if (id + 1 != state.nextId) {
+            if (onClosed) {
+                onClosed(ShareResult::Dismissed);
+            }
+            return;
+        }
+        Finish(ShareResult::Dismissed);
+        auto sheet = std::make_unique<Sheet>();
+        sheet->id = id;
+        sheet->onClosed = std::move(onClosed);
+        sheet->text = std::move(text);
+        sheet->picture = std::move(picture);
+        state.current = std::move(sheet);
+        try {
+            Show(*state.current);
+        } catch (const std::exception& e) {
+            // The caller hears of it rather than wait for a sheet nobody can see.
+            Log::Error(std::string("The share sheet cannot be shown: ") + e.what());
+            Finish(ShareResult::Failed);
+            return;
+        }
+        DeviceLog::Write("share", "shown", nlohmann::json::object());
     });
 }
 

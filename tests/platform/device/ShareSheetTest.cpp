@@ -21,11 +21,15 @@ protected:
         Pixels(300, 500, Color32{59, 130, 246, 255}).SavePng(picture);
     }
 
-    // Shares and runs frames until the sheet is up.
+    // Shares and runs frames until the sheet is up with its picture, or the label in its place.
     void Open()
     {
         ShareSheet::Share(TEXT, picture, [this](ShareResult r) { results.push_back(r); });
-        ASSERT_TRUE(app->RunUntil([] { return ShareSheet::IsShowing(); }, 10));
+        ASSERT_TRUE(app->RunUntil([this] { return ShareSheet::IsShowing() && PictureRead(); }, 10));
+    }
+    bool PictureRead() const
+    {
+        return app->IsActive(At("Card/Picture/Image")) || app->IsActive(At("Card/Picture/Missing"));
     }
 
     static std::string At(const std::string& path) { return std::string(SHEET) + "/" + path; }
@@ -43,6 +47,9 @@ TEST_F(ShareSheetTest, OpensInALaterFrameWithThePictureAndTheText)
     app->RunFrames(2);
     ASSERT_TRUE(app->IsActive(SHEET));
     EXPECT_EQ(app->TextOf(At("Card/SharedText/Text")), TEXT);
+    // The picture, read meanwhile, follows in the next frame; nothing stands in for it till then.
+    EXPECT_FALSE(PictureRead());
+    app->RunFrames(1);
     auto* image = app->Find(At("Card/Picture/Image"))->GetComponent<RawImage>();
     ASSERT_TRUE(image->GetTexture());
     // Fitted with its own proportions.
@@ -104,23 +111,44 @@ TEST_F(ShareSheetTest, ThePreviewIsReadAtTheSizeItIsShown)
     }
 }
 
-// A share asked for while an older one's picture is still being read: the older one's
-// read still ends, but only the newer sheet opens, and each caller hears exactly once.
-TEST_F(ShareSheetTest, AShareOvertakenWhileItsPictureIsReadHearsDismissedOnce)
+// The picture arrives after the sheet opened, when the sheet may be gone or another one
+// may stand in its place: it lands only on its own sheet, and each caller hears once.
+TEST_F(ShareSheetTest, APictureReadAfterItsSheetWentIsDropped)
 {
-    std::vector<ShareResult> second;
-    ShareSheet::Share(TEXT, picture, [this](ShareResult r) { results.push_back(r); });
-    ShareSheet::Share("other", picture, [&](ShareResult r) { second.push_back(r); });
-    ASSERT_TRUE(app->RunUntil([] { return ShareSheet::IsShowing(); }, 10));
-    app->RunFrames(5);
-    EXPECT_EQ(results, std::vector<ShareResult>{ShareResult::Dismissed});
-    EXPECT_EQ(app->TextOf(At("Card/SharedText/Text")), "other");
-    EXPECT_TRUE(second.empty());
-    ShareSheet::Close();
-    app->RunFrames(5);
-    EXPECT_EQ(second, std::vector<ShareResult>{ShareResult::Dismissed});
-    EXPECT_EQ(results.size(), 1u);
-    EXPECT_EQ(Calls("share"), (std::vector<std::string>{"share", "share", "shown", "closed:dismissed"}));
+    const auto red = app->DataDir() / "red.png";
+    Pixels(300, 500, Color32{220, 38, 38, 255}).SavePng(red);
+    struct Case {
+        const char* name;
+        bool replaced; // by a new share, or left
+    };
+    for (const Case c : {Case{"left", false}, Case{"replaced", true}}) {
+        SCOPED_TRACE(c.name);
+        results.clear();
+        std::vector<ShareResult> second;
+        ShareSheet::Share(TEXT, picture, [this](ShareResult r) { results.push_back(r); });
+        app->RunFrames(2);
+        ASSERT_TRUE(ShareSheet::IsShowing());
+        ASSERT_FALSE(PictureRead()); // its picture is still being read
+        if (c.replaced) {
+            ShareSheet::Share("other", red, [&](ShareResult r) { second.push_back(r); });
+            ASSERT_TRUE(app->RunUntil([this] { return ShareSheet::IsShowing() && PictureRead(); }, 10));
+            app->RunFrames(3);
+            EXPECT_EQ(app->TextOf(At("Card/SharedText/Text")), "other");
+            auto* image = app->Find(At("Card/Picture/Image"))->GetComponent<RawImage>();
+            ASSERT_TRUE(image->GetTexture());
+            EXPECT_EQ(image->GetTexture().GetPixels().At(0, 0), (Color32{220, 38, 38, 255}));
+        } else {
+            ShareSheet::Close();
+            app->RunFrames(3);
+            EXPECT_FALSE(ShareSheet::IsShowing());
+            EXPECT_EQ(app->Find(SHEET), nullptr);
+        }
+        EXPECT_EQ(results, std::vector<ShareResult>{ShareResult::Dismissed});
+        ShareSheet::Close();
+        app->RunFrames(3);
+        EXPECT_EQ(results.size(), 1u);
+        EXPECT_EQ(second.size(), c.replaced ? 1u : 0u);
+    }
 }
 
 TEST_F(ShareSheetTest, EachWayOutAnswersOnceInALaterFrame)

@@ -1,0 +1,20 @@
+#include "settings/GroupSupport.h"
+
+#include "frame/ExternalAppReview.h"
+#include "platform/core/AppConfig.h"
+#include "platform/device/UrlOpener.h"
+#include "platform/ui/Button.h"
+
+void GroupSupport::Awake()
+{
+    if (contactBtn) {
+        contactBtn->OnClick().AddListener([this] { OnClickContactBtn(); });
+    }
+    if (reviewBtn) {
+        reviewBtn->OnClick().AddListener([this] { OnClickReviewBtn(); });
+    }
+}
+
+void GroupSupport::OnClickContactBtn() { UrlOpener::OpenURL("mailto:" + AppConfig::GetString(SUPPORT_MAIL)); }
+
+void GroupSupport::OnClickReviewBtn() { ExternalAppReview().ShowReview(); }
