@@ -7,14 +7,10 @@
 #include "platform/ui/Text.h"
 #include "reminders/TimeContent.h"
 
-void PopupTimerSimple::ReadFields(PopupTimerSimple& popup, FieldReader& fields)
+void PopupTimerSimple::ReadFields(FieldReader& fields)
 {
-    PopupBase::ReadFields(popup, fields);
-    fields.Ref("hourWheel", popup.hourWheel);
-    fields.Ref("minuteWheel", popup.minuteWheel);
-    popup.selectedColor = fields.Color("selectedColor", popup.selectedColor);
-    popup.defaultColor = fields.Color("defaultColor", popup.defaultColor);
-    fields.Ref("meridiemText", popup.meridiemText);
+    PopupBase::ReadFields(fields);
+    BRIMVALE_FIELDS(fields, hourWheel, minuteWheel, selectedColor, defaultColor, meridiemText);
 }
 
 namespace {

@@ -34,7 +34,7 @@ public:
     int Hour() const { return _hour; }
     int Minute() const { return _minute; }
 
-    static void ReadFields(PopupTimerSimple& popup, FieldReader& fields);
+    void ReadFields(FieldReader& fields);
 
 protected:
     void OnCreate() override;

@@ -5,11 +5,14 @@
 #include "platform/ui/IWheelItem.h"
 #include "reminders/TimePeriod.h"
 
+class FieldReader;
 class Text;
 
 // One item of a time picker's wheel: it writes its own hour or minute when made.
 class TimeContent : public Component, public IWheelItem {
 public:
+    void ReadFields(FieldReader& fields);
+
     Handle<Text> timeText;
     TimePeriod timePeriod;
 

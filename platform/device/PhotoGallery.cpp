@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cmath>
 #include <cstdint>
 #include <cstdlib>
 #include <fstream>
@@ -23,13 +24,12 @@
 #include "platform/device/ImageFiles.h"
 #include "platform/device/PhotoGalleryView.h"
 #include "platform/render/SdlRuntime.h"
+#include "platform/scene/RectTransform.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/RawImage.h"
 #include "platform/ui/Text.h"
 
 namespace {
-
-constexpr int THUMBNAIL_SIDE = 320;
 
 struct Thumbnail {
     std::filesystem::path path;
@@ -190,15 +190,16 @@ void ShowThumbnail(std::uint64_t gridId, std::size_t index, Pixels pixels)
     image->SetColor(Color::White()); // no longer the tile's colour while it waited
 }
 
-void LoadThumbnails(const Grid& grid)
+// Decoded no larger than a tile, in reference units.
+void LoadThumbnails(const Grid& grid, int side)
 {
     SdlRuntime::EnsureImage(); // on the main thread, before any worker decodes
     for (std::size_t i = 0; i < grid.thumbnails.size(); ++i) {
-        Decoder().Post([id = grid.id, i, path = grid.thumbnails[i].path, closed = grid.closed] {
+        Decoder().Post([id = grid.id, i, path = grid.thumbnails[i].path, closed = grid.closed, side] {
             if (*closed) {
                 return;
             }
-            Pixels pixels = ImageFiles::Load(path, THUMBNAIL_SIDE);
+            Pixels pixels = ImageFiles::Load(path, side);
             MainThreadQueue::Post(
                 [id, i, pixels = std::move(pixels)]() mutable { ShowThumbnail(id, i, std::move(pixels)); });
         });
@@ -221,13 +222,16 @@ void Build(Grid& grid, const std::string& title, const std::filesystem::path& fo
         view.ShowEmpty(folder.string());
         return;
     }
+    int side = 0;
     for (const auto& picture : pictures) {
         RawImage& image = view.AddItem();
+        const Vector2 size = image.Transform()->SizeDelta();
+        side = std::max(side, static_cast<int>(std::ceil(std::max(size.x, size.y))));
         const std::string path = picture.string();
         image.GetComponent<Button>()->OnClick().AddListener([path] { Finish(path); });
         grid.thumbnails.push_back({picture, &image});
     }
-    LoadThumbnails(grid);
+    LoadThumbnails(grid, side);
 }
 
 GalleryPermission CurrentPermission()
