@@ -104,8 +104,8 @@ TEST_F(FormatTemplatesTest, ATemplateThatWouldLoseSomethingFailsNamingItAndStays
         const char* text;
         const char* problem;
     };
-    for (const Case& c : {Case{R"({"name": "A", "name": "B"})", "\"name\" appears twice"},
-             Case{R"({"name": "A",})", "Expecting"}}) {
+    for (const Case& c :
+        {Case{R"({"name": "A", "name": "B"})", "\"name\" appears twice"}, Case{R"({"name": "A",})", "Expecting"}}) {
         SCOPED_TRACE(c.text);
         const auto file = Write("Broken.json", c.text);
         EXPECT_EQ(Run(file.string()), 2);
