@@ -17,6 +17,7 @@
 #include "home/HomeComponents.h"
 #include "home/ScreenSplashView.h"
 #include "localisation/LocalizeComponents.h"
+#include "online/AnalyticsService.h"
 #include "online/FirestoreService.h"
 #include "online/LeaderboardService.h"
 #include "online/OnlineComponents.h"
@@ -101,6 +102,7 @@ void RegisterScenes()
     ServiceManager::RegisterAfter<ILoadingService, IFirestoreService, FirestoreService>();
     ServiceManager::RegisterAfter<IUtilityService, ILeaderboardService, LeaderboardService>();
     ServiceManager::RegisterAfter<IPrefsService, ISettingsService, SettingsService>();
+    ServiceManager::RegisterAfter<IPrefsService, IAnalyticsService, AnalyticsService>();
 }
 
 } // namespace

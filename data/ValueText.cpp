@@ -4,27 +4,16 @@
 #include <cmath>
 #include <system_error>
 
+#include "platform/core/Blank.h"
+
 namespace {
-
-bool IsSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f'; }
-
-std::string_view Trim(std::string_view text)
-{
-    while (!text.empty() && IsSpace(text.front())) {
-        text.remove_prefix(1);
-    }
-    while (!text.empty() && IsSpace(text.back())) {
-        text.remove_suffix(1);
-    }
-    return text;
-}
 
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
 template <class I>
 bool ParseInteger(std::string_view text, I& value)
 {
-    text = Trim(text);
+    text = Blank::Trim(text);
     if (!text.empty() && text.front() == '+') {
         text.remove_prefix(1);
         if (!text.empty() && text.front() == '-') {
@@ -61,7 +50,7 @@ bool ParseInteger(std::string_view text, I& value)
 template <class F>
 bool ParseFloating(std::string_view text, F& value)
 {
-    text = Trim(text);
+    text = Blank::Trim(text);
     std::string clean;
     clean.reserve(text.size());
     std::size_t i = 0;
@@ -166,7 +155,7 @@ std::string ValueText::OneDecimal(float value)
 
 bool ValueText::TryParseBool(std::string_view text, bool& value)
 {
-    text = Trim(text);
+    text = Blank::Trim(text);
     if (EqualsIgnoreCase(text, "true")) {
         value = true;
         return true;

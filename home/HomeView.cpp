@@ -2,10 +2,10 @@
 
 #include <string>
 
+#include "frame/ExternalAppReview.h"
 #include "frame/PopupManager.h"
 #include "frame/ScreenManager.h"
 #include "frame/SwipeController.h"
-#include "home/ExternalAppReview.h"
 #include "home/HomeLinks.h"
 #include "home/HomeStartHelp.h"
 #include "home/HomeStartPlay.h"

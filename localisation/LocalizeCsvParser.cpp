@@ -6,23 +6,10 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/core/Blank.h"
 #include "platform/core/Resources.h"
 
 namespace {
-
-// The white space that a number may carry around it.
-bool IsBlank(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
-
-std::string_view Trim(std::string_view s)
-{
-    while (!s.empty() && IsBlank(s.front())) {
-        s.remove_prefix(1);
-    }
-    while (!s.empty() && IsBlank(s.back())) {
-        s.remove_suffix(1);
-    }
-    return s;
-}
 
 // Splits at LF, CR or CR LF. A single line break at the very end closes the last line
 // and opens no new one; any further empty line is a line of its own.
@@ -98,7 +85,7 @@ std::string Escaped(std::string_view field)
 
 std::int32_t ParseId(std::string_view field, std::size_t lineNumber)
 {
-    std::string_view digits = Trim(field);
+    std::string_view digits = Blank::Trim(field);
     if (digits.empty()) {
         Fail(lineNumber, field.empty() ? "the id is empty" : "the id is blank");
     }

@@ -9,6 +9,7 @@
 #include "localisation/LanguageSetting.h"
 #include "localisation/LocalizeCsvParser.h"
 #include "localisation/LocalizeNames.h"
+#include "platform/core/Blank.h"
 #include "platform/core/Log.h"
 
 namespace {
@@ -51,22 +52,9 @@ void EnsureLoaded()
     }
 }
 
-bool IsBlank(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
-
-std::string_view Trim(std::string_view s)
-{
-    while (!s.empty() && IsBlank(s.front())) {
-        s.remove_prefix(1);
-    }
-    while (!s.empty() && IsBlank(s.back())) {
-        s.remove_suffix(1);
-    }
-    return s;
-}
-
 std::optional<int> IdFromName(std::string_view idStr)
 {
-    std::string_view name = Trim(idStr);
+    std::string_view name = Blank::Trim(idStr);
     if (name.empty()) {
         return std::nullopt;
     }

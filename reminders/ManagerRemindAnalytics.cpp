@@ -3,7 +3,8 @@
 #include <exception>
 #include <string>
 
-#include "online/Analytics.h"
+#include "frame/IAnalyticsService.h"
+#include "frame/ServiceManager.h"
 #include "platform/core/Log.h"
 #include "platform/device/NotificationsKit.h"
 #include "platform/scene/GameObject.h"
@@ -17,7 +18,9 @@ void ManagerRemindAnalytics::Start()
         Log::Write(std::string("The notification that opened the app is unknown: ") + e.what());
     }
     if (fromNotification) {
-        Analytics::SendEvent("remind_click");
+        if (auto analytics = ServiceManager::Resolve<IAnalyticsService>()) {
+            analytics->SendEvent("remind_click");
+        }
     }
     GameObject::Destroy(this);
 }

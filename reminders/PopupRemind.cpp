@@ -3,9 +3,10 @@
 #include <exception>
 #include <stdexcept>
 
+#include "frame/IAnalyticsService.h"
 #include "frame/PopupManager.h"
 #include "frame/ScreenManager.h"
-#include "online/Analytics.h"
+#include "frame/ServiceManager.h"
 #include "platform/core/Async.h"
 #include "platform/core/Log.h"
 #include "platform/scene/GameObject.h"
@@ -56,13 +57,17 @@ void PopupRemind::OnClickOk()
     // The picker belongs to the screen the prompt was answered on.
     _remindStarter->SetRemindNotification(
         true, [starter, screen = CurrentScreen()](bool) { OpenPicker(starter, screen); });
-    Analytics::SendEvent(_yesEvent);
+    if (auto analytics = ServiceManager::Resolve<IAnalyticsService>()) {
+        analytics->SendEvent(_yesEvent);
+    }
     PopupManager::Hide();
 }
 
 void PopupRemind::OnClickNo()
 {
-    Analytics::SendEvent(_noEvent);
+    if (auto analytics = ServiceManager::Resolve<IAnalyticsService>()) {
+        analytics->SendEvent(_noEvent);
+    }
     PopupManager::Hide();
 }
 

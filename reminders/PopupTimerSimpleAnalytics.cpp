@@ -1,9 +1,12 @@
 #include "reminders/PopupTimerSimpleAnalytics.h"
 
-#include "online/Analytics.h"
+#include "frame/IAnalyticsService.h"
+#include "frame/ServiceManager.h"
 
 void PopupTimerSimpleAnalytics::OnClickOk()
 {
-    Analytics::SendEvent("finish_setTime");
+    if (auto analytics = ServiceManager::Resolve<IAnalyticsService>()) {
+        analytics->SendEvent("finish_setTime");
+    }
     PopupTimerSimple::OnClickOk();
 }

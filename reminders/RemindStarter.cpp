@@ -1,7 +1,8 @@
 #include "reminders/RemindStarter.h"
 
 #include "data/TableSetting.h"
-#include "online/Analytics.h"
+#include "frame/IAnalyticsService.h"
+#include "frame/ServiceManager.h"
 #include "reminders/FirebaseMessagingManager.h"
 #include "reminders/RemindPermission.h"
 
@@ -52,7 +53,9 @@ void RemindStarter::SetRemindNotification(bool status, std::function<void(bool)>
     permission->RegisterPermission(
         [notification, onPermissionRequest](bool granted) {
             if (granted) {
-                Analytics::SendEvent("notif_accept");
+                if (auto analytics = ServiceManager::Resolve<IAnalyticsService>()) {
+                    analytics->SendEvent("notif_accept");
+                }
                 Grant(*notification);
             } else {
                 Refuse(*notification);

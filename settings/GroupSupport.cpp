@@ -1,6 +1,6 @@
 #include "settings/GroupSupport.h"
 
-#include "home/ExternalAppReview.h"
+#include "frame/ExternalAppReview.h"
 #include "platform/core/AppConfig.h"
 #include "platform/device/UrlOpener.h"
 #include "platform/ui/Button.h"

@@ -1,6 +1,5 @@
 #include "platform/device/ShareSheet.h"
 
-#include <algorithm>
 #include <cstdint>
 #include <memory>
 
@@ -10,13 +9,9 @@
 #include "platform/device/DeviceAnswer.h"
 #include "platform/device/DeviceLog.h"
 #include "platform/device/DeviceModal.h"
-#include "platform/device/DeviceTexts.h"
-#include "platform/device/DeviceWidgets.h"
+#include "platform/device/ShareSheetView.h"
 #include "platform/render/Texture.h"
-#include "platform/scene/GameObject.h"
 #include "platform/ui/Button.h"
-#include "platform/ui/RawImage.h"
-#include "platform/ui/Text.h"
 
 namespace {
 
@@ -52,81 +47,50 @@ void Finish(ShareResult result)
     }
 }
 
-void AddPicture(GameObject* card, const std::filesystem::path& picture)
+Texture LoadPicture(const std::filesystem::path& picture)
 {
-    GameObject* frame = DeviceWidgets::Card(card, "Picture", {0, 180}, {560, 720}, DeviceWidgets::BACKGROUND, 24);
-    Texture texture;
     try {
-        texture = Texture::Load(picture);
+        return Texture::Load(picture);
     } catch (const std::exception& e) {
         Log::Warning(std::string("The share sheet shows no picture: ") + e.what());
+        return {};
     }
-    if (!texture) {
-        DeviceWidgets::Label(
-            frame, "Missing", DeviceTexts::Pick("No picture", "画像なし", "没有图片"), 40, DeviceWidgets::INK_SOFT);
-        return;
+}
+
+void CopyText()
+{
+    auto& s = State();
+    if (s.current) {
+        Desktop::SetClipboardText(s.current->text);
+        DeviceLog::Write("share", "copy", {{"text", s.current->text}});
     }
-    // Fitted into the frame with its own proportions.
-    const float w = static_cast<float>(texture.Width());
-    const float h = static_cast<float>(texture.Height());
-    const float k = std::min(520 / w, 680 / h);
-    GameObject* image = DeviceWidgets::Place(frame, "Image", {0, 0}, {w * k, h * k});
-    auto* raw = image->AddComponent<RawImage>();
-    raw->SetTexture(texture);
-    raw->SetRaycastTarget(false);
+    Finish(ShareResult::Copied);
+}
+
+void OpenFolder()
+{
+    auto& s = State();
+    if (s.current) {
+        const auto folder = s.current->picture.parent_path();
+        const bool opened = Desktop::OpenFolder(folder);
+        DeviceLog::Write("share", "open_folder",
+            {{"folder", folder.string()},
+                {"result", Desktop::IsHeadless() ? "recorded" : (opened ? "opened" : "failed")}});
+    }
+    Finish(ShareResult::OpenedFolder);
 }
 
 void Show(Sheet& sheet)
 {
-    sheet.modal = std::make_unique<DeviceModal>(ShareSheet::LAYER_NAME, [] { Finish(ShareResult::Dismissed); });
-    GameObject* layer = sheet.modal->Layer();
+    sheet.modal = std::make_unique<DeviceModal>(
+        ShareSheet::LAYER_NAME, ShareSheetView::TEMPLATE, [] { Finish(ShareResult::Dismissed); });
+    auto& view = sheet.modal->View<ShareSheetView>();
+    view.Fill(sheet.text, LoadPicture(sheet.picture));
     // A touch on the dimmed part outside the card dismisses, as on a phone.
-    layer->AddComponent<Button>()->OnClick().AddListener([] { Finish(ShareResult::Dismissed); });
-
-    GameObject* card = DeviceWidgets::Card(layer, "Card", {0, 0}, {1000, 1400});
-    card->Transform()->SetAnchorMin({0.5f, 0});
-    card->Transform()->SetAnchorMax({0.5f, 0});
-    card->Transform()->SetAnchoredPosition({0, 720});
-    // The card takes its own touches, so only the backdrop dismisses.
-    card->AddComponent<Button>();
-
-    GameObject* title = DeviceWidgets::Place(card, "Title", {0, 610}, {880, 90});
-    DeviceWidgets::Label(title, "Text", DeviceTexts::Pick("Share", "共有", "分享"), 60, DeviceWidgets::INK, true);
-    AddPicture(card, sheet.picture);
-
-    GameObject* text = DeviceWidgets::Card(card, "SharedText", {0, -260}, {880, 140}, DeviceWidgets::BACKGROUND, 24);
-    auto* label = DeviceWidgets::Label(text, "Text", sheet.text, 36, DeviceWidgets::INK);
-    label->Transform()->SetSizeDelta({-48, -24});
-
-    DeviceWidgets::PillButton(card, "CopyButton", DeviceTexts::Pick("Copy text", "テキストをコピー", "复制文字"),
-        {-225, -430}, {430, 130}, true)
-        ->OnClick()
-        .AddListener([] {
-            auto& s = State();
-            if (s.current) {
-                Desktop::SetClipboardText(s.current->text);
-                DeviceLog::Write("share", "copy", {{"text", s.current->text}});
-            }
-            Finish(ShareResult::Copied);
-        });
-    DeviceWidgets::PillButton(card, "FolderButton", DeviceTexts::Pick("Open folder", "フォルダを開く", "打开文件夹"),
-        {225, -430}, {430, 130}, false)
-        ->OnClick()
-        .AddListener([] {
-            auto& s = State();
-            if (s.current) {
-                const auto folder = s.current->picture.parent_path();
-                const bool opened = Desktop::OpenFolder(folder);
-                DeviceLog::Write("share", "open_folder",
-                    {{"folder", folder.string()},
-                        {"result", Desktop::IsHeadless() ? "recorded" : (opened ? "opened" : "failed")}});
-            }
-            Finish(ShareResult::OpenedFolder);
-        });
-    DeviceWidgets::PillButton(
-        card, "CancelButton", DeviceTexts::Pick("Cancel", "キャンセル", "取消"), {0, -585}, {880, 120}, false)
-        ->OnClick()
-        .AddListener([] { Finish(ShareResult::Dismissed); });
+    view.backdrop->OnClick().AddListener([] { Finish(ShareResult::Dismissed); });
+    view.copyButton->OnClick().AddListener(CopyText);
+    view.folderButton->OnClick().AddListener(OpenFolder);
+    view.cancelButton->OnClick().AddListener([] { Finish(ShareResult::Dismissed); });
 }
 
 } // namespace
@@ -160,7 +124,14 @@ void ShareSheet::Share(const std::string& text, const std::filesystem::path& pic
         sheet->text = std::move(text);
         sheet->picture = std::move(picture);
         state.current = std::move(sheet);
-        Show(*state.current);
+        try {
+            Show(*state.current);
+        } catch (const std::exception& e) {
+            // The caller hears of it rather than wait for a sheet nobody can see.
+            Log::Error(std::string("The share sheet cannot be shown: ") + e.what());
+            Finish(ShareResult::Failed);
+            return;
+        }
         DeviceLog::Write("share", "shown", nlohmann::json::object());
     });
 }

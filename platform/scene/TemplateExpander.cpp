@@ -13,6 +13,7 @@ using nlohmann::json;
 namespace {
 
 const std::string PALETTE = "Prefabs/Palette";
+const std::string RECT = "rect";
 
 std::string FileOf(const std::string& path) { return "assets/" + path + ".json"; }
 
@@ -188,6 +189,14 @@ private:
                 throw TemplateError(at + ": no object at \"" + key.substr(0, colon) + "\"");
             }
             const std::string type = key.substr(colon + 1, dot - colon - 1);
+            if (type == RECT) {
+                // A piece placed in a narrower frame moves its own parts, not just its root.
+                if (!object->contains(RECT) || !(*object)[RECT].is_object()) {
+                    (*object)[RECT] = json::object();
+                }
+                (*object)[RECT][key.substr(dot + 1)] = Substitute(value, file, where + ".set." + key);
+                continue;
+            }
             json* component = nullptr;
             if (object->contains("components") && (*object)["components"].is_array()) {
                 for (auto& c : (*object)["components"]) {

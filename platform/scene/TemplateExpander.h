@@ -14,8 +14,9 @@
 //  "components": [...], "children": [...]}
 //
 // The name, the active flag and each rect key replace the included root's; each
-// "set" key is "<path from the included root>:<component type>.<field>"; components
-// and children are appended. Failures throw a TemplateError naming the file.
+// "set" key is "<path from the included root>:<component type>.<field>", or
+// "<path>:rect.<key>" for a rect key of an object inside; components and children
+// are appended. Failures throw a TemplateError naming the file.
 class TemplateExpander {
 public:
     static constexpr int MAX_INCLUDE_DEPTH = 8;

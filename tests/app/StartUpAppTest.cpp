@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include "frame/IAnalyticsService.h"
 #include "frame/ILoadingService.h"
 #include "frame/IPreferenceService.h"
 #include "frame/IPrefsService.h"
@@ -75,6 +76,7 @@ TEST(StartUp, TheEntrySceneSetsUpTheStoreAndTheMainSceneShowsTheSplash)
     EXPECT_NE(ServiceManager::Resolve<ILeaderboardService>(), nullptr);
     EXPECT_NE(ServiceManager::Resolve<IPrefsService>(), nullptr);
     EXPECT_NE(ServiceManager::Resolve<ISettingsService>(), nullptr);
+    EXPECT_NE(ServiceManager::Resolve<IAnalyticsService>(), nullptr);
     auto registered = ServiceManager::Resolve<ITweenService>();
     ASSERT_NE(registered, nullptr);
     EXPECT_NE(&TweenService::Instance(), registered.get());

@@ -12,6 +12,7 @@
 #include "frame/PopupManager.h"
 #include "frame/ScreenManager.h"
 #include "frame/SwipeController.h"
+#include "localisation/LocalizeManager.h"
 #include "platform/cloud/AnalyticsRecorder.h"
 #include "platform/cloud/PushMessagingKit.h"
 #include "platform/core/JsonText.h"
@@ -175,6 +176,28 @@ TEST_F(Reminders, RefusingLeavesDisabledAndNothingScheduledYetThePickerStillOpen
     EXPECT_TRUE(Fires().empty());
     app->RunFor(0.3);
     EXPECT_TRUE(Picker());
+}
+
+TEST_F(Reminders, EachPromptShowsItsOwnTitleAndMessage)
+{
+    // Both prompts are one shared popup; only their texts tell them apart.
+    Boot();
+    struct Case {
+        const char* popup;
+        const char* title;
+        const char* message;
+    };
+    for (const Case& c : {Case{"PopupRemindFirst", "SETTING_REMINDER_LABEL", "REMIND_FIRST"},
+             Case{"PopupRemindSubsequent", "REMIND_SUBSEQUENT_HEADER", "REMIND_SUBSEQUENT_MESSAGE"}}) {
+        SCOPED_TRACE(c.popup);
+        ASSERT_TRUE(PopupManager::Show(c.popup, PopupManager::POPUP_FOLDER));
+        app->RunFor(0.2);
+        const std::string panel = std::string("PopupCanvas/") + c.popup + "/Panel";
+        EXPECT_EQ(app->TextOf(panel + "/Title"), LocalizeManager::GetText(c.title));
+        EXPECT_EQ(app->TextOf(panel + "/Message"), LocalizeManager::GetText(c.message));
+        PopupManager::Hide();
+        app->RunFor(0.5);
+    }
 }
 
 TEST_F(Reminders, TheBackKeyRefusesWithoutReachingTheGame)

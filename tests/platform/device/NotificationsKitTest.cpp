@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
-#include <ctime>
 #include <fstream>
 
 #include "platform/core/AppConfig.h"
@@ -9,23 +8,12 @@
 #include "platform/core/Paths.h"
 #include "platform/core/WallClock.h"
 #include "platform/device/NotificationsKit.h"
+#include "tests/support/LocalTime.h"
 #include "tests/support/TempDir.h"
 
 namespace {
 
 using namespace std::chrono;
-
-WallClock::TimePoint Local(int year, int month, int day, int hour, int minute)
-{
-    std::tm tm{};
-    tm.tm_year = year - 1900;
-    tm.tm_mon = month - 1;
-    tm.tm_mday = day;
-    tm.tm_hour = hour;
-    tm.tm_min = minute;
-    tm.tm_isdst = -1;
-    return system_clock::from_time_t(std::mktime(&tm));
-}
 
 // Stands for the desktop's service: records what it was asked to show and close.
 struct FakePresenter : INotificationPresenter {

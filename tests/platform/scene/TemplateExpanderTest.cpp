@@ -45,7 +45,7 @@ TEST_F(TemplateExpanderTest, AnIncludeTakesTheRootWithItsOverrides)
 {
     Write("Prefabs/Popup/Dialog", R"({"name": "Dialog", "children": [
         {"include": "Common/Button", "name": "Ok", "active": false, "rect": {"sizeDelta": [300, 120]},
-         "set": {"Label:Text.text": "OK", ":Image.color": "@ink"},
+         "set": {"Label:Text.text": "OK", ":Image.color": "@ink", "Label:rect.anchoredPosition": [0, -20]},
          "components": [{"type": "CanvasGroup"}],
          "children": [{"name": "Handle", "components": [{"type": "Text", "text": "@@handle"}]}]},
         {"include": "Common/Button"}
@@ -62,6 +62,7 @@ TEST_F(TemplateExpanderTest, AnIncludeTakesTheRootWithItsOverrides)
     EXPECT_NE(ok->GetComponent<CanvasGroup>(), nullptr);
     EXPECT_EQ(ok->Find("Label")->GetComponent<Text>()->GetText(), "OK");
     EXPECT_EQ(ok->Find("Label")->GetComponent<Text>()->FontSize(), 44);
+    EXPECT_EQ(ok->Find("Label")->Transform()->AnchoredPosition(), (Vector2{0, -20}));
     ASSERT_NE(ok->Find("Handle"), nullptr);
     EXPECT_EQ(ok->Find("Handle")->GetComponent<Text>()->GetText(), "@handle");
 
@@ -71,6 +72,7 @@ TEST_F(TemplateExpanderTest, AnIncludeTakesTheRootWithItsOverrides)
     EXPECT_TRUE(plain->ActiveSelf());
     EXPECT_EQ(plain->GetComponent<Image>()->GetColor(), *Color::Parse("#3B82F6"));
     EXPECT_EQ(plain->Find("Label")->GetComponent<Text>()->GetText(), "Button");
+    EXPECT_EQ(plain->Find("Label")->Transform()->AnchoredPosition(), (Vector2{0, 0}));
     EXPECT_EQ(plain->ChildCount(), 1u);
 }
 
@@ -106,6 +108,7 @@ TEST_F(TemplateExpanderTest, FailuresNameTheFileAndTheKey)
         {R"({"children": [{"include": "Common/Button", "set": {"Label:Image.color": "@ink"}}]})",
             {"Label:Image.color", "no component Image"}},
         {R"({"children": [{"include": "Common/Button", "set": {"Label.text": "x"}}]})", {"Label.text", "expected"}},
+        {R"({"children": [{"include": "Common/Button", "set": {"Label:rect.size": [1, 1]}}]})", {"size", "unknown"}},
         {R"({"components": [{"type": "Image", "color": "@nosuch"}]})", {"color", "nosuch"}},
         {R"({"children": [{"include": "Common/Missing"}]})", {"Common/Missing", "no template"}},
         {R"({"children": [{"include": "Common/Button", "size": 3}]})", {"size", "unknown field"}},

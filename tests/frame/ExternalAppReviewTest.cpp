@@ -1,6 +1,6 @@
 #include <memory>
 
-#include "home/ExternalAppReview.h"
+#include "frame/ExternalAppReview.h"
 #include "platform/device/ReviewManager.h"
 #include "tests/platform/device/DeviceFixture.h"
 #include "tests/support/LogCapture.h"

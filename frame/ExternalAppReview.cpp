@@ -1,4 +1,4 @@
-#include "home/ExternalAppReview.h"
+#include "frame/ExternalAppReview.h"
 
 #include "platform/device/ReviewManager.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "home/IReview.h"
+#include "frame/IReview.h"
 
 // The store's in-app review prompt. Whether a form shows is the store's choice; a
 // request that fails shows nothing and reports nothing. Make one per request: nothing
