@@ -16,8 +16,8 @@ constexpr int WIDTH = 540;
 constexpr int HEIGHT = 960;
 
 // One line centred on `centreY`, at the size the 540-pixel window gives the splash's type.
-bool DrawLine(SDL_Renderer* renderer, const char* fontFile, const char* text, int size, bool bold, SDL_Color colour,
-    int centreY)
+bool DrawLine(
+    SDL_Renderer* renderer, const char* fontFile, const char* text, int size, bool bold, SDL_Color colour, int centreY)
 {
     // The program draws with the family's second face.
     TTF_Font* font = TTF_OpenFontIndexRW(SDL_RWFromFile(fontFile, "rb"), 1, size, 0);
@@ -44,8 +44,8 @@ int main(int argc, char** argv)
     if (argc != 4 || SDL_Init(SDL_INIT_VIDEO) != 0 || TTF_Init() != 0) {
         return 1;
     }
-    SDL_Window* window = SDL_CreateWindow("bare", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, WIDTH, HEIGHT,
-        SDL_WINDOW_RESIZABLE | SDL_WINDOW_SHOWN);
+    SDL_Window* window = SDL_CreateWindow(
+        "bare", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, WIDTH, HEIGHT, SDL_WINDOW_RESIZABLE | SDL_WINDOW_SHOWN);
     SDL_Renderer* renderer = window ? SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED) : nullptr;
     if (window && !renderer) {
         renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
