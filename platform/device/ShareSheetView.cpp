@@ -20,14 +20,20 @@ void ShareSheetView::ReadFields(ShareSheetView& view, FieldReader& fields)
     ViewFields::Require(fields, "missingPicture", view.missingPicture);
 }
 
-void ShareSheetView::Fill(const std::string& sharedText, const Texture& sharedPicture)
+void ShareSheetView::Fill(const std::string& sharedText)
 {
     text->SetText(sharedText);
+    picture->GameObject()->SetActive(false);
+    missingPicture->SetActive(false);
+}
+
+void ShareSheetView::ShowPicture(const Texture& sharedPicture)
+{
     if (!sharedPicture) {
-        picture->GameObject()->SetActive(false);
         missingPicture->SetActive(true);
         return;
     }
+    picture->GameObject()->SetActive(true);
     // Fitted into the box with its own proportions.
     const Vector2 box = picture->Transform()->SizeDelta();
     const float w = static_cast<float>(sharedPicture.Width());

@@ -28,6 +28,8 @@ public:
 
     static void ReadFields(ShareSheetView& view, FieldReader& fields);
 
+    // The text, with neither the picture nor its missing label until the picture is read.
+    void Fill(const std::string& sharedText);
     // A null picture shows the missing picture's label in its place.
-    void Fill(const std::string& sharedText, const Texture& sharedPicture);
+    void ShowPicture(const Texture& sharedPicture);
 };
