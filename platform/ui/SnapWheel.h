@@ -58,7 +58,7 @@ public:
 
     SnapScroller& Scroller() { return _scroller; }
 
-    static void ReadFields(SnapWheel& wheel, FieldReader& fields);
+    void ReadFields(FieldReader& fields);
 
     void OnBeginDrag(PointerEventData& eventData) override;
     void OnDrag(PointerEventData& eventData) override;
