@@ -42,7 +42,7 @@ void Close(const char* how)
         return;
     }
     if (card->chosen > 0 && std::string(how) == "submitted") {
-        ReviewQuota quota = ReviewQuota::FromConfig();
+        ReviewQuota quota; // only the record: the limits play no part here
         quota.Load(ReviewQuota::FilePath());
         quota.RecordRated(card->chosen);
         quota.Save(ReviewQuota::FilePath());
@@ -120,25 +120,24 @@ void ReviewManager::LaunchReviewFlow(const ReviewInfo& info, LaunchCallback onCo
         s.card->waiting.push_back(std::move(onComplete));
         onComplete = nullptr;
     } else {
-        ReviewQuota quota = ReviewQuota::FromConfig();
-        quota.Load(ReviewQuota::FilePath());
-        const auto now = ReviewQuota::NowSeconds();
-        if (!quota.Allows(now)) {
-            result = "quota";
-        } else {
-            try {
+        // A limit out of range, or a card that cannot be built, shows nothing, as when the
+        // store declines: the caller cannot tell, and the launch still completes.
+        try {
+            ReviewQuota quota = ReviewQuota::FromConfig();
+            quota.Load(ReviewQuota::FilePath());
+            const auto now = ReviewQuota::NowSeconds();
+            if (!quota.Allows(now)) {
+                result = "quota";
+            } else {
                 ShowCard();
-            } catch (const std::exception& e) {
-                // Nothing shown, as when the store declines: the caller cannot tell.
-                Log::Error(std::string("The review card cannot be shown: ") + e.what());
-                result = "failed";
-            }
-            if (s.card) {
                 s.card->waiting.push_back(std::move(onComplete));
                 onComplete = nullptr;
                 quota.RecordShown(now);
                 quota.Save(ReviewQuota::FilePath());
             }
+        } catch (const std::exception& e) {
+            Log::Error(std::string("The review card cannot be shown: ") + e.what());
+            result = "failed";
         }
     }
     DeviceLog::Write("review", "launch", {{"result", result}});

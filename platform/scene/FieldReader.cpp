@@ -72,6 +72,36 @@ void FieldReader::Read(const std::string& key, std::vector<::Color>& target)
     }
 }
 
+bool FieldReader::ForEachPath(const std::string& key, const std::function<void(const std::string&)>& load)
+{
+    if (!Has(key)) {
+        return false;
+    }
+    for (const auto& path : Strings(key)) {
+        try {
+            load(path);
+        } catch (const std::exception& e) {
+            Fail(key, e.what());
+        }
+    }
+    return true;
+}
+
+void FieldReader::Read(const std::string& key, std::shared_ptr<Sprite>& target)
+{
+    if (Has(key)) {
+        target = SpriteAt(key);
+    }
+}
+
+void FieldReader::Read(const std::string& key, std::vector<std::shared_ptr<Sprite>>& target)
+{
+    std::vector<std::shared_ptr<Sprite>> loaded;
+    if (ForEachPath(key, [&](const std::string& path) { loaded.push_back(Sprite::Load(path)); })) {
+        target = std::move(loaded);
+    }
+}
+
 void FieldReader::CheckAllRead() const
 {
     if (!_fields.is_object()) {

@@ -104,6 +104,18 @@ public:
     {
         RefList(key, target);
     }
+    // A packaged picture, as SpriteAt reads it.
+    void Read(const std::string& key, std::shared_ptr<Sprite>& target);
+    // Packaged assets by path: pictures, or what the module of T loads (clips).
+    void Read(const std::string& key, std::vector<std::shared_ptr<Sprite>>& target);
+    template <typename T>
+    void Read(const std::string& key, std::vector<std::shared_ptr<T>>& target)
+    {
+        std::vector<std::shared_ptr<T>> loaded;
+        if (ForEachPath(key, [&](const std::string& path) { loaded.push_back(AssetLoader<T>::Load(path)); })) {
+            target = std::move(loaded);
+        }
+    }
     // Each target under its name in `names` ("a, b, c"), as BRIMVALE_FIELDS writes them.
     template <typename... T>
     void ReadEach(std::string_view names, T&... targets)
@@ -123,6 +135,9 @@ private:
     template <typename T>
     void Resolve(const std::string& key, const std::string& path, std::function<void(T*)> store);
     static std::string Describe(const nlohmann::json& value);
+    // Hands each path of a list field to `load`; what it throws fails naming the field.
+    // False when the field is left out.
+    bool ForEachPath(const std::string& key, const std::function<void(const std::string&)>& load);
     // Takes the first name off a list of names parted by commas.
     static std::string NextName(std::string_view& names);
 
