@@ -134,6 +134,30 @@ TEST_F(TemplatesTest, OwnObjectPathsKeepAnIncludedPiecesWiringWhereverItSits)
     EXPECT_EQ(alone->GetComponent<Wiring>()->target.Get(), alone->Find("Part/Deep"));
 }
 
+// A template is read and expanded once, then each build starts from the kept tree: the
+// overrides of an include land on every build, and another packaged folder is read afresh.
+TEST_F(TemplatesTest, EachBuildOfAKeptTemplateIsWholeAndAMovedFolderIsReadAfresh)
+{
+    Write("Prefabs/Piece", R"({"name": "Piece", "components": [{"type": "Wiring", "label": "plain"}]})");
+    Write("Prefabs/Screen/Host", R"({"name": "Host", "children": [
+        {"include": "Piece", "name": "First", "set": {":Wiring.label": "first"}},
+        {"include": "Piece", "name": "Second"}]})");
+    for (int build = 0; build < 2; ++build) {
+        SCOPED_TRACE(build);
+        auto host = Templates::Build("Prefabs/Screen/Host");
+        ASSERT_NE(host->Find("First"), nullptr);
+        EXPECT_EQ(host->Find("First")->GetComponent<Wiring>()->label, "first");
+        EXPECT_EQ(host->Find("Second")->GetComponent<Wiring>()->label, "plain");
+    }
+    TempDir other;
+    std::filesystem::create_directories(other.Path() / "Prefabs/Screen");
+    std::ofstream(other.Path() / "Prefabs/Screen/Host.json") << R"({"name": "Moved"})";
+    Paths::SetPackagedDataPath(other.Path());
+    EXPECT_EQ(Templates::Build("Prefabs/Screen/Host")->Name(), "Moved");
+    Paths::SetPackagedDataPath(dir.Path());
+    EXPECT_EQ(Templates::Build("Prefabs/Screen/Host")->Name(), "Host");
+}
+
 TEST_F(TemplatesTest, LoadsPicturesAndTextAssetsByPath)
 {
     Pixels png(8, 4, Color32{10, 20, 30, 255});
