@@ -35,9 +35,6 @@ public:
     // The item in the middle now; -1 without items.
     int CentredItem() const { return _scroller.CentredItem(); }
     bool IsAtRest() const { return _scroller.IsAtRest(); }
-    int ItemCount() const { return _scroller.Grid().Count(); }
-
-    SnapScroller& Scroller() { return _scroller; }
 
     void OnBeginDrag(PointerEventData& eventData) override;
     void OnDrag(PointerEventData& eventData) override;
