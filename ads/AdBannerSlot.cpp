@@ -6,8 +6,6 @@
 #include "ads/AdPool.h"
 #include "platform/scene/FieldReader.h"
 
-void AdBannerSlot::ReadFields(AdBannerSlot& slot, FieldReader& fields) { slot.key = fields.String("key"); }
-
 void AdBannerSlot::Awake()
 {
     if (key.empty()) {
@@ -26,3 +24,5 @@ void AdBannerSlot::OnDisable()
         banner->HideAd();
     }
 }
+
+void AdBannerSlot::ReadFields(FieldReader& fields) { BRIMVALE_FIELDS(fields, key); }

@@ -13,7 +13,7 @@ class AdBannerSlot : public Component {
 public:
     std::string key;
 
-    static void ReadFields(AdBannerSlot& slot, FieldReader& fields);
+    void ReadFields(FieldReader& fields);
 
 protected:
     void Awake() override;

@@ -7,5 +7,5 @@
 void AdsComponents::Register()
 {
     ComponentRegistry::Register<AdMobManager>("AdMobManager");
-    ComponentRegistry::Register<AdBannerSlot>("AdBannerSlot", &AdBannerSlot::ReadFields);
+    ComponentRegistry::Register<AdBannerSlot>("AdBannerSlot");
 }

@@ -8,6 +8,7 @@
 #include <exception>
 #include <fstream>
 #include <string>
+#include <utility>
 
 #include "bench/BenchApp.h"
 #include "bench/ProgramRun.h"
@@ -37,6 +38,40 @@ double ProcessCpuSeconds()
     clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
     return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
 }
+
+// The main thread's own time: a frame's cost, whatever else the machine runs.
+double ThreadCpuSeconds()
+{
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+}
+
+// Drawn frames of the app with each one's main-thread time kept beside its wall time.
+struct CpuFrames {
+    BenchApp& app;
+    double last = 0;
+    double worst = 0;
+
+    double Frame()
+    {
+        const double start = ThreadCpuSeconds();
+        const double took = app.DrawnFrame();
+        last = ThreadCpuSeconds() - start;
+        worst = std::max(worst, last);
+        return took;
+    }
+    // As BenchApp::Tap: the press in one frame, the release, which clicks, in the next.
+    double Tap(const std::string& path)
+    {
+        const Vector2 at = InputDriver::CentreOf(*BenchApp::Require(path));
+        InputDriver::PointerDown(at);
+        const double took = Frame();
+        InputDriver::PointerUp(at);
+        return took + Frame();
+    }
+    double TakeWorst() { return std::exchange(worst, 0.0); }
+};
 
 struct Figures {
     double program = 0, baseline = 0, worst = 0, worstIdle = 0;
@@ -185,8 +220,11 @@ static void BM_HeadlessSliderDrag(benchmark::State& state)
 BENCHMARK(BM_HeadlessSliderDrag)->UseManualTime()->Iterations(40)->Unit(benchmark::kMillisecond);
 
 // The share button on the result screen: every drawn frame from the press until the
-// share sheet shows the fresh picture, beside as many drawn frames of the same screen
-// with nothing pressed. The worst frame is the one a player sees stutter.
+// share sheet shows the fresh picture (the sheet's frames: the one that opens it and
+// those up to its picture), beside as many drawn frames of the same screen
+// with nothing pressed. The worst frame is the one a player sees stutter; each frame's
+// main-thread time is reported beside its wall time, which other programs on the
+// machine stretch.
 static void BM_ShareTapFrames(benchmark::State& state)
 {
     BenchApp app;
@@ -200,7 +238,8 @@ static void BM_ShareTapFrames(benchmark::State& state)
     const std::string area = "ScreenCanvas/ScreenResultView/SafeArea";
     const auto picture = app.DataDir() / ShareMobile::DEFAULT_SCREENSHOT_FILE_NAME;
     Figures figures;
-    double captureFrame = 0, sheetFrame = 0;
+    CpuFrames cpu{app};
+    double captureFrame = 0, sheetFrame = 0, worstCpu = 0, captureCpu = 0, sheetCpu = 0, idleCpu = 0;
     try {
         // The gauge fills, and a rank offer, if one comes, is declined.
         const double end = EngineTime::Time() + 3;
@@ -213,28 +252,45 @@ static void BM_ShareTapFrames(benchmark::State& state)
         for (auto _ : state) {
             std::filesystem::remove(picture);
             app.TakeWorstFrame();
-            double took = app.Tap(area + "/ShareButton");
+            cpu.TakeWorst();
+            double took = cpu.Tap(area + "/ShareButton");
             // The release's frame, which takes the picture.
             captureFrame = std::max(captureFrame, app.LastFrame());
+            captureCpu = std::max(captureCpu, cpu.last);
             int frames = 2;
             const double limit = EngineTime::Time() + 5;
-            while (!ShareSheet::IsShowing()) {
+            // The sheet opens, and its picture, read meanwhile, follows.
+            const std::string shown = "DeviceCanvas/ShareSheet/Card/Picture/Image";
+            const std::string missing = "DeviceCanvas/ShareSheet/Card/Picture/Missing";
+            while (!BenchApp::IsActive(shown) && !BenchApp::IsActive(missing)) {
                 if (EngineTime::Time() > limit) {
-                    throw std::runtime_error("the share sheet never showed");
+                    throw std::runtime_error("the share sheet never showed its picture");
                 }
-                took += app.DrawnFrame();
+                took += cpu.Frame();
                 ++frames;
+                if (ShareSheet::IsShowing()) {
+                    sheetFrame = std::max(sheetFrame, app.LastFrame());
+                    sheetCpu = std::max(sheetCpu, cpu.last);
+                }
             }
-            sheetFrame = std::max(sheetFrame, app.LastFrame());
             state.SetIterationTime(took);
             state.PauseTiming();
             figures.worst = std::max(figures.worst, app.TakeWorstFrame());
+            worstCpu = std::max(worstCpu, cpu.TakeWorst());
             if (!std::filesystem::exists(picture)) {
                 throw std::runtime_error("the share showed no fresh picture");
             }
-            app.Tap("DeviceCanvas/ShareSheet/Card/CancelButton");
+            if (!BenchApp::IsActive(shown)) {
+                throw std::runtime_error("the share sheet opened without its picture");
+            }
+            cpu.Tap("DeviceCanvas/ShareSheet/Card/CancelButton");
             app.DrawnFramesFor(1.5);
             figures.EndRound(app, took, frames);
+            cpu.TakeWorst();
+            for (int i = 0; i < frames; ++i) {
+                cpu.Frame();
+            }
+            idleCpu = std::max(idleCpu, cpu.TakeWorst());
             state.ResumeTiming();
         }
     } catch (const std::exception& e) {
@@ -244,6 +300,10 @@ static void BM_ShareTapFrames(benchmark::State& state)
     figures.Report(state);
     state.counters["worst_capture_frame_ms"] = captureFrame * 1000;
     state.counters["worst_sheet_frame_ms"] = sheetFrame * 1000;
+    state.counters["worst_frame_cpu_ms"] = worstCpu * 1000;
+    state.counters["worst_capture_frame_cpu_ms"] = captureCpu * 1000;
+    state.counters["worst_sheet_frame_cpu_ms"] = sheetCpu * 1000;
+    state.counters["baseline_worst_frame_cpu_ms"] = idleCpu * 1000;
 }
 BENCHMARK(BM_ShareTapFrames)->UseManualTime()->Iterations(8)->Unit(benchmark::kMillisecond);
 

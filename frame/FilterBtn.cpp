@@ -1,6 +1,7 @@
 #include "frame/FilterBtn.h"
 
 #include "frame/SoundManager.h"
+#include "platform/scene/FieldReader.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
@@ -41,4 +42,9 @@ void FilterBtn::SendData()
     if (_toggleGroup && !_groupLifetime.expired()) {
         _toggleGroup->Data(this, value);
     }
+}
+
+void FilterBtn::ReadFields(FieldReader& fields)
+{
+    BRIMVALE_FIELDS(fields, value, btnColorStates, txtColorStates, toggleBtn, toggleTxt, rect);
 }

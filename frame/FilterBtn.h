@@ -10,12 +10,15 @@
 #include "platform/scene/Handle.h"
 
 class Button;
+class FieldReader;
 class RectTransform;
 class Text;
 
 // One segment of a segmented control; a tap reports its value to the group.
 class FilterBtn : public Component {
 public:
+    void ReadFields(FieldReader& fields);
+
     std::string value;
     // Index 0 at rest, 1 selected.
     std::vector<::Color> btnColorStates;

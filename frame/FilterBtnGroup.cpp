@@ -1,6 +1,7 @@
 #include "frame/FilterBtnGroup.h"
 
 #include "frame/ComponentExtensions.h"
+#include "platform/scene/FieldReader.h"
 #include "platform/scene/RectTransform.h"
 #include "platform/tween/TweenExtensions.h"
 #include "platform/ui/Text.h"
@@ -95,3 +96,5 @@ void FilterBtnGroup::Data(FilterBtn* next, std::string value)
         listener(this, value);
     }
 }
+
+void FilterBtnGroup::ReadFields(FieldReader& fields) { BRIMVALE_FIELDS(fields, toggleSelect, toggleStart, toggleBtns); }

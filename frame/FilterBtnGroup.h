@@ -10,10 +10,14 @@
 #include "platform/scene/Handle.h"
 #include "platform/tween/Tween.h"
 
+class FieldReader;
+
 // A segmented control: the selector, itself a segment, stands over the chosen
 // segment, which is hidden below it. Set chooses quietly; a tap notifies.
 class FilterBtnGroup : public Component, public IToggleGroupData<FilterBtn, std::string> {
 public:
+    void ReadFields(FieldReader& fields);
+
     static constexpr float SLIDE_SECONDS = 0.15f;
 
     Handle<FilterBtn> toggleSelect;

@@ -20,75 +20,26 @@
 #include "frame/ToggleButton.h"
 #include "frame/TweenButton.h"
 #include "platform/scene/ComponentRegistry.h"
-#include "platform/scene/RectTransform.h"
-#include "platform/ui/Button.h"
-#include "platform/ui/Image.h"
-#include "platform/ui/Text.h"
-
-namespace {
-
-Ease ReadEase(FieldReader& f, const std::string& key, Ease fallback) { return f.Enum(key, fallback); }
-
-} // namespace
 
 void FrameComponents::Register()
 {
     ComponentRegistry::Register<EntryPoint>("EntryPoint");
-    ComponentRegistry::Register<ServiceManager>("ServiceManager", ServiceManager::ReadFields);
-    ComponentRegistry::Register<ScreenManager>("ScreenManager", ScreenManager::ReadFields);
-    ComponentRegistry::Register<PopupManager>("PopupManager", PopupManager::ReadFields);
-    ComponentRegistry::Register<PopupBase>("PopupBase", PopupBase::ReadFields);
-    ComponentRegistry::Register<PopupAdError>("PopupAdError", PopupBase::ReadFields);
-    ComponentRegistry::Register<PopupConfirm>("PopupConfirm", PopupConfirm::ReadFields);
-    ComponentRegistry::Register<PopupConfirmEmpty>("PopupConfirmEmpty", PopupConfirm::ReadFields);
+    ComponentRegistry::Register<ServiceManager>("ServiceManager");
+    ComponentRegistry::Register<ScreenManager>("ScreenManager");
+    ComponentRegistry::Register<PopupManager>("PopupManager");
+    ComponentRegistry::Register<PopupBase>("PopupBase");
+    ComponentRegistry::Register<PopupAdError>("PopupAdError");
+    ComponentRegistry::Register<PopupConfirm>("PopupConfirm");
+    ComponentRegistry::Register<PopupConfirmEmpty>("PopupConfirmEmpty");
     ComponentRegistry::Register<MainThreadRunner>("MainThreadRunner");
     ComponentRegistry::Register<SwipeController>("SwipeController");
     ComponentRegistry::Register<SafeAreaSetter>("SafeAreaSetter");
     ComponentRegistry::Register<RoutineHost>("RoutineHost");
-    ComponentRegistry::Register<SoundManager>("SoundManager", [](SoundManager& s, FieldReader& f) {
-        f.Ref("sfxAudio", s.sfxAudio);
-        f.Ref("bgmAudio", s.bgmAudio);
-    });
-    ComponentRegistry::Register<FilterBtn>("FilterBtn", [](FilterBtn& b, FieldReader& f) {
-        b.value = f.String("value", b.value);
-        if (f.Has("btnColorStates")) {
-            b.btnColorStates = f.Colors("btnColorStates");
-        }
-        if (f.Has("txtColorStates")) {
-            b.txtColorStates = f.Colors("txtColorStates");
-        }
-        f.Ref("toggleBtn", b.toggleBtn);
-        f.Ref("toggleTxt", b.toggleTxt);
-        f.Ref("rect", b.rect);
-    });
-    ComponentRegistry::Register<FilterBtnGroup>("FilterBtnGroup", [](FilterBtnGroup& g, FieldReader& f) {
-        f.Ref("toggleSelect", g.toggleSelect);
-        f.Ref("toggleStart", g.toggleStart);
-        f.RefList("toggleBtns", g.toggleBtns);
-    });
-    ComponentRegistry::Register<ToggleButton>("ToggleButton", [](ToggleButton& t, FieldReader& f) {
-        t.init = f.Bool("init", t.init);
-        t.isOn = f.Bool("isOn", t.isOn);
-        t.backgroundColorOff = f.Color("backgroundColorOff", Color::FromColor32(t.backgroundColorOff)).ToColor32();
-        t.backgroundColorOn = f.Color("backgroundColorOn", Color::FromColor32(t.backgroundColorOn)).ToColor32();
-        f.Ref("transformPositionOff", t.transformPositionOff);
-        f.Ref("transformPositionOn", t.transformPositionOn);
-        t.transitionSpeed = f.Float("transitionSpeed", t.transitionSpeed);
-        f.Ref("backgroundImage", t.backgroundImage);
-        f.Ref("toggleBtn", t.toggleBtn);
-        f.Ref("toggleBtnTransform", t.toggleBtnTransform);
-    });
-    ComponentRegistry::Register<LoadingRingAnimator>("LoadingRingAnimator", [](LoadingRingAnimator& a, FieldReader& f) {
-        a.degreesPerSecond = f.Float("degreesPerSecond", a.degreesPerSecond);
-    });
-    ComponentRegistry::Register<MainLoading>("MainLoading", [](MainLoading& m, FieldReader& f) {
-        f.Ref("loader", m.loader);
-        f.Ref("animator", m.animator);
-    });
-    ComponentRegistry::Register<TweenButton>("TweenButton", [](TweenButton& t, FieldReader& f) {
-        t.pointerDownScaleDuration = f.Float("pointerDownScaleDuration", t.pointerDownScaleDuration);
-        t.pointerUpScaleDuration = f.Float("pointerUpScaleDuration", t.pointerUpScaleDuration);
-        t.pointerDownEase = ReadEase(f, "pointerDownEase", t.pointerDownEase);
-        t.pointerUpEase = ReadEase(f, "pointerUpEase", t.pointerUpEase);
-    });
+    ComponentRegistry::Register<SoundManager>("SoundManager");
+    ComponentRegistry::Register<FilterBtn>("FilterBtn");
+    ComponentRegistry::Register<FilterBtnGroup>("FilterBtnGroup");
+    ComponentRegistry::Register<ToggleButton>("ToggleButton");
+    ComponentRegistry::Register<LoadingRingAnimator>("LoadingRingAnimator");
+    ComponentRegistry::Register<MainLoading>("MainLoading");
+    ComponentRegistry::Register<TweenButton>("TweenButton");
 }

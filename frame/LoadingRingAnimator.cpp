@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "platform/core/EngineTime.h"
+#include "platform/scene/FieldReader.h"
 #include "platform/scene/RectTransform.h"
 
 int LoadingRingAnimator::StringToHash(std::string_view name)
@@ -38,3 +39,5 @@ void LoadingRingAnimator::Restart()
     _angle = 0;
     Transform()->SetLocalRotation(0);
 }
+
+void LoadingRingAnimator::ReadFields(FieldReader& fields) { BRIMVALE_FIELDS(fields, degreesPerSecond); }

@@ -4,11 +4,15 @@
 
 #include "platform/scene/Component.h"
 
+class FieldReader;
+
 // Turns a loading indicator's ring while it is active, on the engine clock, so a
 // wait never reads as a frozen screen. Each enabling, and each "start_loading"
 // trigger, starts the turn again from the top.
 class LoadingRingAnimator : public Component {
 public:
+    void ReadFields(FieldReader& fields);
+
     static constexpr std::string_view START_LOADING = "start_loading";
 
     // Negative turns clockwise on the screen.

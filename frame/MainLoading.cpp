@@ -1,6 +1,7 @@
 #include "frame/MainLoading.h"
 
 #include "frame/LoadingRingAnimator.h"
+#include "platform/scene/FieldReader.h"
 #include "platform/scene/GameObject.h"
 
 int MainLoading::loading = LoadingRingAnimator::StringToHash(LoadingRingAnimator::START_LOADING);
@@ -31,3 +32,5 @@ void MainLoading::StopLoading()
         self->loader->SetActive(false);
     }
 }
+
+void MainLoading::ReadFields(FieldReader& fields) { BRIMVALE_FIELDS(fields, loader, animator); }

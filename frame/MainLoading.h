@@ -3,6 +3,7 @@
 #include "platform/scene/Component.h"
 #include "platform/scene/Handle.h"
 
+class FieldReader;
 class GameObject;
 class LoadingRingAnimator;
 
@@ -10,6 +11,8 @@ class LoadingRingAnimator;
 // started and stopped through the first instance made.
 class MainLoading : public Component {
 public:
+    void ReadFields(FieldReader& fields);
+
     Handle<::GameObject> loader;
     Handle<LoadingRingAnimator> animator;
 

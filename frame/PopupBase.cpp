@@ -4,11 +4,7 @@
 #include "platform/scene/FieldReader.h"
 #include "platform/ui/Button.h"
 
-void PopupBase::ReadFields(PopupBase& popup, FieldReader& fields)
-{
-    fields.Ref("okBtn", popup.okBtn);
-    fields.Ref("noBtn", popup.noBtn);
-}
+void PopupBase::ReadFields(FieldReader& fields) { BRIMVALE_FIELDS(fields, okBtn, noBtn); }
 
 void PopupBase::Awake()
 {

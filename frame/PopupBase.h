@@ -25,7 +25,7 @@ public:
     virtual void OnBackKey();
 
     // The template fields, for this type and its subclasses.
-    static void ReadFields(PopupBase& popup, FieldReader& fields);
+    void ReadFields(FieldReader& fields);
 
 protected:
     // Runs once, when the popup object is created.

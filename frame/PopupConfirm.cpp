@@ -17,14 +17,7 @@ void SetLabel(const Handle<Text>& label, const std::string& value)
 
 } // namespace
 
-void PopupConfirm::ReadFields(PopupConfirm& popup, FieldReader& fields)
-{
-    fields.Ref("text", popup.text);
-    fields.Ref("okTxt", popup.okTxt);
-    fields.Ref("noTxt", popup.noTxt);
-    fields.Ref("okBtn", popup.okBtn);
-    fields.Ref("noBtn", popup.noBtn);
-}
+void PopupConfirm::ReadFields(FieldReader& fields) { BRIMVALE_FIELDS(fields, text, okTxt, noTxt, okBtn, noBtn); }
 
 void PopupConfirm::Awake()
 {

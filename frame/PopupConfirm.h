@@ -38,7 +38,7 @@ public:
     // one answer only keeps waiting for it.
     void OnBackKey();
 
-    static void ReadFields(PopupConfirm& popup, FieldReader& fields);
+    void ReadFields(FieldReader& fields);
 
 protected:
     void Awake() override;

@@ -14,10 +14,7 @@
 #include "platform/ui/Canvas.h"
 #include "platform/ui/CanvasGroup.h"
 
-void PopupManager::ReadFields(PopupManager& manager, FieldReader& fields)
-{
-    fields.Ref("popupParent", manager.popupParent);
-}
+void PopupManager::ReadFields(FieldReader& fields) { BRIMVALE_FIELDS(fields, popupParent); }
 
 ::GameObject* PopupManager::Parent()
 {

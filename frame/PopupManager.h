@@ -72,7 +72,7 @@ public:
     static void ShowHelp(Action callback);
     static void ShowLeaderboard(PeriodType periodType, ScoreType scoreType, Action end, bool shouldSnap);
 
-    static void ReadFields(PopupManager& manager, FieldReader& fields);
+    void ReadFields(FieldReader& fields);
 
 private:
     struct Open {

@@ -20,10 +20,7 @@ Handle<ScreenManager> g_instance;
 
 ScreenManager* ScreenManager::Instance() { return g_instance.Get(); }
 
-void ScreenManager::ReadFields(ScreenManager& manager, FieldReader& fields)
-{
-    fields.Ref("screenTransform", manager.screenTransform);
-}
+void ScreenManager::ReadFields(FieldReader& fields) { BRIMVALE_FIELDS(fields, screenTransform); }
 
 std::string ScreenManager::TemplatePath(ScreenName screenName)
 {

@@ -30,7 +30,7 @@ public:
     ::GameObject* CurrentScreen() const { return _currentScreen.Get(); }
     static std::string TemplatePath(ScreenName screenName);
 
-    static void ReadFields(ScreenManager& manager, FieldReader& fields);
+    void ReadFields(FieldReader& fields);
 
 protected:
     void Awake() override;

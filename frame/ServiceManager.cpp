@@ -40,12 +40,9 @@ Task<void> InitializeLogged(std::shared_ptr<ITesselGamingServices> services)
 
 } // namespace
 
-void ServiceManager::ReadFields(ServiceManager& manager, FieldReader& fields)
+void ServiceManager::ReadFields(FieldReader& fields)
 {
-    fields.Ref("_loadingCanvasTransform", manager._loadingCanvasTransform);
-    manager._isDebug = fields.Bool("_isDebug", manager._isDebug);
-    manager._isSendAnalytics = fields.Bool("_isSendAnalytics", manager._isSendAnalytics);
-    fields.Ref("_confirmCanvasTransform", manager._confirmCanvasTransform);
+    BRIMVALE_FIELDS(fields, _loadingCanvasTransform, _isDebug, _isSendAnalytics, _confirmCanvasTransform);
 }
 
 void ServiceManager::Awake()

@@ -40,7 +40,7 @@ public:
     // Set on the scene object; nothing reads it.
     RectTransform* _confirmCanvasTransform = nullptr;
 
-    static void ReadFields(ServiceManager& manager, FieldReader& fields);
+    void ReadFields(FieldReader& fields);
 
     template <class I, class Impl>
     static void Register()

@@ -6,6 +6,7 @@
 #include "data/TableSetting.h"
 #include "data/ValueText.h"
 #include "platform/audio/AudioClips.h"
+#include "platform/scene/FieldReader.h"
 
 std::shared_ptr<const AudioClip> SoundManager::GetAudio(const std::string& sName) { return AudioClips::Find(sName); }
 
@@ -83,3 +84,5 @@ void SoundManager::PlaySfxOneShot(const std::string& sfx, float pitch)
 void SoundManager::PlayBgm(const std::string& bgm) { Play(bgmAudio.Get(), GetAudio(bgm)); }
 
 void SoundManager::PlayBgmOneShot(const std::string& bgm) { PlayOneShot(bgmAudio.Get(), GetAudio(bgm), 1); }
+
+void SoundManager::ReadFields(FieldReader& fields) { BRIMVALE_FIELDS(fields, sfxAudio, bgmAudio); }

@@ -8,11 +8,15 @@
 #include "platform/audio/AudioSource.h"
 #include "platform/scene/Handle.h"
 
+class FieldReader;
+
 // Every sound of the game: an effects source and the source that plays the switch
 // sound and the result jingles, both at the one stored volume. While the setting
 // "enable_sfx" reads "False" both are silent.
 class SoundManager : public MonoSingletonBase<SoundManager> {
 public:
+    void ReadFields(FieldReader& fields);
+
     Handle<AudioSource> sfxAudio;
     Handle<AudioSource> bgmAudio;
 

@@ -1,6 +1,7 @@
 #include "frame/ToggleButton.h"
 
 #include "platform/core/Color.h"
+#include "platform/scene/FieldReader.h"
 #include "platform/scene/RectTransform.h"
 #include "platform/tween/TweenExtensions.h"
 #include "platform/ui/Button.h"
@@ -34,4 +35,10 @@ void ToggleButton::Set(bool value, bool notify)
     if (notify) {
         ToggleEvent.Invoke(value);
     }
+}
+
+void ToggleButton::ReadFields(FieldReader& fields)
+{
+    BRIMVALE_FIELDS(fields, init, isOn, backgroundColorOff, backgroundColorOn, transformPositionOff,
+        transformPositionOn, transitionSpeed, backgroundImage, toggleBtn, toggleBtnTransform);
 }

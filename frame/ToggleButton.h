@@ -6,6 +6,7 @@
 #include "platform/ui/UiEvent.h"
 
 class Button;
+class FieldReader;
 class Image;
 class RectTransform;
 
@@ -13,6 +14,8 @@ class RectTransform;
 // `transitionSpeed` seconds.
 class ToggleButton : public Component {
 public:
+    void ReadFields(FieldReader& fields);
+
     UiEvent<bool> ToggleEvent;
 
     bool init = false;

@@ -1,6 +1,7 @@
 #include "frame/TweenButton.h"
 
 #include "frame/SoundManager.h"
+#include "platform/scene/FieldReader.h"
 #include "platform/scene/GameObject.h"
 #include "platform/tween/TweenExtensions.h"
 #include "platform/ui/Button.h"
@@ -39,4 +40,9 @@ void TweenButton::OnPointerUp()
     }
     SoundManager::Instance()->PlaySfx("SfxClick");
     TweenExtensions::ScaleTo(Transform(), _pointerUpScale, pointerUpScaleDuration).SetEase(pointerUpEase);
+}
+
+void TweenButton::ReadFields(FieldReader& fields)
+{
+    BRIMVALE_FIELDS(fields, pointerDownScaleDuration, pointerUpScaleDuration, pointerDownEase, pointerUpEase);
 }

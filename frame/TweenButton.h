@@ -4,10 +4,14 @@
 #include "platform/scene/Vector3.h"
 #include "platform/tween/Ease.h"
 
+class FieldReader;
+
 // Press feedback for the button on its object: it swells while held, clicks and
 // settles back when let go. Disabled, it gives none.
 class TweenButton : public Component {
 public:
+    void ReadFields(FieldReader& fields);
+
     float pointerDownScaleDuration = 0.1f;
     float pointerUpScaleDuration = 0.2f;
     Ease pointerDownEase = Ease::OutBack;

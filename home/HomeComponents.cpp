@@ -49,7 +49,7 @@ void HomeComponents::Register()
         f.Object("dailyMission", v.dailyMission);
         f.Object("tutorialGuide", v.tutorialGuide);
     });
-    ComponentRegistry::Register<LevelChangerView>("LevelChangerView", &LevelChangerView::ReadFields);
+    ComponentRegistry::Register<LevelChangerView>("LevelChangerView");
     ComponentRegistry::Register<HomeStartRemind>("HomeStartRemind");
     ComponentRegistry::Register<HelpView>("HelpView", [](HelpView& v, FieldReader& f) {
         f.Ref("backBtn", v.backBtn);

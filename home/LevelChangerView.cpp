@@ -21,12 +21,7 @@ void Click()
 
 } // namespace
 
-void LevelChangerView::ReadFields(LevelChangerView& view, FieldReader& fields)
-{
-    fields.Ref("nLevelTxt", view.nLevelTxt);
-    fields.Ref("prevBtn", view.prevBtn);
-    fields.Ref("nextBtn", view.nextBtn);
-}
+void LevelChangerView::ReadFields(FieldReader& fields) { BRIMVALE_FIELDS(fields, nLevelTxt, prevBtn, nextBtn); }
 
 void LevelChangerView::Awake()
 {

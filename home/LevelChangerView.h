@@ -25,7 +25,7 @@ public:
     void SetPrevLevel();
     void SetNextLevel();
 
-    static void ReadFields(LevelChangerView& view, FieldReader& fields);
+    void ReadFields(FieldReader& fields);
 
 protected:
     void Awake() override;

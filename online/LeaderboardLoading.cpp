@@ -7,12 +7,9 @@
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/Text.h"
 
-void LeaderboardLoading::ReadFields(LeaderboardLoading& loading, FieldReader& fields)
+void LeaderboardLoading::ReadFields(FieldReader& fields)
 {
-    fields.Ref("canvasLoading", loading.canvasLoading);
-    fields.Ref("canvasNotice", loading.canvasNotice);
-    fields.Ref("noticeTxt", loading.noticeTxt);
-    fields.Ref("spinner", loading.spinner);
+    BRIMVALE_FIELDS(fields, canvasLoading, canvasNotice, noticeTxt, spinner);
 }
 
 void LeaderboardLoading::Awake()

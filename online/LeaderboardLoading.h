@@ -27,7 +27,7 @@ public:
     void ShowLoading();
     void HideLoading(bool shouldShowNotice, const std::string& noticeMessage);
 
-    static void ReadFields(LeaderboardLoading& loading, FieldReader& fields);
+    void ReadFields(FieldReader& fields);
 
 protected:
     void Awake() override;

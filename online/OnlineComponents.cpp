@@ -21,16 +21,15 @@ void OnlineComponents::Register()
     ComponentRegistry::Register<FirebaseManagerInit>("FirebaseManagerInit");
     ComponentRegistry::Register<HomeCheckServerTime>("HomeCheckServerTime");
     ComponentRegistry::Register<HomeAnalytics>("HomeAnalytics");
-    ComponentRegistry::Register<PopupLeaderboardView>("PopupLeaderboardView", PopupLeaderboardView::ReadFields);
-    ComponentRegistry::Register<PopupLeaderboardInitializeFilterBtnGroup>(
-        "PopupLeaderboardInitializeFilterBtnGroup", PopupLeaderboardInitializeFilterBtnGroup::ReadFields);
-    ComponentRegistry::Register<LeaderboardLoading>("LeaderboardLoading", LeaderboardLoading::ReadFields);
-    ComponentRegistry::Register<RankItemView>("RankItemView", RankItemView::ReadFields);
-    ComponentRegistry::Register<ScoreTimerDaily>("ScoreTimerDaily", ScoreTimerBase::ReadFields);
-    ComponentRegistry::Register<ScoreTimerWeekly>("ScoreTimerWeekly", ScoreTimerBase::ReadFields);
-    ComponentRegistry::Register<ScoreTimerTextShower>("ScoreTimerTextShower", ScoreTimerTextShower::ReadFields);
-    ComponentRegistry::Register<PopupNickname>("PopupNickname", PopupNickname::ReadFields);
-    ComponentRegistry::Register<PopupScoreInfo>("PopupScoreInfo", PopupScoreInfo::ReadFields);
+    ComponentRegistry::Register<PopupLeaderboardView>("PopupLeaderboardView");
+    ComponentRegistry::Register<PopupLeaderboardInitializeFilterBtnGroup>("PopupLeaderboardInitializeFilterBtnGroup");
+    ComponentRegistry::Register<LeaderboardLoading>("LeaderboardLoading");
+    ComponentRegistry::Register<RankItemView>("RankItemView");
+    ComponentRegistry::Register<ScoreTimerDaily>("ScoreTimerDaily");
+    ComponentRegistry::Register<ScoreTimerWeekly>("ScoreTimerWeekly");
+    ComponentRegistry::Register<ScoreTimerTextShower>("ScoreTimerTextShower");
+    ComponentRegistry::Register<PopupNickname>("PopupNickname");
+    ComponentRegistry::Register<PopupScoreInfo>("PopupScoreInfo");
     ComponentRegistry::Register<RankChecker>("RankChecker");
-    ComponentRegistry::Register<PopupHasRank>("PopupHasRank", PopupBase::ReadFields);
+    ComponentRegistry::Register<PopupHasRank>("PopupHasRank");
 }

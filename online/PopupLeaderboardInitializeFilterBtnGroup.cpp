@@ -18,12 +18,9 @@ std::string Lower(std::string text)
 
 } // namespace
 
-void PopupLeaderboardInitializeFilterBtnGroup::ReadFields(
-    PopupLeaderboardInitializeFilterBtnGroup& init, FieldReader& fields)
+void PopupLeaderboardInitializeFilterBtnGroup::ReadFields(FieldReader& fields)
 {
-    fields.Ref("groupScore", init.groupScore);
-    fields.Ref("groupPeriod", init.groupPeriod);
-    fields.Ref("scoreTimerTextShower", init.scoreTimerTextShower);
+    BRIMVALE_FIELDS(fields, groupScore, groupPeriod, scoreTimerTextShower);
 }
 
 std::string PopupLeaderboardInitializeFilterBtnGroup::ValueOf(ScoreType scoreType)

@@ -24,5 +24,5 @@ public:
     static std::string ValueOf(ScoreType scoreType);
     static std::string ValueOf(PeriodType periodType);
 
-    static void ReadFields(PopupLeaderboardInitializeFilterBtnGroup& init, FieldReader& fields);
+    void ReadFields(FieldReader& fields);
 };

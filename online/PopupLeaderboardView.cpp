@@ -38,17 +38,12 @@ std::string SnapKey(ScoreType scoreType, PeriodType periodType)
 
 } // namespace
 
-void PopupLeaderboardView::ReadFields(PopupLeaderboardView& view, FieldReader& fields)
+void PopupLeaderboardView::ReadFields(FieldReader& fields)
 {
-    fields.Ref("backBtn", view.backBtn);
-    fields.Ref("filterBtnGroupScore", view.filterBtnGroupScore);
-    fields.Ref("filterBtnGroupPeriod", view.filterBtnGroupPeriod);
-    fields.Ref("initializeFilterBtnGroupScore", view.initializeFilterBtnGroupScore);
-    fields.Ref("loading", view.loading);
-    fields.Ref("scroller", view.scroller);
-    view.cell = fields.TemplatePath("cell");
-    view.rankCount = fields.Int("rankCount", view.rankCount);
-    fields.Ref("bannerSlot", view.bannerSlot);
+    BRIMVALE_FIELDS(
+        fields, backBtn, filterBtnGroupScore, filterBtnGroupPeriod, initializeFilterBtnGroupScore, loading, scroller);
+    cell = fields.TemplatePath("cell");
+    BRIMVALE_FIELDS(fields, rankCount, bannerSlot);
 }
 
 void PopupLeaderboardView::Awake()

@@ -62,7 +62,7 @@ public:
     // Whether a load is still waiting.
     bool IsLoading() const { return _loading; }
 
-    static void ReadFields(PopupLeaderboardView& view, FieldReader& fields);
+    void ReadFields(FieldReader& fields);
 
 protected:
     void Awake() override;

@@ -10,11 +10,10 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/InputField.h"
 
-void PopupNickname::ReadFields(PopupNickname& popup, FieldReader& fields)
+void PopupNickname::ReadFields(FieldReader& fields)
 {
-    PopupBase::ReadFields(popup, fields);
-    fields.Ref("nameField", popup.nameField);
-    fields.Ref("tweenButton", popup.tweenButton);
+    PopupBase::ReadFields(fields);
+    BRIMVALE_FIELDS(fields, nameField, tweenButton);
 }
 
 void PopupNickname::OnCreate()

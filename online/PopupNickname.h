@@ -21,7 +21,7 @@ public:
     void OnNameChanged(const std::string& newName);
     void OnClickOk() override;
 
-    static void ReadFields(PopupNickname& popup, FieldReader& fields);
+    void ReadFields(FieldReader& fields);
 
 protected:
     void OnCreate() override;

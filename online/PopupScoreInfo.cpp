@@ -22,20 +22,10 @@ void SetLabel(const Handle<Text>& label, const std::string& text)
 
 } // namespace
 
-void PopupScoreInfo::ReadFields(PopupScoreInfo& popup, FieldReader& fields)
+void PopupScoreInfo::ReadFields(FieldReader& fields)
 {
-    fields.Ref("score", popup.score);
-    fields.Ref("scorePercentage", popup.scorePercentage);
-    fields.Ref("nLevel", popup.nLevel);
-    fields.Ref("duration", popup.duration);
-    fields.Ref("interval", popup.interval);
-    fields.Ref("soundPercentage", popup.soundPercentage);
-    fields.Ref("positionPercentage", popup.positionPercentage);
-    fields.Ref("scoreRadial", popup.scoreRadial);
-    fields.Ref("soundRadial", popup.soundRadial);
-    fields.Ref("positionRadial", popup.positionRadial);
-    fields.Ref("okBtn", popup.okBtn);
-    popup.fillDuration = fields.Float("fillDuration", popup.fillDuration);
+    BRIMVALE_FIELDS(fields, score, scorePercentage, nLevel, duration, interval, soundPercentage, positionPercentage,
+        scoreRadial, soundRadial, positionRadial, okBtn, fillDuration);
 }
 
 void PopupScoreInfo::Awake()

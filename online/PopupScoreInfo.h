@@ -30,7 +30,7 @@ public:
     void OnClickOk();
     void Init(const Score& temp);
 
-    static void ReadFields(PopupScoreInfo& popup, FieldReader& fields);
+    void ReadFields(FieldReader& fields);
 
 protected:
     void Awake() override;

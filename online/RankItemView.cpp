@@ -9,20 +9,9 @@
 #include "platform/ui/Graphic.h"
 #include "platform/ui/Text.h"
 
-void RankItemView::ReadFields(RankItemView& row, FieldReader& fields)
+void RankItemView::ReadFields(FieldReader& fields)
 {
-    fields.Ref("showInfoBtn", row.showInfoBtn);
-    if (fields.Has("states")) {
-        row.states = fields.Colors("states");
-    }
-    if (fields.Has("txtStates")) {
-        row.txtStates = fields.Colors("txtStates");
-    }
-    fields.Ref("rankBg", row.rankBg);
-    fields.Ref("lineBg", row.lineBg);
-    fields.Ref("rankTxt", row.rankTxt);
-    fields.Ref("nameTxt", row.nameTxt);
-    fields.Ref("scoreTxt", row.scoreTxt);
+    BRIMVALE_FIELDS(fields, showInfoBtn, states, txtStates, rankBg, lineBg, rankTxt, nameTxt, scoreTxt);
 }
 
 void RankItemView::Awake()

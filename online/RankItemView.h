@@ -41,7 +41,7 @@ public:
     // Null before the first ShowRank.
     const Score* Shown() const { return _score; }
 
-    static void ReadFields(RankItemView& row, FieldReader& fields);
+    void ReadFields(FieldReader& fields);
 
 protected:
     void Awake() override;

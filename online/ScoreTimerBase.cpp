@@ -9,10 +9,7 @@
 #include "platform/scene/FieldReader.h"
 #include "platform/ui/Text.h"
 
-void ScoreTimerBase::ReadFields(ScoreTimerBase& timer, FieldReader& fields)
-{
-    fields.Ref("timerText", timer.timerText);
-}
+void ScoreTimerBase::ReadFields(FieldReader& fields) { BRIMVALE_FIELDS(fields, timerText); }
 
 void ScoreTimerBase::Start()
 {

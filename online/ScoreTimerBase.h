@@ -27,7 +27,7 @@ public:
     // The label for a time left, after the "resets in" text.
     static std::string Label(const std::string& resetIn, std::chrono::seconds left);
 
-    static void ReadFields(ScoreTimerBase& timer, FieldReader& fields);
+    void ReadFields(FieldReader& fields);
 
 protected:
     virtual DateTime TargetInstant() const = 0;

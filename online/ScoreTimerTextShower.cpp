@@ -7,13 +7,9 @@
 #include "platform/scene/FieldReader.h"
 #include "platform/ui/Text.h"
 
-void ScoreTimerTextShower::ReadFields(ScoreTimerTextShower& shower, FieldReader& fields)
+void ScoreTimerTextShower::ReadFields(FieldReader& fields)
 {
-    fields.Ref("toggleGroup", shower.toggleGroup);
-    fields.Ref("textDefault", shower.textDefault);
-    fields.Ref("textTimer", shower.textTimer);
-    fields.Ref("timerDaily", shower.timerDaily);
-    fields.Ref("timerWeekly", shower.timerWeekly);
+    BRIMVALE_FIELDS(fields, toggleGroup, textDefault, textTimer, timerDaily, timerWeekly);
 }
 
 void ScoreTimerTextShower::Start()

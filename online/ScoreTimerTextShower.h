@@ -23,7 +23,7 @@ public:
     void ToggleListener(FilterBtnGroup* group, const std::string& value);
     void Init(const std::string& value) { ToggleListener(nullptr, value); }
 
-    static void ReadFields(ScoreTimerTextShower& shower, FieldReader& fields);
+    void ReadFields(FieldReader& fields);
 
 protected:
     void Start() override;

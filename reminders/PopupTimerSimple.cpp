@@ -2,29 +2,39 @@
 
 #include "frame/PopupManager.h"
 #include "platform/scene/FieldReader.h"
+#include "platform/scene/GameObject.h"
 #include "platform/ui/SnapWheel.h"
 #include "platform/ui/Text.h"
 #include "reminders/TimeContent.h"
 
-void PopupTimerSimple::ReadFields(PopupTimerSimple& popup, FieldReader& fields)
+void PopupTimerSimple::ReadFields(FieldReader& fields)
 {
-    PopupBase::ReadFields(popup, fields);
-    fields.Ref("hourWheel", popup.hourWheel);
-    fields.Ref("minuteWheel", popup.minuteWheel);
-    fields.RefList("hourTimeContents", popup.hourTimeContents);
-    fields.RefList("minuteTimeContents", popup.minuteTimeContents);
-    popup.selectedColor = fields.Color("selectedColor", popup.selectedColor);
-    popup.defaultColor = fields.Color("defaultColor", popup.defaultColor);
-    fields.Ref("meridiemText", popup.meridiemText);
+    PopupBase::ReadFields(fields);
+    BRIMVALE_FIELDS(fields, hourWheel, minuteWheel, selectedColor, defaultColor, meridiemText);
 }
+
+namespace {
+
+std::vector<Handle<TimeContent>> TimeContentsOf(SnapWheel& wheel)
+{
+    std::vector<Handle<TimeContent>> contents;
+    for (GameObject* item : wheel.Items()) {
+        contents.emplace_back(item->GetComponent<TimeContent>());
+    }
+    return contents;
+}
+
+} // namespace
 
 void PopupTimerSimple::OnCreate()
 {
     PopupBase::OnCreate();
     if (hourWheel) {
+        hourTimeContents = TimeContentsOf(*hourWheel);
         hourWheel->onCentred.AddListener([this](int index) { OnHourCentred(index); });
     }
     if (minuteWheel) {
+        minuteTimeContents = TimeContentsOf(*minuteWheel);
         minuteWheel->onCentred.AddListener([this](int index) { OnMinuteCentred(index); });
     }
 }

@@ -13,7 +13,8 @@ class Text;
 class TimeContent;
 
 // The reminder's time picker: an hour wheel in 12-hour form with its AM or PM, and a
-// minute wheel. Item i of each wheel holds the value i.
+// minute wheel. Item i of each wheel holds the value i; the wheels make their items
+// from their ranges, and the picker takes them from there.
 class PopupTimerSimple : public PopupBase {
 public:
     static constexpr const char* TEMPLATE_NAME = "PopupTimerSimple";
@@ -33,7 +34,7 @@ public:
     int Hour() const { return _hour; }
     int Minute() const { return _minute; }
 
-    static void ReadFields(PopupTimerSimple& popup, FieldReader& fields);
+    void ReadFields(FieldReader& fields);
 
 protected:
     void OnCreate() override;

@@ -1,7 +1,6 @@
 #include "reminders/RemindersComponents.h"
 
 #include "platform/scene/ComponentRegistry.h"
-#include "platform/ui/Text.h"
 #include "reminders/FirebaseMessagingManager.h"
 #include "reminders/ManagerFcm.h"
 #include "reminders/ManagerRemindAnalytics.h"
@@ -13,16 +12,11 @@
 
 void RemindersComponents::Register()
 {
-    ComponentRegistry::Register<PopupRemindFirst>("PopupRemindFirst", PopupBase::ReadFields);
-    ComponentRegistry::Register<PopupRemindSubsequent>("PopupRemindSubsequent", PopupBase::ReadFields);
-    ComponentRegistry::Register<PopupTimerSimple>("PopupTimerSimple", PopupTimerSimple::ReadFields);
-    ComponentRegistry::Register<PopupTimerSimpleAnalytics>("PopupTimerSimpleAnalytics",
-        [](PopupTimerSimpleAnalytics& p, FieldReader& f) { PopupTimerSimple::ReadFields(p, f); });
-    ComponentRegistry::Register<TimeContent>("TimeContent", [](TimeContent& t, FieldReader& f) {
-        f.Ref("timeText", t.timeText);
-        t.timePeriod.value = f.Int("value", 0);
-        t.timePeriod.timePeriodPoint = f.Enum("timePeriodPoint", TimePeriodPoint::Hour);
-    });
+    ComponentRegistry::Register<PopupRemindFirst>("PopupRemindFirst");
+    ComponentRegistry::Register<PopupRemindSubsequent>("PopupRemindSubsequent");
+    ComponentRegistry::Register<PopupTimerSimple>("PopupTimerSimple");
+    ComponentRegistry::Register<PopupTimerSimpleAnalytics>("PopupTimerSimpleAnalytics");
+    ComponentRegistry::Register<TimeContent>("TimeContent");
     ComponentRegistry::Register<ManagerFcm>("ManagerFcm");
     ComponentRegistry::Register<ManagerRemindAnalytics>("ManagerRemindAnalytics");
     ComponentRegistry::Register<RemindPermission>("RemindPermission");

@@ -4,11 +4,14 @@
 #include "platform/scene/Component.h"
 #include "platform/scene/Handle.h"
 
+class FieldReader;
 class Slider;
 
 // The progress bar: full at a run's start, it runs down over the played duration.
 class MainTimerView : public Component, public INBackTimerView {
 public:
+    void ReadFields(FieldReader& fields);
+
     Handle<Slider> slider;
 
     void Initialize(float duration) override;

@@ -43,8 +43,7 @@ void SettingsComponents::Register()
         f.Ref("sfxSlider", c.sfxSlider);
         f.Ref("sfxSliderEvents", c.sfxSliderEvents);
     });
-    ComponentRegistry::Register<GamePanelNLevel>(
-        "GamePanelNLevel", [](GamePanelNLevel& c, FieldReader& f) { LevelChangerView::ReadFields(c, f); });
+    ComponentRegistry::Register<GamePanelNLevel>("GamePanelNLevel");
     ComponentRegistry::Register<GamePanelCorrection>(
         "GamePanelCorrection", [](GamePanelCorrection& c, FieldReader& f) { f.Ref("btnGroup", c.btnGroup); });
     ComponentRegistry::Register<PopupSettings>("PopupSettings", [](PopupSettings& p, FieldReader& f) {

@@ -3,8 +3,6 @@
 #include <cctype>
 #include <cmath>
 #include <cstdlib>
-#include <fstream>
-#include <iterator>
 #include <mutex>
 #include <optional>
 #include <sstream>
@@ -15,6 +13,7 @@
 #include "platform/core/AppInfo.h"
 #include "platform/core/JsonText.h"
 #include "platform/core/Paths.h"
+#include "platform/core/Resources.h"
 
 namespace {
 
@@ -31,11 +30,12 @@ ConfigState& State()
 
 nlohmann::json Load(const std::filesystem::path& path)
 {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
+    std::error_code ec;
+    if (!std::filesystem::exists(path, ec)) {
         return nlohmann::json::object(); // no file: every value takes its default
     }
-    std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    // Names the file when it cannot be read or is larger than any real one.
+    const auto text = Resources::ReadFile(path, JsonText::MAX_FILE_BYTES);
     try {
         return JsonText::Parse(text);
     } catch (const JsonText::Error& e) {

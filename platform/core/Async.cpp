@@ -4,18 +4,38 @@
 
 namespace {
 
-// Ties a hand-finished step to a token: cancelling fails it, finishing unregisters.
+// Drops the step's cancel registration when the step's last wait goes, whether it ran or
+// was dropped unrun because the step was abandoned: exactly once either way.
+struct TokenRegistration {
+    CancellationToken token;
+    std::uint64_t id;
+    TokenRegistration(CancellationToken t, std::uint64_t i) : token(std::move(t)), id(i) {}
+    TokenRegistration(const TokenRegistration&) = delete;
+    TokenRegistration& operator=(const TokenRegistration&) = delete;
+    ~TokenRegistration() { token.Unregister(id); }
+};
+
+// Ties a hand-finished step to a token: cancelling fails it, finishing unregisters. The
+// token holds the step weakly: the step holds the token through its continuation, and a
+// step whose timer is dropped unfired (as the program ends) must still be freed.
 void LinkToken(
     const std::shared_ptr<TaskCompletionSource<void>>& tcs, CancellationToken token, std::function<void()> onCancel)
 {
     if (!token.CanBeCanceled()) {
         return;
     }
-    auto id = token.Register([tcs, onCancel] {
-        onCancel();
-        tcs->TrySetCanceled();
+    std::weak_ptr<TaskCompletionSource<void>> weak = tcs;
+    auto id = token.Register([weak, onCancel = std::move(onCancel)] {
+        if (auto source = weak.lock()) {
+            onCancel();
+            source->TrySetCanceled();
+        }
     });
-    tcs->GetTask().OnCompleted([token, id] { token.Unregister(id); });
+    if (id == 0) {
+        return;
+    }
+    auto registration = std::make_shared<TokenRegistration>(std::move(token), id);
+    tcs->GetTask().OnCompleted([registration] {});
 }
 
 } // namespace

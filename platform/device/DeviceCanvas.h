@@ -1,7 +1,5 @@
 #pragma once
 
-#include <string>
-
 class GameObject;
 
 // The root canvas of the kits' own views (sheets, prompts, overlays). It survives
@@ -14,7 +12,4 @@ public:
 
     // Made on first need.
     static GameObject* Root();
-    // A full-screen layer for one view, on top of the others, with a dimmed backdrop
-    // that takes every touch, so nothing below it can be pressed while it is shown.
-    static GameObject* CreateLayer(const std::string& name, float backdropAlpha = 0.5f);
 };

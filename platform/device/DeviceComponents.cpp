@@ -2,8 +2,14 @@
 
 #include <algorithm>
 
+#include "platform/device/GalleryPermissionView.h"
 #include "platform/device/NotificationPermissionDialog.h"
 #include "platform/device/NotificationToast.h"
+#include "platform/device/PhotoGalleryView.h"
+#include "platform/device/ReviewCardView.h"
+#include "platform/device/ShareSheetView.h"
+#include "platform/device/SystemText.h"
+#include "platform/device/WebPageView.h"
 #include "platform/scene/ComponentRegistry.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Text.h"
@@ -34,4 +40,10 @@ void DeviceComponents::Register()
         f.Ref("title", t.title);
         f.Ref("body", t.body);
     });
+    ComponentRegistry::Register<SystemText>("SystemText", SystemText::ReadFields);
+    ComponentRegistry::Register<ShareSheetView>("ShareSheetView", ShareSheetView::ReadFields);
+    ComponentRegistry::Register<WebPageView>("WebPageView", WebPageView::ReadFields);
+    ComponentRegistry::Register<PhotoGalleryView>("PhotoGalleryView", PhotoGalleryView::ReadFields);
+    ComponentRegistry::Register<GalleryPermissionView>("GalleryPermissionView", GalleryPermissionView::ReadFields);
+    ComponentRegistry::Register<ReviewCardView>("ReviewCardView", ReviewCardView::ReadFields);
 }

@@ -2,7 +2,7 @@
 
 #include "platform/device/DeviceCanvas.h"
 #include "platform/scene/Application.h"
-#include "platform/scene/GameObject.h"
+#include "platform/scene/Templates.h"
 #include "platform/ui/EventSystem.h"
 #include "platform/ui/Input.h"
 
@@ -16,9 +16,13 @@ int& Shown()
 
 } // namespace
 
-DeviceModal::DeviceModal(const std::string& name, std::function<void()> onBack, float backdropAlpha)
+DeviceModal::DeviceModal(const std::string& name, const std::string& templatePath, std::function<void()> onBack)
+    : _templatePath(templatePath)
 {
-    _layer = DeviceCanvas::CreateLayer(name, backdropAlpha);
+    // First, so that a template that fails leaves the game as it was.
+    GameObject* layer = Templates::Instantiate(templatePath, DeviceCanvas::Root());
+    layer->SetName(name);
+    _layer = layer;
     // On a phone the game goes to the background under the kit's view.
     if (++Shown() == 1) {
         Application::SetCovered(true);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cmath>
 #include <cstdint>
 #include <cstdlib>
 #include <fstream>
@@ -19,24 +20,16 @@
 #include "platform/device/DeviceAnswer.h"
 #include "platform/device/DeviceLog.h"
 #include "platform/device/DeviceModal.h"
-#include "platform/device/DeviceTexts.h"
-#include "platform/device/DeviceWidgets.h"
+#include "platform/device/GalleryPermissionView.h"
 #include "platform/device/ImageFiles.h"
+#include "platform/device/PhotoGalleryView.h"
 #include "platform/render/SdlRuntime.h"
-#include "platform/scene/GameObject.h"
+#include "platform/scene/RectTransform.h"
 #include "platform/ui/Button.h"
-#include "platform/ui/Image.h"
 #include "platform/ui/RawImage.h"
-#include "platform/ui/RectMask2D.h"
-#include "platform/ui/ScrollRect.h"
 #include "platform/ui/Text.h"
 
 namespace {
-
-constexpr int COLUMNS = 3;
-constexpr float CELL = 320;
-constexpr float GAP = 16;
-constexpr int THUMBNAIL_SIDE = 320;
 
 struct Thumbnail {
     std::filesystem::path path;
@@ -194,18 +187,19 @@ void ShowThumbnail(std::uint64_t gridId, std::size_t index, Pixels pixels)
     const float side = std::min(w, h);
     image->SetUvRect({(w - side) / 2 / w, (h - side) / 2 / h, side / w, side / h});
     image->SetTexture(Texture::FromPixels(std::move(pixels)));
-    image->SetColor(DeviceWidgets::SURFACE);
+    image->SetColor(Color::White()); // no longer the tile's colour while it waited
 }
 
-void LoadThumbnails(const Grid& grid)
+// Decoded no larger than a tile, in reference units.
+void LoadThumbnails(const Grid& grid, int side)
 {
     SdlRuntime::EnsureImage(); // on the main thread, before any worker decodes
     for (std::size_t i = 0; i < grid.thumbnails.size(); ++i) {
-        Decoder().Post([id = grid.id, i, path = grid.thumbnails[i].path, closed = grid.closed] {
+        Decoder().Post([id = grid.id, i, path = grid.thumbnails[i].path, closed = grid.closed, side] {
             if (*closed) {
                 return;
             }
-            Pixels pixels = ImageFiles::Load(path, THUMBNAIL_SIDE);
+            Pixels pixels = ImageFiles::Load(path, side);
             MainThreadQueue::Post(
                 [id, i, pixels = std::move(pixels)]() mutable { ShowThumbnail(id, i, std::move(pixels)); });
         });
@@ -214,71 +208,30 @@ void LoadThumbnails(const Grid& grid)
 
 void Build(Grid& grid, const std::string& title, const std::filesystem::path& folder)
 {
-    grid.modal = std::make_unique<DeviceModal>(
-        PhotoGallery::LAYER_NAME, [] { Finish(""); }, 1);
-    GameObject* layer = grid.modal->Layer();
-    layer->GetComponent<Image>()->SetColor(DeviceWidgets::BACKGROUND);
-
-    GameObject* header = GameObject::Create("Header", layer);
-    header->Transform()->SetAnchorMin({0, 1});
-    header->Transform()->SetAnchorMax({1, 1});
-    header->Transform()->SetPivot({0.5f, 1});
-    header->Transform()->SetSizeDelta({0, 200});
-    header->AddComponent<Image>()->SetColor(DeviceWidgets::SURFACE);
-    GameObject* titleBox = DeviceWidgets::Place(header, "Title", {0, 0}, {560, 110});
-    DeviceWidgets::Label(titleBox, "Text", title.empty() ? DeviceTexts::Pick("Photos", "写真", "照片") : title, 60,
-        DeviceWidgets::INK, true);
-    Button* cancel = DeviceWidgets::PillButton(
-        header, "CancelButton", DeviceTexts::Pick("Cancel", "キャンセル", "取消"), {0, 0}, {300, 120}, false);
-    cancel->Transform()->SetAnchorMin({0, 0.5f});
-    cancel->Transform()->SetAnchorMax({0, 0.5f});
-    cancel->Transform()->SetAnchoredPosition({48 + 150, 0});
-    cancel->OnClick().AddListener([] { Finish(""); });
+    grid.modal =
+        std::make_unique<DeviceModal>(PhotoGallery::LAYER_NAME, PhotoGalleryView::TEMPLATE, [] { Finish(""); });
+    auto& view = grid.modal->View<PhotoGalleryView>();
+    if (!title.empty()) {
+        view.title->SetText(title);
+    }
+    view.cancelButton->OnClick().AddListener([] { Finish(""); });
 
     const auto pictures = ListPictures(folder);
     DeviceLog::Write("gallery", "listed", {{"folder", folder.string()}, {"count", pictures.size()}});
-
-    GameObject* view = GameObject::Create("Grid", layer);
-    DeviceWidgets::Stretch(view);
-    view->Transform()->SetSizeDelta({-2 * 48.0f, -200 - 32});
-    view->Transform()->SetAnchoredPosition({0, -100 - 16});
-    view->AddComponent<RectMask2D>();
-    // The whole view takes drags, between the pictures too.
-    view->AddComponent<Image>()->SetColor({1, 1, 1, 0});
-    auto* scroll = view->AddComponent<ScrollRect>();
-
     if (pictures.empty()) {
-        GameObject* empty = DeviceWidgets::Place(view, "Empty", {0, 0}, {900, 300});
-        DeviceWidgets::Label(empty, "Text",
-            DeviceTexts::Pick("No pictures in ", "写真がありません: ", "没有照片: ") + folder.string(), 44,
-            DeviceWidgets::INK_SOFT);
+        view.ShowEmpty(folder.string());
         return;
     }
-
-    GameObject* content = GameObject::Create("Content", view);
-    const int rows = (static_cast<int>(pictures.size()) + COLUMNS - 1) / COLUMNS;
-    content->Transform()->SetAnchorMin({0, 1});
-    content->Transform()->SetAnchorMax({1, 1});
-    content->Transform()->SetPivot({0.5f, 1});
-    content->Transform()->SetSizeDelta({0, rows * (CELL + GAP) - GAP});
-    scroll->content = content->Transform();
-
-    for (std::size_t i = 0; i < pictures.size(); ++i) {
-        const int row = static_cast<int>(i) / COLUMNS;
-        const int column = static_cast<int>(i) % COLUMNS;
-        GameObject* cell = GameObject::Create("Item" + std::to_string(i), content);
-        cell->Transform()->SetAnchorMin({0.5f, 1});
-        cell->Transform()->SetAnchorMax({0.5f, 1});
-        cell->Transform()->SetPivot({0.5f, 1});
-        cell->Transform()->SetSizeDelta({CELL, CELL});
-        cell->Transform()->SetAnchoredPosition({(column - 1) * (CELL + GAP), -row * (CELL + GAP)});
-        auto* image = cell->AddComponent<RawImage>();
-        image->SetColor(DeviceWidgets::LINE); // until its thumbnail has loaded
-        const std::string path = pictures[i].string();
-        cell->AddComponent<Button>()->OnClick().AddListener([path] { Finish(path); });
-        grid.thumbnails.push_back({pictures[i], image});
+    int side = 0;
+    for (const auto& picture : pictures) {
+        RawImage& image = view.AddItem();
+        const Vector2 size = image.Transform()->SizeDelta();
+        side = std::max(side, static_cast<int>(std::ceil(std::max(size.x, size.y))));
+        const std::string path = picture.string();
+        image.GetComponent<Button>()->OnClick().AddListener([path] { Finish(path); });
+        grid.thumbnails.push_back({picture, &image});
     }
-    LoadThumbnails(grid);
+    LoadThumbnails(grid, side);
 }
 
 GalleryPermission CurrentPermission()
@@ -316,32 +269,19 @@ void AskPlayer(PhotoGallery::PermissionCallback callback)
         s.dialog->waiting.push_back(std::move(callback));
         return;
     }
-    auto dialog = std::make_unique<PermissionDialog>();
-    dialog->waiting.push_back(std::move(callback));
-    dialog->modal = std::make_unique<DeviceModal>(
-        PhotoGallery::PERMISSION_LAYER_NAME, [] { AnswerPlayer(GalleryPermission::ShouldAsk); });
-    GameObject* card = DeviceWidgets::Card(dialog->modal->Layer(), "Card", {0, 0}, {920, 560});
-    card->AddComponent<Button>(); // touches on the card stay on it
-    GameObject* title = DeviceWidgets::Place(card, "Title", {0, 160}, {820, 150});
-    // One line, shrunk to fit, rather than a lone word on a second line.
-    DeviceWidgets::Label(title, "Text",
-        DeviceTexts::Pick("Allow access to your photos?", "写真へのアクセスを許可しますか?", "允许访问你的照片吗?"), 56,
-        DeviceWidgets::INK, true)
-        ->SetWrap(false);
-    GameObject* hint = DeviceWidgets::Place(card, "Hint", {0, 30}, {820, 90});
-    DeviceWidgets::Label(hint, "Text",
-        DeviceTexts::Pick(
-            "Only the picture you choose is used.", "選んだ写真だけが使われます。", "只会使用你选择的照片。"),
-        40, DeviceWidgets::INK_SOFT);
-    DeviceWidgets::PillButton(
-        card, "DenyButton", DeviceTexts::Pick("Don't allow", "許可しない", "不允许"), {-210, -160}, {380, 130}, false)
-        ->OnClick()
-        .AddListener([] { AnswerPlayer(GalleryPermission::Denied); });
-    DeviceWidgets::PillButton(
-        card, "AllowButton", DeviceTexts::Pick("Allow", "許可", "允许"), {210, -160}, {380, 130}, true)
-        ->OnClick()
-        .AddListener([] { AnswerPlayer(GalleryPermission::Granted); });
-    s.dialog = std::move(dialog);
+    s.dialog = std::make_unique<PermissionDialog>();
+    s.dialog->waiting.push_back(std::move(callback));
+    try {
+        s.dialog->modal = std::make_unique<DeviceModal>(PhotoGallery::PERMISSION_LAYER_NAME,
+            GalleryPermissionView::TEMPLATE, [] { AnswerPlayer(GalleryPermission::ShouldAsk); });
+        auto& view = s.dialog->modal->View<GalleryPermissionView>();
+        view.denyButton->OnClick().AddListener([] { AnswerPlayer(GalleryPermission::Denied); });
+        view.allowButton->OnClick().AddListener([] { AnswerPlayer(GalleryPermission::Granted); });
+    } catch (const std::exception& e) {
+        // A question nobody can see decides nothing, and nobody waits for it.
+        Log::Error(std::string("The gallery's question cannot be shown: ") + e.what());
+        AnswerPlayer(GalleryPermission::ShouldAsk);
+    }
 }
 
 } // namespace
@@ -403,7 +343,13 @@ void PhotoGallery::GetImageFromGallery(PickCallback callback, const std::string&
     auto& s = State();
     grid->id = s.nextId++;
     s.grid = std::move(grid);
-    Build(*s.grid, title, Folder());
+    try {
+        Build(*s.grid, title, Folder());
+    } catch (const std::exception& e) {
+        // The caller hears a cancelled pick rather than wait for a grid nobody can see.
+        Log::Error(std::string("The gallery cannot be shown: ") + e.what());
+        Finish("");
+    }
 }
 
 bool PhotoGallery::IsPicking() { return State().grid != nullptr; }

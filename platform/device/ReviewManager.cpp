@@ -6,23 +6,20 @@
 #include <vector>
 
 #include "platform/core/AppConfig.h"
+#include "platform/core/Log.h"
 #include "platform/device/DeviceAnswer.h"
 #include "platform/device/DeviceLog.h"
 #include "platform/device/DeviceModal.h"
-#include "platform/device/DeviceTexts.h"
-#include "platform/device/DeviceWidgets.h"
+#include "platform/device/ReviewCardView.h"
 #include "platform/device/ReviewQuota.h"
-#include "platform/scene/GameObject.h"
 #include "platform/ui/Button.h"
-#include "platform/ui/Text.h"
 
 namespace {
 
 struct Card {
     std::unique_ptr<DeviceModal> modal;
     std::vector<ReviewManager::LaunchCallback> waiting;
-    std::vector<Handle<Text>> stars;
-    Handle<Button> submit;
+    Handle<ReviewCardView> view;
     int chosen = 0;
 };
 
@@ -45,7 +42,7 @@ void Close(const char* how)
         return;
     }
     if (card->chosen > 0 && std::string(how) == "submitted") {
-        ReviewQuota quota = ReviewQuota::FromConfig();
+        ReviewQuota quota; // only the record: the limits play no part here
         quota.Load(ReviewQuota::FilePath());
         quota.RecordRated(card->chosen);
         quota.Save(ReviewQuota::FilePath());
@@ -67,50 +64,25 @@ void Choose(int stars)
         return;
     }
     card->chosen = stars;
-    for (int i = 0; i < static_cast<int>(card->stars.size()); ++i) {
-        if (Text* star = card->stars[i].Get()) {
-            star->SetColor(i < stars ? DeviceWidgets::WARM : DeviceWidgets::LINE);
-        }
-    }
-    if (Button* submit = card->submit.Get()) {
-        submit->SetInteractable(true);
+    if (ReviewCardView* view = card->view.Get()) {
+        view->Light(stars);
+        view->submitButton->SetInteractable(true);
     }
 }
 
-void ShowCard(ReviewManager::LaunchCallback onComplete)
+// Throws when the card cannot be built, and then shows nothing.
+void ShowCard()
 {
     auto card = std::make_unique<Card>();
-    card->waiting.push_back(std::move(onComplete));
-    card->modal = std::make_unique<DeviceModal>(ReviewManager::LAYER_NAME, [] { Close("dismissed"); });
-    GameObject* box = DeviceWidgets::Card(card->modal->Layer(), "Card", {0, 0}, {920, 700});
-    box->AddComponent<Button>(); // touches on the card stay on it
-
-    GameObject* title = DeviceWidgets::Place(box, "Title", {0, 250}, {800, 100});
-    DeviceWidgets::Label(title, "Text", DeviceTexts::Pick("Rate this app", "このアプリを評価", "为这款应用评分"), 60,
-        DeviceWidgets::INK, true);
-    GameObject* hint = DeviceWidgets::Place(box, "Hint", {0, 150}, {800, 80});
-    DeviceWidgets::Label(hint, "Text",
-        DeviceTexts::Pick("Tap a star to rate it.", "星をタップして評価してください。", "点按星星进行评分。"), 40,
-        DeviceWidgets::INK_SOFT);
-
-    for (int i = 1; i <= 5; ++i) {
-        GameObject* star = DeviceWidgets::Place(box, "Star" + std::to_string(i), {(i - 3) * 150.0f, 10}, {140, 140});
-        auto* text = DeviceWidgets::Label(star, "Text", "\u2605", 110, DeviceWidgets::LINE);
-        star->AddComponent<Button>()->OnClick().AddListener([i] { Choose(i); });
-        // The star itself must catch the touch: a button needs a graphic under the pointer.
-        text->SetRaycastTarget(true);
-        card->stars.emplace_back(text);
+    card->modal =
+        std::make_unique<DeviceModal>(ReviewManager::LAYER_NAME, ReviewCardView::TEMPLATE, [] { Close("dismissed"); });
+    auto& view = card->modal->View<ReviewCardView>();
+    for (std::size_t i = 0; i < view.stars.size(); ++i) {
+        view.stars[i]->OnClick().AddListener([stars = static_cast<int>(i) + 1] { Choose(stars); });
     }
-
-    DeviceWidgets::PillButton(
-        box, "NotNowButton", DeviceTexts::Pick("Not now", "今はしない", "以后再说"), {-210, -220}, {380, 130}, false)
-        ->OnClick()
-        .AddListener([] { Close("dismissed"); });
-    Button* submit = DeviceWidgets::PillButton(
-        box, "SubmitButton", DeviceTexts::Pick("Submit", "送信", "提交"), {210, -220}, {380, 130}, true);
-    submit->SetInteractable(false);
-    submit->OnClick().AddListener([] { Close("submitted"); });
-    card->submit = submit;
+    view.notNowButton->OnClick().AddListener([] { Close("dismissed"); });
+    view.submitButton->OnClick().AddListener([] { Close("submitted"); });
+    card->view = &view;
     State().card = std::move(card);
 }
 
@@ -148,16 +120,24 @@ void ReviewManager::LaunchReviewFlow(const ReviewInfo& info, LaunchCallback onCo
         s.card->waiting.push_back(std::move(onComplete));
         onComplete = nullptr;
     } else {
-        ReviewQuota quota = ReviewQuota::FromConfig();
-        quota.Load(ReviewQuota::FilePath());
-        const auto now = ReviewQuota::NowSeconds();
-        if (!quota.Allows(now)) {
-            result = "quota";
-        } else {
-            quota.RecordShown(now);
-            quota.Save(ReviewQuota::FilePath());
-            ShowCard(std::move(onComplete));
-            onComplete = nullptr;
+        // A limit out of range, or a card that cannot be built, shows nothing, as when the
+        // store declines: the caller cannot tell, and the launch still completes.
+        try {
+            ReviewQuota quota = ReviewQuota::FromConfig();
+            quota.Load(ReviewQuota::FilePath());
+            const auto now = ReviewQuota::NowSeconds();
+            if (!quota.Allows(now)) {
+                result = "quota";
+            } else {
+                ShowCard();
+                s.card->waiting.push_back(std::move(onComplete));
+                onComplete = nullptr;
+                quota.RecordShown(now);
+                quota.Save(ReviewQuota::FilePath());
+            }
+        } catch (const std::exception& e) {
+            Log::Error(std::string("The review card cannot be shown: ") + e.what());
+            result = "failed";
         }
     }
     DeviceLog::Write("review", "launch", {{"result", result}});

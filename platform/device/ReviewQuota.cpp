@@ -11,13 +11,17 @@
 #include "platform/core/Log.h"
 #include "platform/core/Paths.h"
 #include "platform/core/Resources.h"
+#include "platform/core/WallClock.h"
 
 ReviewQuota ReviewQuota::FromConfig()
 {
+    // Bounded, so that the count converts to an int and no limit is a nonsense of days.
+    constexpr double MOST_SHOWS = 1e6;
+    constexpr double MOST_DAYS = 1e5;
     ReviewQuota q;
-    q.maxShows = static_cast<int>(AppConfig::GetDouble("device.review.maxShows", q.maxShows));
-    q.periodDays = AppConfig::GetDouble("device.review.periodDays", q.periodDays);
-    q.minDaysBetween = AppConfig::GetDouble("device.review.minDaysBetween", q.minDaysBetween);
+    q.maxShows = static_cast<int>(AppConfig::GetDouble("device.review.maxShows", q.maxShows, 0, MOST_SHOWS));
+    q.periodDays = AppConfig::GetDouble("device.review.periodDays", q.periodDays, 0, MOST_DAYS);
+    q.minDaysBetween = AppConfig::GetDouble("device.review.minDaysBetween", q.minDaysBetween, 0, MOST_DAYS);
     return q;
 }
 
@@ -95,6 +99,6 @@ std::filesystem::path ReviewQuota::FilePath() { return Paths::PersistentDataPath
 
 std::int64_t ReviewQuota::NowSeconds()
 {
-    return std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch())
-        .count();
+    // The device's clock, which a headless run stands where it needs and runs on the engine's.
+    return std::chrono::duration_cast<std::chrono::seconds>(WallClock::Now().time_since_epoch()).count();
 }

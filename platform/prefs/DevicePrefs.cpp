@@ -39,7 +39,7 @@ json& Values()
         std::error_code ec;
         if (fs::exists(path, ec)) {
             try {
-                auto parsed = JsonText::Parse(Resources::ReadFile(path));
+                auto parsed = JsonText::Parse(Resources::ReadFile(path, JsonText::MAX_FILE_BYTES));
                 if (parsed.is_object()) {
                     s.values = std::move(parsed);
                 } else {

@@ -49,6 +49,52 @@ std::string FieldReader::Describe(const json& value)
     return text;
 }
 
+std::string FieldReader::NextName(std::string_view& names)
+{
+    const auto comma = names.find(',');
+    std::string_view name = names.substr(0, comma);
+    names = comma == std::string_view::npos ? std::string_view() : names.substr(comma + 1);
+    const auto first = name.find_first_not_of(" \t\n");
+    const auto last = name.find_last_not_of(" \t\n");
+    return first == std::string_view::npos ? std::string() : std::string(name.substr(first, last - first + 1));
+}
+
+void FieldReader::Read(const std::string& key, Color32& target)
+{
+    target = Color(key, ::Color::FromColor32(target)).ToColor32();
+}
+
+void FieldReader::Read(const std::string& key, std::vector<::Color>& target)
+{
+    // Left out, the component's own list stands.
+    if (Has(key)) {
+        target = Colors(key);
+    }
+}
+
+bool FieldReader::ForEachPath(const std::string& key, const std::function<void(const std::string&)>& load)
+{
+    if (!Has(key)) {
+        return false;
+    }
+    for (const auto& path : Strings(key)) {
+        try {
+            load(path);
+        } catch (const std::exception& e) {
+            Fail(key, e.what());
+        }
+    }
+    return true;
+}
+
+void FieldReader::Read(const std::string& key, std::vector<std::shared_ptr<Sprite>>& target)
+{
+    std::vector<std::shared_ptr<Sprite>> loaded;
+    if (ForEachPath(key, [&](const std::string& path) { loaded.push_back(Sprite::Load(path)); })) {
+        target = std::move(loaded);
+    }
+}
+
 void FieldReader::CheckAllRead() const
 {
     if (!_fields.is_object()) {

@@ -4,6 +4,7 @@
 #include <memory>
 #include <set>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -20,6 +21,11 @@
 #include "platform/scene/Vector3.h"
 
 class Sprite;
+
+// Binds members of the component whose ReadFields it stands in, each to the template
+// field of its own name, so that a field is named once:
+//     void PopupBase::ReadFields(FieldReader& fields) { BRIMVALE_FIELDS(fields, okBtn, noBtn); }
+#define BRIMVALE_FIELDS(fields, ...) (fields).ReadEach(#__VA_ARGS__, __VA_ARGS__)
 
 // Reads the fields of one component of a template, with their types checked. A
 // missing field keeps the default; a field of the wrong type, a field nobody reads,
@@ -67,6 +73,52 @@ public:
     template <typename T>
     void RefList(const std::string& key, std::vector<Handle<T>>& target);
 
+    // A member, with the reader of its type; a field left out keeps the member's
+    // value. A member of a type without a reader here does not compile.
+    void Read(const std::string& key, bool& target) { target = Bool(key, target); }
+    void Read(const std::string& key, int& target) { target = Int(key, target); }
+    void Read(const std::string& key, float& target) { target = Float(key, target); }
+    void Read(const std::string& key, std::string& target) { target = String(key, target); }
+    void Read(const std::string& key, ::Color& target) { target = Color(key, target); }
+    void Read(const std::string& key, Color32& target);
+    void Read(const std::string& key, std::vector<::Color>& target);
+    template <NamedEnum E>
+    void Read(const std::string& key, E& target)
+    {
+        target = Enum(key, target);
+    }
+    template <typename T>
+    void Read(const std::string& key, Handle<T>& target)
+    {
+        Ref(key, target);
+    }
+    template <typename T>
+    void Read(const std::string& key, T*& target)
+    {
+        Ref(key, target);
+    }
+    template <typename T>
+    void Read(const std::string& key, std::vector<Handle<T>>& target)
+    {
+        RefList(key, target);
+    }
+    // Packaged assets by path: pictures, or what the module of T loads (clips).
+    void Read(const std::string& key, std::vector<std::shared_ptr<Sprite>>& target);
+    template <typename T>
+    void Read(const std::string& key, std::vector<std::shared_ptr<T>>& target)
+    {
+        std::vector<std::shared_ptr<T>> loaded;
+        if (ForEachPath(key, [&](const std::string& path) { loaded.push_back(AssetLoader<T>::Load(path)); })) {
+            target = std::move(loaded);
+        }
+    }
+    // Each target under its name in `names` ("a, b, c"), as BRIMVALE_FIELDS writes them.
+    template <typename... T>
+    void ReadEach(std::string_view names, T&... targets)
+    {
+        (Read(NextName(names), targets), ...);
+    }
+
     // The raw value, for readers with shapes of their own; marks the field as read.
     const nlohmann::json* Raw(const std::string& key);
 
@@ -79,6 +131,11 @@ private:
     template <typename T>
     void Resolve(const std::string& key, const std::string& path, std::function<void(T*)> store);
     static std::string Describe(const nlohmann::json& value);
+    // Hands each path of a list field to `load`; what it throws fails naming the field.
+    // False when the field is left out.
+    bool ForEachPath(const std::string& key, const std::function<void(const std::string&)>& load);
+    // Takes the first name off a list of names parted by commas.
+    static std::string NextName(std::string_view& names);
 
     const nlohmann::json& _fields;
     std::string _context;

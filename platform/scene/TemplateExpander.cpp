@@ -93,7 +93,8 @@ private:
 
     json Include(const json& node, const std::string& file, const std::string& where, int nesting)
     {
-        static const std::set<std::string> known{"include", "name", "active", "rect", "set", "components", "children"};
+        static const std::set<std::string> known{
+            "include", "name", "active", "rect", "set", "add", "components", "children"};
         for (auto& [key, value] : node.items()) {
             if (!known.count(key)) {
                 throw TemplateError(file + ": " + where + "." + key + ": unknown field of an include");
@@ -152,6 +153,9 @@ private:
             }
             Append(root, "children", ExpandChildren(node["children"], file, where, nesting), file, where);
         }
+        if (node.contains("add")) {
+            AddComponents(root, node["add"], file, where);
+        }
         if (node.contains("set")) {
             ApplySets(root, node["set"], file, where);
         }
@@ -169,6 +173,23 @@ private:
         }
         for (const auto& item : items) {
             root[key].push_back(item);
+        }
+    }
+
+    // Components for objects inside the included tree, appended to theirs, so that a
+    // variant of a piece gives one of its parts a behaviour the piece leaves out.
+    void AddComponents(json& root, const json& adds, const std::string& file, const std::string& where)
+    {
+        if (!adds.is_object()) {
+            throw TemplateError(file + ": " + where + ".add: expected an object");
+        }
+        for (auto& [path, components] : adds.items()) {
+            json* object = Child(root, path);
+            if (!object) {
+                throw TemplateError(file + ": " + where + ".add \"" + path + "\": no object at \"" + path + "\"");
+            }
+            Append(*object, "components", Substitute(components, file, where + ".add." + path), file,
+                where + ".add \"" + path + "\"");
         }
     }
 

@@ -11,12 +11,14 @@
 //
 // {"include": "Common/ButtonPrimary", "name": ..., "active": ..., "rect": {...},
 //  "set": {"Label:Text.text": "OK", ":Image.color": "@accent"},
+//  "add": {"Label": [{"type": "TextLocalizeController", "textName": "OK"}]},
 //  "components": [...], "children": [...]}
 //
 // The name, the active flag and each rect key replace the included root's; each
 // "set" key is "<path from the included root>:<component type>.<field>", or
-// "<path>:rect.<key>" for a rect key of an object inside; components and children
-// are appended. Failures throw a TemplateError naming the file.
+// "<path>:rect.<key>" for a rect key of an object inside; "add" appends components
+// to the object at each path, before the sets; components and children are appended
+// to the root. Failures throw a TemplateError naming the file.
 class TemplateExpander {
 public:
     static constexpr int MAX_INCLUDE_DEPTH = 8;

@@ -1,11 +1,75 @@
 #include "platform/ui/SnapWheel.h"
 
+#include <algorithm>
+#include <cstdlib>
+
 #include "platform/core/EngineTime.h"
+#include "platform/scene/FieldReader.h"
 #include "platform/scene/GameObject.h"
+#include "platform/scene/Templates.h"
+#include "platform/ui/IWheelItem.h"
+
+void SnapWheel::ReadFields(SnapWheel& wheel, FieldReader& fields)
+{
+    fields.Ref("content", wheel.content);
+    wheel.itemSize = fields.Float("itemSize", wheel.itemSize);
+    wheel.itemTemplate = fields.TemplatePath("itemTemplate");
+    if (const auto* range = fields.Raw("range")) {
+        const bool pair = range->is_array() && range->size() == 2 && (*range)[0].is_number_integer() &&
+            (*range)[1].is_number_integer();
+        const long long first = pair ? (*range)[0].get<long long>() : 0;
+        const long long last = pair ? (*range)[1].get<long long>() : -1;
+        if (!pair || first > last) {
+            fields.Fail("range", "expected [first, last], two whole numbers, first not above last");
+        }
+        if (last - first >= MAX_ITEMS || first < -MAX_ITEMS || last > MAX_ITEMS) {
+            fields.Fail("range", "more than " + std::to_string(MAX_ITEMS) + " items, or values beyond it");
+        }
+        wheel.rangeFirst = static_cast<int>(first);
+        wheel.rangeLast = static_cast<int>(last);
+    }
+    if (wheel.itemTemplate.empty() != (wheel.rangeFirst > wheel.rangeLast)) {
+        fields.Fail(wheel.itemTemplate.empty() ? "range" : "itemTemplate", "an item template and a range go together");
+    }
+    wheel.SetStartingItem(fields.Int("startingItem", wheel.StartingItem()));
+}
 
 void SnapWheel::Awake()
 {
     _scroller.onCentred = [this](int index) { onCentred.Invoke(index); };
+    MakeItems();
+}
+
+std::vector<::GameObject*> SnapWheel::Items()
+{
+    MakeItems();
+    ::GameObject* holder = Content()->GameObject();
+    std::vector<::GameObject*> items;
+    for (std::size_t i = 0; i < holder->ChildCount(); ++i) {
+        items.push_back(holder->Child(i));
+    }
+    return items;
+}
+
+void SnapWheel::MakeItems()
+{
+    if (_itemsMade || itemTemplate.empty()) {
+        return;
+    }
+    // Once only, also when an owner asks for the items before the wheel wakes.
+    _itemsMade = true;
+    const std::size_t digits = std::to_string(std::max(std::abs(rangeFirst), std::abs(rangeLast))).size();
+    ::GameObject* holder = Content()->GameObject();
+    for (int value = rangeFirst; value <= rangeLast; ++value) {
+        auto item = Templates::Build(itemTemplate);
+        std::string number = std::to_string(std::abs(value));
+        number.insert(0, digits - std::min(digits, number.size()), '0');
+        item->SetName(item->Name() + (value < 0 ? "-" : "") + number);
+        for (IWheelItem* part : item->GetComponents<IWheelItem>()) {
+            part->SetWheelValue(value);
+        }
+        ::GameObject::Attach(std::move(item), holder);
+    }
 }
 
 void SnapWheel::Start() { Layout(); }

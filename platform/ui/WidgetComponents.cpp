@@ -58,11 +58,7 @@ void WidgetComponents::Register()
         f.Ref("text", t.text);
         t.gap = f.Float("gap", t.gap);
     });
-    ComponentRegistry::Register<SnapWheel>("SnapWheel", [](SnapWheel& w, FieldReader& f) {
-        f.Ref("content", w.content);
-        w.itemSize = f.Float("itemSize", w.itemSize);
-        w.SetStartingItem(f.Int("startingItem", w.StartingItem()));
-    });
+    ComponentRegistry::Register<SnapWheel>("SnapWheel", SnapWheel::ReadFields);
     ComponentRegistry::Register<TextMesh>("TextMesh", UiComponents::ReadText);
     ComponentRegistry::Register<RichTextLabel>("RichTextLabel", UiComponents::ReadText);
     ComponentRegistry::Register<CanvasRichTextLabel>("CanvasRichTextLabel", UiComponents::ReadText);

@@ -71,7 +71,8 @@ void FindEnglishLiterals(const nlohmann::json& node, const std::string& where,
     std::vector<std::string> literals;
     for (const auto& component : node.value("components", nlohmann::json::array())) {
         const std::string type = component.value("type", "");
-        redrawn = redrawn || type.find("LocalizeController") != std::string::npos;
+        // The kits' own views speak the system's language through SystemText.
+        redrawn = redrawn || type.find("LocalizeController") != std::string::npos || type == "SystemText";
         if (type == "Text" && component.contains("text") && component["text"].is_string()) {
             literals.push_back(component["text"].get<std::string>());
         }

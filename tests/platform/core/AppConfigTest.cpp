@@ -6,6 +6,7 @@
 
 #include "platform/cloud/CloudFaults.h"
 #include "platform/core/AppConfig.h"
+#include "platform/core/JsonText.h"
 #include "platform/core/Paths.h"
 
 namespace {
@@ -102,5 +103,17 @@ TEST_F(AppConfigTest, NestingBeyondAnyRealFileIsRefusedNamingTheFile)
     } catch (const std::runtime_error& e) {
         EXPECT_NE(std::string(e.what()).find("app.json"), std::string::npos) << e.what();
         EXPECT_NE(std::string(e.what()).find("nested deeper"), std::string::npos) << e.what();
+    }
+}
+
+TEST_F(AppConfigTest, AFileLargerThanAnyRealOneIsRefusedNamingTheFile)
+{
+    Write(R"({"cloud": {"backend": "embedded"}})" + std::string(JsonText::MAX_FILE_BYTES, ' '));
+    try {
+        AppConfig::GetString("cloud.backend");
+        FAIL() << "an oversized file was read";
+    } catch (const std::runtime_error& e) {
+        EXPECT_NE(std::string(e.what()).find("app.json"), std::string::npos) << e.what();
+        EXPECT_NE(std::string(e.what()).find("larger than"), std::string::npos) << e.what();
     }
 }

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <memory>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -233,4 +235,63 @@ TEST_F(TaskTest, DestroyingEverySuspendedStepFreesWaitsThatHoldTheirOwnTokenAndD
     FrameLoop::RunFor(101);
     EXPECT_FALSE(resumed);
     EXPECT_EQ(freed, 3);
+}
+
+TEST_F(TaskTest, AWaitOnATokenIsFreedAndUnregisteredHoweverItEnds)
+{
+    // The token's registration and the wait's own continuation must not hold each
+    // other: a wait whose timer is dropped unfired (as the program ends) is otherwise
+    // never freed.
+    enum class End {
+        Runs,
+        Canceled,
+        DroppedUnfired
+    };
+    struct Case {
+        const char* name;
+        std::function<Task<void>(CancellationToken)> wait;
+        End end;
+    };
+    auto delay = [](CancellationToken token) { return Async::Delay(1.0, token); };
+    auto nextFrame = [](CancellationToken token) { return Async::NextFrame(token); };
+    const std::vector<Case> cases = {
+        {"delay runs", delay, End::Runs},
+        {"delay cancelled", delay, End::Canceled},
+        {"delay dropped unfired", delay, End::DroppedUnfired},
+        {"next frame runs", nextFrame, End::Runs},
+        {"next frame cancelled", nextFrame, End::Canceled},
+        {"next frame dropped unfired", nextFrame, End::DroppedUnfired},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        FrameLoop::Reset();
+        FrameLoop::UseVirtualClock(60);
+        // A bare state shows what stays registered; cancelling goes through a source.
+        auto tokenState = std::make_shared<CancellationToken::State>();
+        CancellationTokenSource source;
+        std::weak_ptr<TaskState<void>> step;
+        {
+            auto task = c.wait(c.end == End::Canceled ? source.Token() : CancellationToken(tokenState));
+            step = task.GetState();
+            switch (c.end) {
+            case End::Runs:
+                ASSERT_EQ(tokenState->callbacks.size(), 1u);
+                FrameLoop::RunFor(2);
+                EXPECT_TRUE(task.IsCompletedSuccessfully());
+                break;
+            case End::Canceled:
+                source.Cancel();
+                EXPECT_TRUE(task.IsCanceled());
+                FrameLoop::RunFrames(1); // a next-frame wait is let go of when its frame comes
+                break;
+            case End::DroppedUnfired:
+                ASSERT_EQ(tokenState->callbacks.size(), 1u);
+                FrameLoop::Reset();
+                EXPECT_FALSE(task.IsCompleted());
+                break;
+            }
+        }
+        EXPECT_TRUE(step.expired());
+        EXPECT_TRUE(tokenState->callbacks.empty());
+    }
 }

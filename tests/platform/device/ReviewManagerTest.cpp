@@ -1,9 +1,16 @@
+#include <chrono>
 #include <fstream>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "platform/core/WallClock.h"
 
 #include "platform/device/ReviewManager.h"
 #include "platform/device/ReviewQuota.h"
 #include "platform/ui/Button.h"
 #include "tests/platform/device/DeviceFixture.h"
+#include "tests/support/LogCapture.h"
 
 namespace {
 
@@ -173,6 +180,44 @@ TEST_F(ReviewManagerTest, ADamagedOrOutOfRangeRecordStartsAfresh)
         app->RunFrames(1);
         read.Load(ReviewQuota::FilePath());
         EXPECT_EQ(read.Shown().size(), 1u) << "kept afresh: " << record;
+    }
+}
+
+TEST_F(ReviewManagerTest, AShowIsStampedWithTheDevicesClock)
+{
+    // A headless run stands the device's clock where it needs; the record must follow it.
+    const auto standAt = std::chrono::system_clock::time_point(std::chrono::seconds(4'000'000'000));
+    WallClock::Set(standAt);
+    const bool shown = Launch();
+    WallClock::Set(std::nullopt);
+    ASSERT_TRUE(shown);
+    ReviewQuota stored;
+    stored.Load(ReviewQuota::FilePath());
+    ASSERT_EQ(stored.Shown().size(), 1u);
+    EXPECT_NEAR(static_cast<double>(stored.Shown()[0]), 4'000'000'000.0, 60);
+}
+
+TEST_F(ReviewManagerTest, ALimitOutOfRangeShowsNothingNamesTheKeyAndTheLaunchStillCompletes)
+{
+    // 1e30 shows would not convert to a count at all.
+    const std::vector<std::pair<const char*, const char*>> limits = {
+        {"BRIMVALE_DEVICE_REVIEW_MAX_SHOWS", "1e30"},
+        {"BRIMVALE_DEVICE_REVIEW_MAX_SHOWS", "-1"},
+        {"BRIMVALE_DEVICE_REVIEW_PERIOD_DAYS", "inf"},
+        {"BRIMVALE_DEVICE_REVIEW_MIN_DAYS_BETWEEN", "-5"},
+    };
+    for (const auto& [variable, value] : limits) {
+        SCOPED_TRACE(std::string(variable) + "=" + value);
+        Set(variable, value);
+        LogCapture log;
+        launchesDone = 0;
+        EXPECT_FALSE(Launch());
+        app->RunFrames(2);
+        EXPECT_EQ(launchesDone, 1);
+        EXPECT_EQ(Calls("review").back(), "launch:failed");
+        ASSERT_EQ(log.Errors().size(), 1u);
+        EXPECT_NE(log.Errors()[0].find(variable), std::string::npos) << log.Errors()[0];
+        unsetenv(variable);
     }
 }
 

@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <optional>
 
 #include "platform/device/Desktop.h"
@@ -20,11 +21,15 @@ protected:
         Pixels(300, 500, Color32{59, 130, 246, 255}).SavePng(picture);
     }
 
-    // Shares and runs frames until the sheet is up.
+    // Shares and runs frames until the sheet is up with its picture, or the label in its place.
     void Open()
     {
         ShareSheet::Share(TEXT, picture, [this](ShareResult r) { results.push_back(r); });
-        ASSERT_TRUE(app->RunUntil([] { return ShareSheet::IsShowing(); }, 10));
+        ASSERT_TRUE(app->RunUntil([this] { return ShareSheet::IsShowing() && PictureRead(); }, 10));
+    }
+    bool PictureRead() const
+    {
+        return app->IsActive(At("Card/Picture/Image")) || app->IsActive(At("Card/Picture/Missing"));
     }
 
     static std::string At(const std::string& path) { return std::string(SHEET) + "/" + path; }
@@ -42,14 +47,108 @@ TEST_F(ShareSheetTest, OpensInALaterFrameWithThePictureAndTheText)
     app->RunFrames(2);
     ASSERT_TRUE(app->IsActive(SHEET));
     EXPECT_EQ(app->TextOf(At("Card/SharedText/Text")), TEXT);
+    // The picture, read meanwhile, follows in the next frame; nothing stands in for it till then.
+    EXPECT_FALSE(PictureRead());
+    app->RunFrames(1);
     auto* image = app->Find(At("Card/Picture/Image"))->GetComponent<RawImage>();
     ASSERT_TRUE(image->GetTexture());
-    EXPECT_EQ(image->GetTexture().Width(), 300);
     // Fitted with its own proportions.
     const Vector2 size = image->Transform()->Size();
     EXPECT_NEAR(size.x / size.y, 300.0 / 500.0, 0.01);
     EXPECT_TRUE(results.empty());
     EXPECT_EQ(Calls("share"), (std::vector<std::string>{"share", "shown"}));
+}
+
+// The picture is read off the main thread at the size the window shows it, never larger
+// than the file, and averaged, so a picture with fine detail does not break up.
+TEST_F(ShareSheetTest, ThePreviewIsReadAtTheSizeItIsShown)
+{
+    struct Case {
+        int width, height;
+        bool shrinks;
+    };
+    for (const Case c : {Case{1080, 1920, true}, Case{300, 500, true}, Case{40, 60, false}}) {
+        SCOPED_TRACE(std::to_string(c.width) + "x" + std::to_string(c.height));
+        // Columns alternately black and white: what is left of them is a mean grey.
+        Pixels stripes(c.width, c.height);
+        for (int y = 0; y < c.height; ++y) {
+            for (int x = 0; x < c.width; ++x) {
+                const std::uint8_t v = x % 2 ? 255 : 0;
+                stripes.Set(x, y, {v, v, v, 255});
+            }
+        }
+        stripes.SavePng(picture);
+        Open();
+        auto* image = app->Find(At("Card/Picture/Image"))->GetComponent<RawImage>();
+        const Texture texture = image->GetTexture();
+        ASSERT_TRUE(texture);
+        const auto corners = image->Transform()->ScreenCorners();
+        const float shown = corners[2].x - corners[0].x;
+        if (c.shrinks) {
+            EXPECT_NEAR(texture.Width(), shown, 1.5);
+            EXPECT_NEAR(static_cast<double>(texture.Width()) / texture.Height(), double(c.width) / c.height, 0.02);
+            // Every pixel mixes both colours, and the whole keeps the picture's mean.
+            const Pixels& preview = texture.GetPixels();
+            int darkest = 255, lightest = 0;
+            double sum = 0;
+            for (int y = 0; y < preview.Height(); ++y) {
+                for (int x = 0; x < preview.Width(); ++x) {
+                    const int v = preview.At(x, y).r;
+                    darkest = std::min(darkest, v);
+                    lightest = std::max(lightest, v);
+                    sum += v;
+                }
+            }
+            EXPECT_GT(darkest, 40);
+            EXPECT_LT(lightest, 215);
+            EXPECT_NEAR(sum / (preview.Width() * preview.Height()), 127.5, 3);
+        } else {
+            EXPECT_EQ(texture.Width(), c.width);
+            EXPECT_EQ(texture.Height(), c.height);
+        }
+        ShareSheet::Close();
+        app->RunFrames(2);
+    }
+}
+
+// The picture arrives after the sheet opened, when the sheet may be gone or another one
+// may stand in its place: it lands only on its own sheet, and each caller hears once.
+TEST_F(ShareSheetTest, APictureReadAfterItsSheetWentIsDropped)
+{
+    const auto red = app->DataDir() / "red.png";
+    Pixels(300, 500, Color32{220, 38, 38, 255}).SavePng(red);
+    struct Case {
+        const char* name;
+        bool replaced; // by a new share, or left
+    };
+    for (const Case c : {Case{"left", false}, Case{"replaced", true}}) {
+        SCOPED_TRACE(c.name);
+        results.clear();
+        std::vector<ShareResult> second;
+        ShareSheet::Share(TEXT, picture, [this](ShareResult r) { results.push_back(r); });
+        app->RunFrames(2);
+        ASSERT_TRUE(ShareSheet::IsShowing());
+        ASSERT_FALSE(PictureRead()); // its picture is still being read
+        if (c.replaced) {
+            ShareSheet::Share("other", red, [&](ShareResult r) { second.push_back(r); });
+            ASSERT_TRUE(app->RunUntil([this] { return ShareSheet::IsShowing() && PictureRead(); }, 10));
+            app->RunFrames(3);
+            EXPECT_EQ(app->TextOf(At("Card/SharedText/Text")), "other");
+            auto* image = app->Find(At("Card/Picture/Image"))->GetComponent<RawImage>();
+            ASSERT_TRUE(image->GetTexture());
+            EXPECT_EQ(image->GetTexture().GetPixels().At(0, 0), (Color32{220, 38, 38, 255}));
+        } else {
+            ShareSheet::Close();
+            app->RunFrames(3);
+            EXPECT_FALSE(ShareSheet::IsShowing());
+            EXPECT_EQ(app->Find(SHEET), nullptr);
+        }
+        EXPECT_EQ(results, std::vector<ShareResult>{ShareResult::Dismissed});
+        ShareSheet::Close();
+        app->RunFrames(3);
+        EXPECT_EQ(results.size(), 1u);
+        EXPECT_EQ(second.size(), c.replaced ? 1u : 0u);
+    }
 }
 
 TEST_F(ShareSheetTest, EachWayOutAnswersOnceInALaterFrame)

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/core/JsonText.h"
 #include "platform/core/Paths.h"
 #include "platform/core/Resources.h"
 #include "platform/prefs/DevicePrefs.h"
@@ -76,8 +77,10 @@ std::vector<std::string> DamagedCopies(const std::filesystem::path& folder)
 TEST_F(DevicePrefsTest, EachUnreadableFileIsKeptAsideUnderItsOwnName)
 {
     // The second one is nested far deeper than any real file: saving it would recurse.
+    // The third is valid, but larger than any real file: it is not read whole.
     const std::string deep = "{\"x\": " + std::string(200000, '[') + std::string(200000, ']') + "}";
-    for (const std::string& damaged : {std::string("{ not json"), deep}) {
+    const std::string huge = "{\"x\": 2}" + std::string(JsonText::MAX_FILE_BYTES, ' ');
+    for (const std::string& damaged : {std::string("{ not json"), deep, huge}) {
         std::ofstream(DevicePrefs::FilePath()) << damaged;
         DevicePrefs::Reload();
         LogCapture log;
@@ -88,7 +91,7 @@ TEST_F(DevicePrefsTest, EachUnreadableFileIsKeptAsideUnderItsOwnName)
         DevicePrefs::Reload();
         EXPECT_EQ(DevicePrefs::GetInt("x"), 1);
     }
-    std::vector<std::string> expected{"{ not json", deep};
+    std::vector<std::string> expected{"{ not json", deep, huge};
     std::sort(expected.begin(), expected.end());
     EXPECT_EQ(DamagedCopies(dir.Path()), expected);
 }

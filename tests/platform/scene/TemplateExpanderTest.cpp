@@ -76,6 +76,27 @@ TEST_F(TemplateExpanderTest, AnIncludeTakesTheRootWithItsOverrides)
     EXPECT_EQ(plain->ChildCount(), 1u);
 }
 
+TEST_F(TemplateExpanderTest, AVariantAddsAComponentInsideThatItsIncludersSet)
+{
+    // The variant gives the label a behaviour the plain button leaves out; a set of
+    // the includer reaches it as it reaches the piece's own components.
+    Write("Prefabs/Common/FadingButton", R"({"include": "Common/Button",
+        "add": {"Label": [{"type": "CanvasGroup", "alpha": 0.25}]}})");
+    Write("Prefabs/Popup/Fading", R"({"name": "Fading", "children": [
+        {"include": "Common/FadingButton", "name": "A", "set": {"Label:CanvasGroup.alpha": 0.5}},
+        {"include": "Common/FadingButton", "name": "B"},
+        {"include": "Common/Button", "name": "Plain"}]})");
+    GameObject* root = Templates::Instantiate("Prefabs/Popup/Fading");
+    ASSERT_NE(root->Find("A/Label")->GetComponent<CanvasGroup>(), nullptr);
+    EXPECT_FLOAT_EQ(root->Find("A/Label")->GetComponent<CanvasGroup>()->Alpha(), 0.5f);
+    EXPECT_FLOAT_EQ(root->Find("B/Label")->GetComponent<CanvasGroup>()->Alpha(), 0.25f);
+    // Added after the label's own, which keep their place.
+    GameObject* label = root->Find("B/Label");
+    EXPECT_NE(dynamic_cast<CanvasGroup*>(label->ComponentAt(label->ComponentCount() - 1)), nullptr);
+    EXPECT_EQ(label->GetComponent<Text>()->GetText(), "Button");
+    EXPECT_EQ(root->Find("Plain/Label")->GetComponent<CanvasGroup>(), nullptr);
+}
+
 TEST_F(TemplateExpanderTest, IncludesNestAndTheIncludingNodeSetsIntoThem)
 {
     Write("Prefabs/Common/Row", R"({"name": "Row", "children": [{"include": "Common/Button", "name": "Go"}]})");
@@ -109,6 +130,12 @@ TEST_F(TemplateExpanderTest, FailuresNameTheFileAndTheKey)
             {"Label:Image.color", "no component Image"}},
         {R"({"children": [{"include": "Common/Button", "set": {"Label.text": "x"}}]})", {"Label.text", "expected"}},
         {R"({"children": [{"include": "Common/Button", "set": {"Label:rect.size": [1, 1]}}]})", {"size", "unknown"}},
+        {R"({"children": [{"include": "Common/Button", "add": {"Caption": [{"type": "CanvasGroup"}]}}]})",
+            {"add \"Caption\"", "no object"}},
+        {R"({"children": [{"include": "Common/Button", "add": {"Label": {"type": "CanvasGroup"}}}]})",
+            {"add \"Label\"", "expected a list"}},
+        {R"({"children": [{"include": "Common/Button", "add": [{"type": "CanvasGroup"}]}]})",
+            {"add", "expected an object"}},
         {R"({"components": [{"type": "Image", "color": "@nosuch"}]})", {"color", "nosuch"}},
         {R"({"children": [{"include": "Common/Missing"}]})", {"Common/Missing", "no template"}},
         {R"({"children": [{"include": "Common/Button", "size": 3}]})", {"size", "unknown field"}},

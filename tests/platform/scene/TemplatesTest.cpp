@@ -13,6 +13,7 @@
 #include "platform/scene/Sprite.h"
 #include "platform/scene/TemplateError.h"
 #include "platform/scene/Templates.h"
+#include "platform/tween/Ease.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/UiComponents.h"
 #include "tests/support/TempDir.h"
@@ -29,6 +30,8 @@ public:
     std::string label;
     bool targetSeenAtAwake = false;
 
+    void ReadFields(FieldReader& fields) { BRIMVALE_FIELDS(fields, target, peer, list, speed, label); }
+
 protected:
     void Awake() override { targetSeenAtAwake = static_cast<bool>(target); }
 };
@@ -40,13 +43,7 @@ protected:
         FrameLoop::UseVirtualClock();
         Paths::SetPackagedDataPath(dir.Path());
         UiComponents::Register();
-        ComponentRegistry::Register<Wiring>("Wiring", [](Wiring& w, FieldReader& f) {
-            f.Object("target", w.target);
-            f.Ref("peer", w.peer);
-            f.RefList("list", w.list);
-            w.speed = f.Float("speed", w.speed);
-            w.label = f.String("label", w.label);
-        });
+        ComponentRegistry::Register<Wiring>("Wiring");
     }
 
     void Write(const std::string& path, const std::string& text)
@@ -151,6 +148,52 @@ TEST_F(TemplatesTest, LoadsPicturesAndTextAssetsByPath)
     ASSERT_TRUE(dot->GetSprite());
     EXPECT_EQ(dot->GetSprite()->Height(), 6);
     EXPECT_EQ(root->Find("Dot")->GetComponent<Wiring>()->label, "hello");
+}
+
+// A component with a field of each kind that binds by name, and its own defaults.
+class Tunables : public Component {
+public:
+    int count = 7;
+    bool on = true;
+    std::string word = "keep";
+    Color tint{0.5f, 0.5f, 0.5f, 1};
+    Color32 edge{1, 2, 3, 4};
+    Ease ease = Ease::OutBack;
+    std::vector<Color> states{Color{1, 0, 0, 1}};
+    Wiring* wiring = nullptr;
+
+    void ReadFields(FieldReader& fields) { BRIMVALE_FIELDS(fields, count, on, word, tint, edge, ease, states, wiring); }
+};
+
+TEST_F(TemplatesTest, BoundFieldsAreReadByTheirNamesAndLeftOutOnesKeepTheComponentsValues)
+{
+    ComponentRegistry::Register<Tunables>("Tunables");
+    Write("Prefabs/Tunables", R"({"name": "Set", "components": [
+        {"type": "Tunables", "count": 3, "on": false, "word": "new", "tint": [0, 0, 1, 1], "edge": "#FF0000FF",
+         "ease": "Linear", "states": [[0, 1, 0, 1], [0, 0, 0, 0]], "wiring": "Left"}],
+        "children": [{"name": "Left", "components": [{"type": "Tunables"}, {"type": "Wiring"}]}]})");
+    GameObject* root = Templates::Instantiate("Prefabs/Tunables");
+
+    auto* set = root->GetComponent<Tunables>();
+    EXPECT_EQ(set->count, 3);
+    EXPECT_FALSE(set->on);
+    EXPECT_EQ(set->word, "new");
+    EXPECT_EQ(set->tint, (Color{0, 0, 1, 1}));
+    EXPECT_EQ(set->edge, (Color32{255, 0, 0, 255}));
+    EXPECT_EQ(set->ease, Ease::Linear);
+    EXPECT_EQ(set->states, (std::vector<Color>{Color{0, 1, 0, 1}, Color{0, 0, 0, 0}}));
+    EXPECT_EQ(set->wiring, root->Find("Left")->GetComponent<Wiring>());
+
+    const Tunables defaults;
+    auto* left = root->Find("Left")->GetComponent<Tunables>();
+    EXPECT_EQ(left->count, defaults.count);
+    EXPECT_EQ(left->on, defaults.on);
+    EXPECT_EQ(left->word, defaults.word);
+    EXPECT_EQ(left->tint, defaults.tint);
+    EXPECT_EQ(left->edge, defaults.edge);
+    EXPECT_EQ(left->ease, defaults.ease);
+    EXPECT_EQ(left->states, defaults.states);
+    EXPECT_EQ(left->wiring, nullptr);
 }
 
 struct Clip {

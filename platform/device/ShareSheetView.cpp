@@ -1,0 +1,44 @@
+#include "platform/device/ShareSheetView.h"
+
+#include <algorithm>
+
+#include "platform/device/ViewFields.h"
+#include "platform/render/Texture.h"
+#include "platform/scene/GameObject.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/RawImage.h"
+#include "platform/ui/Text.h"
+
+void ShareSheetView::ReadFields(ShareSheetView& view, FieldReader& fields)
+{
+    ViewFields::Require(fields, "backdrop", view.backdrop);
+    ViewFields::Require(fields, "copyButton", view.copyButton);
+    ViewFields::Require(fields, "folderButton", view.folderButton);
+    ViewFields::Require(fields, "cancelButton", view.cancelButton);
+    ViewFields::Require(fields, "text", view.text);
+    ViewFields::Require(fields, "picture", view.picture);
+    ViewFields::Require(fields, "missingPicture", view.missingPicture);
+}
+
+void ShareSheetView::Fill(const std::string& sharedText)
+{
+    text->SetText(sharedText);
+    picture->GameObject()->SetActive(false);
+    missingPicture->SetActive(false);
+}
+
+void ShareSheetView::ShowPicture(const Texture& sharedPicture)
+{
+    if (!sharedPicture) {
+        missingPicture->SetActive(true);
+        return;
+    }
+    picture->GameObject()->SetActive(true);
+    // Fitted into the box with its own proportions.
+    const Vector2 box = picture->Transform()->SizeDelta();
+    const float w = static_cast<float>(sharedPicture.Width());
+    const float h = static_cast<float>(sharedPicture.Height());
+    const float k = std::min(box.x / w, box.y / h);
+    picture->Transform()->SetSizeDelta({w * k, h * k});
+    picture->SetTexture(sharedPicture);
+}
