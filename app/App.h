@@ -48,6 +48,10 @@ private:
     // is a failed start: one line, and exit 1.
     void WatchStart();
     bool FailStart(const std::exception& error);
+    // Before the first screen is shown: the scenes are still being built and the window
+    // shows only the background, so these frames need not wait for the display.
+    bool Booting();
+    static constexpr int MAX_BOOT_FRAMES = 30;
 
     AppOptions _options;
     // One game per data folder; let go last, after everything else has left the folder.
@@ -59,6 +63,7 @@ private:
     int _inputHook = 0;
     int _renderHook = 0;
     int _startHook = 0;
+    int _bootFrames = 0;
     bool _startedUp = false;
     bool _startFailed = false;
     bool _shutDown = false;
