@@ -87,6 +87,13 @@ bool FieldReader::ForEachPath(const std::string& key, const std::function<void(c
     return true;
 }
 
+void FieldReader::Read(const std::string& key, std::shared_ptr<Sprite>& target)
+{
+    if (Has(key)) {
+        target = SpriteAt(key);
+    }
+}
+
 void FieldReader::Read(const std::string& key, std::vector<std::shared_ptr<Sprite>>& target)
 {
     std::vector<std::shared_ptr<Sprite>> loaded;

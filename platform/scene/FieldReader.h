@@ -102,6 +102,8 @@ public:
     {
         RefList(key, target);
     }
+    // A packaged picture, as SpriteAt reads it.
+    void Read(const std::string& key, std::shared_ptr<Sprite>& target);
     // Packaged assets by path: pictures, or what the module of T loads (clips).
     void Read(const std::string& key, std::vector<std::shared_ptr<Sprite>>& target);
     template <typename T>
