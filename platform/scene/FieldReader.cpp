@@ -59,6 +59,14 @@ std::string FieldReader::NextName(std::string_view& names)
     return first == std::string_view::npos ? std::string() : std::string(name.substr(first, last - first + 1));
 }
 
+std::string FieldReader::Required(std::string key) const
+{
+    if (!Has(key)) {
+        Fail(key, "missing: the component needs it");
+    }
+    return key;
+}
+
 void FieldReader::Read(const std::string& key, Color32& target)
 {
     target = Color(key, ::Color::FromColor32(target)).ToColor32();
