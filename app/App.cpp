@@ -223,6 +223,16 @@ bool App::FailStart(const std::exception& error)
     return true;
 }
 
+bool App::Booting()
+{
+    // Bounded, so that a start that never shows a screen still runs at the display's pace.
+    if (_startedUp || ++_bootFrames > MAX_BOOT_FRAMES) {
+        return false;
+    }
+    auto* screens = ScreenManager::Instance();
+    return !screens || !screens->CurrentScreen();
+}
+
 void App::PumpInput()
 {
     if (_window) {
@@ -268,7 +278,7 @@ int App::Run()
 {
     int code = 0;
     try {
-        code = FrameLoop::Run(_options.runFor ? *_options.runFor : -1);
+        code = FrameLoop::Run(_options.runFor ? *_options.runFor : -1, [this] { return Booting(); });
         if (_script && !_script->Finished() && !_script->Failed()) {
             // The game may end itself (back on the home screen) with time left.
             const char* by = FrameLoop::IsQuitRequested() ? "the game quitting" : "--run-for";

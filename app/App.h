@@ -34,7 +34,6 @@ public:
 
     // Draws the current interface and writes it as a PNG.
     void SaveScreenshot(const std::filesystem::path& file);
-    const AppOptions& Options() const { return _options; }
     // Where frames are drawn: the window's device, or headless the off-screen one.
     RenderDevice& Device();
 
@@ -49,6 +48,10 @@ private:
     // is a failed start: one line, and exit 1.
     void WatchStart();
     bool FailStart(const std::exception& error);
+    // Before the first screen is shown: the scenes are still being built and the window
+    // shows only the background, so these frames need not wait for the display.
+    bool Booting();
+    static constexpr int MAX_BOOT_FRAMES = 30;
 
     AppOptions _options;
     // One game per data folder; let go last, after everything else has left the folder.
@@ -60,6 +63,7 @@ private:
     int _inputHook = 0;
     int _renderHook = 0;
     int _startHook = 0;
+    int _bootFrames = 0;
     bool _startedUp = false;
     bool _startFailed = false;
     bool _shutDown = false;

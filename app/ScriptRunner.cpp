@@ -10,6 +10,8 @@
 #include "platform/core/Resources.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scene/SceneManager.h"
+#include "platform/ui/CanvasGroup.h"
+#include "platform/ui/Graphic.h"
 #include "platform/ui/Text.h"
 
 // One row per command: its arguments, how they are read and what runs them.
@@ -120,6 +122,7 @@ const ScriptRunner::Command* ScriptRunner::Find(const std::string& name)
         {"expect-text", 1, true, nullptr, &ScriptRunner::RunExpectText},
         {"expect-active", 1, false, nullptr, &ScriptRunner::RunExpectActive},
         {"expect-inactive", 1, false, nullptr, &ScriptRunner::RunExpectInactive},
+        {"wait-visible", 1, false, nullptr, &ScriptRunner::RunWaitVisible},
     };
     for (const Command& command : COMMANDS) {
         if (name == command.name) {
@@ -338,6 +341,22 @@ bool ScriptRunner::RunExpectInactive(const Line& line)
     GameObject* o = SceneManager::Find(line.args[0]);
     if (o && o->ActiveInHierarchy()) {
         Fail(line, line.args[0] + " is active");
+        return false;
+    }
+    Advance();
+    return true;
+}
+
+bool ScriptRunner::RunWaitVisible(const Line& line)
+{
+    // What the last frame drew of it: its groups' alpha, and its own colour's.
+    GameObject* o = SceneManager::Find(line.args[0]);
+    if (!o || !o->ActiveInHierarchy()) {
+        return false;
+    }
+    const float groups = CanvasGroup::EffectiveAlpha(o);
+    auto* graphic = o->GetComponent<Graphic>();
+    if ((graphic ? graphic->DrawColor(groups).a : groups) <= 0) {
         return false;
     }
     Advance();

@@ -19,6 +19,8 @@
 //   expect-text PATH TEXT the label at PATH shows exactly TEXT
 //   expect-active PATH    the object at PATH is active
 //   expect-inactive PATH  the object at PATH is inactive or gone
+//   wait-visible PATH     until the object at PATH is active and was drawn with some
+//                         opacity (a fade-in under way counts, its first frame not)
 //   pause                 the application leaves the foreground
 //   resume                the application comes back to the foreground
 //   key NAME              a key press: A, L, Back or Enter
@@ -73,6 +75,7 @@ private:
     bool RunScreenshot(const Line& line);
     bool RunExpectActive(const Line& line);
     bool RunExpectInactive(const Line& line);
+    bool RunWaitVisible(const Line& line);
     bool RunExpectText(const Line& line);
 
     void Fail(const Line& line, const std::string& reason);

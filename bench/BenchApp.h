@@ -56,15 +56,10 @@ public:
         }
         AppOptions options;
         options.dataDir = DataDir();
-        options.headless = true;
         options.seed = _dir / "seed.json";
-        _app = std::make_unique<App>(options);
-        _app->Start();
-        FrameLoop::RunFrame();
+        _app = Boot(
+            options, [] { return OnScreen("ScreenHomeView"); }, "home");
         _device = RenderDevice::CreateHeadless(Screen::Width(), Screen::Height());
-        if (!FrameLoop::RunUntil([] { return OnScreen("ScreenHomeView"); }, 600)) {
-            throw std::runtime_error("the program never reached home");
-        }
         FrameLoop::RunFor(0.5);
         if (run == Run::AsWindow) {
             FrameLoop::SetClock(std::make_unique<WindowClock>(EngineTime::Time()));
@@ -73,6 +68,24 @@ public:
     ~BenchApp() { _app->Shutdown(); }
     BenchApp(const BenchApp&) = delete;
     BenchApp& operator=(const BenchApp&) = delete;
+
+    // The one way a benchmark starts the program in its own process: headless, on the
+    // options' data folder (and seed), and run until `arrived` holds. Throws naming
+    // `where` when it never does in `maxFrames`, so that no benchmark goes on to time
+    // another path than the one it names.
+    static std::unique_ptr<App> Boot(
+        AppOptions options, const std::function<bool()>& arrived, const std::string& where, int maxFrames = 600)
+    {
+        options.headless = true;
+        auto app = std::make_unique<App>(std::move(options));
+        app->Start();
+        FrameLoop::RunFrame();
+        if (!FrameLoop::RunUntil(arrived, maxFrames)) {
+            app->Shutdown();
+            throw std::runtime_error("the program never reached " + where);
+        }
+        return app;
+    }
 
     std::filesystem::path DataDir() const { return _dir / "data"; }
 

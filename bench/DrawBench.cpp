@@ -18,6 +18,7 @@
 
 #include "app/App.h"
 #include "app/InputDriver.h"
+#include "bench/BenchApp.h"
 #include "data/DateTime.h"
 #include "frame/PopupManager.h"
 #include "frame/ScreenManager.h"
@@ -89,11 +90,9 @@ public:
         AppOptions options;
         options.dataDir = _dir / "data";
         options.seed = _dir / "seed.json";
-        options.headless = true;
         options.drawFrames = true;
-        _app = std::make_unique<App>(options);
-        _app->Start();
-        FrameLoop::RunUntil([] { return IsActive(HOME); }, 600);
+        _app = BenchApp::Boot(
+            options, [] { return IsActive(HOME); }, "home");
         FrameLoop::RunFor(2);
     }
     ~DrawnApp() { _app->Shutdown(); }

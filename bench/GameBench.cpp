@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "app/App.h"
+#include "bench/BenchApp.h"
 #include "data/TableSetting.h"
 #include "frame/ScreenManager.h"
 #include "platform/audio/AudioClip.h"
@@ -31,10 +32,9 @@ public:
     {
         AppOptions options;
         options.dataDir = _dir.Path();
-        options.headless = true;
-        _app = std::make_unique<App>(options);
-        _app->Start();
-        FrameLoop::RunUntil([] { return ScreenManager::Instance() && ScreenManager::Instance()->CurrentScreen(); }, 30);
+        _app = BenchApp::Boot(
+            options, [] { return ScreenManager::Instance() && ScreenManager::Instance()->CurrentScreen(); },
+            "its first screen", 30);
         TableSetting::Update(TableSetting::NLEVEL, "2");
         TableSetting::Update(TableSetting::DURATION, "100000");
         TableSetting::Update(TableSetting::INTERVAL, "2");

@@ -7,10 +7,10 @@
 #include <vector>
 
 #include "app/App.h"
+#include "bench/BenchApp.h"
 #include "bench/BenchBoard.h"
 #include "bench/ProgramRun.h"
 #include "data/TableSetting.h"
-#include "frame/ScreenManager.h"
 #include "platform/cloud/DocumentDatabase.h"
 #include "platform/core/EngineTime.h"
 #include "platform/core/FrameLoop.h"
@@ -19,11 +19,7 @@
 
 namespace {
 
-bool OnHome()
-{
-    auto* screens = ScreenManager::Instance();
-    return screens && screens->CurrentScreen() && screens->CurrentScreen()->Name() == "ScreenHomeView";
-}
+bool OnHome() { return BenchApp::OnScreen("ScreenHomeView"); }
 
 // Starts the program headless on `dir` and runs it to the first frame of home.
 // Returns the engine time that took; the iteration's time is the work.
@@ -31,23 +27,23 @@ double StartToHome(const std::filesystem::path& dir, benchmark::State* state)
 {
     AppOptions options;
     options.dataDir = dir;
-    options.headless = true;
     const auto start = std::chrono::steady_clock::now();
-    auto app = std::make_unique<App>(options);
-    app->Start();
-    FrameLoop::RunFrame();
-    // The clock may carry on from an earlier run in this process.
-    const double first = EngineTime::Time();
-    FrameLoop::RunUntil(OnHome, 600);
-    const double engine = EngineTime::Time() - first;
+    std::unique_ptr<App> app;
+    try {
+        app = BenchApp::Boot(options, OnHome, "home");
+    } catch (const std::exception& e) {
+        if (state) {
+            state->SkipWithError(e.what());
+        }
+        return 0;
+    }
+    // Each start runs on a fresh virtual clock, whose first frame is at 0.
+    const double engine = EngineTime::Time();
     if (!state) {
         TableSetting::Update(TableSetting::SHOW_HELP, "True");
     }
     if (state) {
         state->SetIterationTime(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
-        if (!OnHome()) {
-            state->SkipWithError("the program never reached home");
-        }
     }
     app->Shutdown();
     return engine;
@@ -104,13 +100,14 @@ static void BM_StartToHomeWithBoard(benchmark::State& state)
         const auto begin = std::chrono::steady_clock::now();
         AppOptions options;
         options.dataDir = data;
-        options.headless = true;
-        auto app = std::make_unique<App>(options);
-        app->Start();
-        const bool home = FrameLoop::RunUntil(OnHome, 600);
-        const double took = std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count();
-        app->Shutdown();
-        return home ? took : -1;
+        try {
+            auto app = BenchApp::Boot(options, OnHome, "home");
+            const double took = std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count();
+            app->Shutdown();
+            return took;
+        } catch (const std::exception&) {
+            return -1.0;
+        }
     };
     double program = 0, baseline = 0;
     int rounds = 0;

@@ -4,16 +4,26 @@
 #include <fcntl.h>
 #include <spawn.h>
 #include <string>
+#include <sys/resource.h>
 #include <sys/wait.h>
+#include <utility>
 #include <vector>
 
 #include <benchmark/benchmark.h>
 
 extern char** environ;
 
-// One whole run of the program with these arguments, its error stream silenced: the
-// seconds it took, or -1 when it failed.
-inline double TimeProgramRun(std::vector<std::string> all)
+// What one whole run of a program took: its wall seconds from the launch to its end, and
+// the processor seconds it used (user and system, all its threads).
+struct ProgramRun {
+    double seconds = -1;
+    double cpuSeconds = 0;
+    bool Ok() const { return seconds >= 0; }
+};
+
+// Runs a program with these arguments to its end, its error stream silenced; a run that
+// failed to start or exited with another code than 0 is not Ok.
+inline ProgramRun RunProgram(std::vector<std::string> all)
 {
     std::vector<char*> argv;
     for (auto& a : all) {
@@ -28,13 +38,22 @@ inline double TimeProgramRun(std::vector<std::string> all)
     const int spawned = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
     posix_spawn_file_actions_destroy(&actions);
     if (spawned != 0) {
-        return -1;
+        return {};
     }
     int status = 0;
-    waitpid(pid, &status, 0);
-    const double took = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    return WIFEXITED(status) && WEXITSTATUS(status) == 0 ? took : -1;
+    rusage usage{};
+    wait4(pid, &status, 0, &usage);
+    ProgramRun run;
+    if (WIFEXITED(status) && WEXITSTATUS(status) == 0) {
+        run.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    }
+    const auto seconds = [](const timeval& t) { return static_cast<double>(t.tv_sec) + t.tv_usec * 1e-6; };
+    run.cpuSeconds = seconds(usage.ru_utime) + seconds(usage.ru_stime);
+    return run;
 }
+
+// One whole run's wall seconds, or -1 when it failed.
+inline double TimeProgramRun(std::vector<std::string> all) { return RunProgram(std::move(all)).seconds; }
 
 // Times whole runs of the program with these arguments; a run that fails marks the
 // benchmark with `failure`.

@@ -1,14 +1,11 @@
-// Start-up and quitting, each beside what the bare libraries need for the same: a
-// program that opens a window, a font, draws one line and opens a SQLite file.
+// Start-up and quitting, each beside what the bare libraries need for the same: a bare
+// SDL program that opens a window, draws the splash's two lines and opens a SQLite file.
 #include <benchmark/benchmark.h>
 
 #include <SDL.h>
 #include <SDL_ttf.h>
-#include <fcntl.h>
-#include <spawn.h>
-#include <sqlite3.h>
-#include <sys/wait.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -20,12 +17,12 @@
 #include <vector>
 
 #include "app/ProgramIdentity.h"
+#include "bench/ProgramRun.h"
 #include "platform/audio/AudioMixer.h"
 #include "platform/audio/SdlAudioDevice.h"
+#include "platform/core/AppInfo.h"
 #include "platform/render/Font.h"
 #include "tests/support/TempDir.h"
-
-extern char** environ;
 
 namespace {
 
@@ -33,70 +30,15 @@ using Clock = std::chrono::steady_clock;
 
 double Since(Clock::time_point start) { return std::chrono::duration<double>(Clock::now() - start).count(); }
 
-// The bare program: a window with one line of text shown once, and a SQLite file
-// opened; then the same teardown as the program's, which leaves SDL's subsystems to the
-// process's end, as the program does.
-int BareProgram(const char* folder)
-{
-    if (SDL_Init(SDL_INIT_VIDEO) != 0 || TTF_Init() != 0) {
-        return 1;
-    }
-    SDL_Window* window = SDL_CreateWindow("bare", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 540, 960, 0);
-    SDL_Renderer* renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED);
-    if (!renderer) {
-        renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
-    }
-    TTF_Font* font = TTF_OpenFont(Font::DefaultPath().c_str(), 28);
-    if (!window || !renderer || !font) {
-        return 1;
-    }
-    sqlite3* db = nullptr;
-    sqlite3_open((std::string(folder) + "/bare.db").c_str(), &db);
-    sqlite3_exec(db, "create table if not exists t(a); select count(*) from t", nullptr, nullptr, nullptr);
-    SDL_Surface* line = TTF_RenderUTF8_Blended(font, "Brimvale", SDL_Color{20, 20, 20, 255});
-    SDL_Texture* text = SDL_CreateTextureFromSurface(renderer, line);
-    SDL_SetRenderDrawColor(renderer, 245, 246, 248, 255);
-    SDL_RenderClear(renderer);
-    SDL_Rect at{20, 20, line->w, line->h};
-    SDL_RenderCopy(renderer, text, nullptr, &at);
-    SDL_RenderPresent(renderer);
-    sqlite3_close(db);
-    SDL_DestroyTexture(text);
-    SDL_FreeSurface(line);
-    TTF_CloseFont(font);
-    SDL_DestroyRenderer(renderer);
-    SDL_DestroyWindow(window);
-    return 0;
-}
+std::filesystem::path Self() { return std::filesystem::read_symlink("/proc/self/exe"); }
+std::filesystem::path Program() { return Self().parent_path().parent_path() / "brimvale"; }
+// The bare SDL program beside it (support/BareSplash.cpp).
+std::filesystem::path Bare() { return Self().parent_path() / "bench_bare_splash"; }
 
-std::string Self() { return std::filesystem::read_symlink("/proc/self/exe").string(); }
-
-std::filesystem::path Program()
+double Median(std::vector<double> values)
 {
-    return std::filesystem::read_symlink("/proc/self/exe").parent_path().parent_path() / "brimvale";
-}
-
-// Runs a program to its end on the dummy drivers; the seconds it took, or -1 on failure.
-double RunToEnd(std::vector<std::string> all)
-{
-    std::vector<char*> argv;
-    for (auto& a : all) {
-        argv.push_back(a.data());
-    }
-    argv.push_back(nullptr);
-    setenv("SDL_VIDEODRIVER", "dummy", 1);
-    setenv("SDL_AUDIODRIVER", "dummy", 1);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
-    const auto start = Clock::now();
-    pid_t pid = 0;
-    posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
-    posix_spawn_file_actions_destroy(&actions);
-    int status = 0;
-    waitpid(pid, &status, 0);
-    const double took = Since(start);
-    return WIFEXITED(status) && WEXITSTATUS(status) == 0 ? took : -1;
+    std::sort(values.begin(), values.end());
+    return values.empty() ? 0 : values[values.size() / 2];
 }
 
 void Report(benchmark::State& state, double program, double baseline, int rounds)
@@ -109,36 +51,54 @@ void Report(benchmark::State& state, double program, double baseline, int rounds
 } // namespace
 
 // The program in a window, from launch to the first frame that shows the splash's
-// content and out, beside the bare program's launch to its one line and out. The
-// script lets three frames pass (the splash is built in the second, and its content
-// drawn from the third) and fails the run when the splash's wordmark is not there.
+// content and out, beside the bare program's launch to its two lines and out. The
+// splash fades in from transparent, so its content shows from the frame after the
+// one it is built in; the script waits for the frame that drew the wordmark with some
+// opacity, and --run-for fails the run when none did within its seconds. Medians of
+// the launches, as the machine's other work lengthens a few; the processor time is
+// the whole process's, threads included.
 static void BM_LaunchToSplashContentAndQuit(benchmark::State& state)
 {
+    setenv("SDL_VIDEODRIVER", "dummy", 1);
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
     TempDir dir;
     const auto data = (dir / "data").string();
     const auto script = (dir / "script.txt").string();
-    std::ofstream(script)
-        << "wait 0.001\nwait 0.001\nwait 0.001\nexpect-active ScreenCanvas/ScreenSplashView/Wordmark\n";
-    double program = 0, baseline = 0;
-    int rounds = 0;
+    std::ofstream(script) << "wait-visible ScreenCanvas/ScreenSplashView/Wordmark\n";
+    const std::vector<std::string> program = {
+        Program().string(), "--data-dir", data, "--script", script, "--run-for", "5"};
+    const std::vector<std::string> bare = {
+        Bare().string(), Font::DefaultPath().string(), AppInfo::Version(), dir.Path().string()};
+    // A first start makes the store; the launches measured are a returning player's.
+    if (!RunProgram(program).Ok()) {
+        state.SkipWithError("the program failed, or the splash showed no content");
+        return;
+    }
+    std::vector<double> ours, theirs, oursCpu, theirsCpu;
     for (auto _ : state) {
-        const double bare = RunToEnd({Self(), "--bare", dir.Path().string()});
-        const double ours = RunToEnd({Program().string(), "--data-dir", data, "--script", script});
-        if (bare < 0 || ours < 0) {
+        const auto baseline = RunProgram(bare);
+        const auto run = RunProgram(program);
+        if (!baseline.Ok() || !run.Ok()) {
             state.SkipWithError("a program failed, or the splash showed no content");
             return;
         }
-        baseline += bare;
-        program += ours;
-        ++rounds;
-        state.SetIterationTime(ours);
+        theirs.push_back(baseline.seconds);
+        ours.push_back(run.seconds);
+        theirsCpu.push_back(baseline.cpuSeconds);
+        oursCpu.push_back(run.cpuSeconds);
+        state.SetIterationTime(run.seconds);
     }
-    Report(state, program, baseline, rounds);
+    state.counters["program_ms"] = Median(ours) * 1000;
+    state.counters["baseline_ms"] = Median(theirs) * 1000;
+    state.counters["ratio"] = Median(ours) / Median(theirs);
+    state.counters["program_cpu_ms"] = Median(oursCpu) * 1000;
+    state.counters["baseline_cpu_ms"] = Median(theirsCpu) * 1000;
+    state.counters["cpu_ratio"] = Median(theirsCpu) > 0 ? Median(oursCpu) / Median(theirsCpu) : 0;
 }
-BENCHMARK(BM_LaunchToSplashContentAndQuit)->UseManualTime()->Iterations(8)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LaunchToSplashContentAndQuit)->UseManualTime()->Iterations(15)->Unit(benchmark::kMillisecond);
 
 // The libraries the program loads on its way to the splash: what the dynamic loader
-// maps before main() runs, beside the bare program's.
+// maps before main() runs, beside the bare SDL program's.
 static void BM_LibrariesLoaded(benchmark::State& state)
 {
     const auto count = [](const std::string& program) {
@@ -160,7 +120,7 @@ static void BM_LibrariesLoaded(benchmark::State& state)
     int program = 0, baseline = 0;
     for (auto _ : state) {
         program = count(Program().string());
-        baseline = count(Self());
+        baseline = count(Bare().string());
     }
     if (program < 0) {
         state.SkipWithError("the program loads libpq at its start");
@@ -251,9 +211,6 @@ int main(int argc, char** argv)
 {
     // The font's place is looked up as the program does, which needs its identity.
     ProgramIdentity::HandIn();
-    if (argc == 3 && std::string(argv[1]) == "--bare") {
-        return BareProgram(argv[2]);
-    }
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) {
         return 1;

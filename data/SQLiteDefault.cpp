@@ -20,7 +20,6 @@
 #include "data/TableUser.h"
 #include "data/ValueText.h"
 #include "localisation/LocalizeManager.h"
-#include "platform/core/AtomicFile.h"
 #include "platform/core/DamagedFile.h"
 #include "platform/core/Log.h"
 #include "platform/core/Paths.h"
@@ -287,9 +286,10 @@ void SQLiteDefault::SetUp()
 Task<void> SQLiteDefault::CopyStaticDatabase(unsigned generation)
 {
     fs::path target = mainDbStatic();
-    std::string bytes;
     try {
-        bytes = co_await Resources::ReadPackagedFileAsync("database/main_static.db");
+        // The read and the write both wait on the disk, which the frames of the
+        // start must not: they run on a worker, and only the opening comes back here.
+        co_await Resources::CopyPackagedFileAsync("database/main_static.db", target);
     } catch (const std::exception& e) {
         throw std::runtime_error(std::string("The static database could not be copied: ") + e.what());
     }
@@ -298,7 +298,6 @@ Task<void> SQLiteDefault::CopyStaticDatabase(unsigned generation)
         co_return;
     }
     try {
-        AtomicFile::Write(target, bytes);
         auto connection = std::make_unique<SQLiteConnection>(target);
         // Opening succeeds on any file; reading its settings proves it is usable.
         connection->ExecuteScalar("SELECT count(*) FROM SettingTable");

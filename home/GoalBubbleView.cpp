@@ -5,6 +5,7 @@
 #include "home/Session.h"
 #include "localisation/LocalizeManager.h"
 #include "online/NServerTime.h"
+#include "platform/scene/FieldReader.h"
 
 void GoalBubbleView::Start() { LocalizeManager::AddObserver(*this); }
 
@@ -20,3 +21,5 @@ void GoalBubbleView::UpdateSessionText()
     const int count = TableSession::Read(PeriodType::Daily, NServerTime::GetServerDateTime()).Session;
     sessionGoalTxt->SetText(Session::GetDailySessionGoalText(count));
 }
+
+void GoalBubbleView::ReadFields(FieldReader& fields) { BRIMVALE_FIELDS(fields, sessionGoalTxt); }

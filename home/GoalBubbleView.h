@@ -5,9 +5,13 @@
 #include "platform/scene/Handle.h"
 #include "platform/ui/Text.h"
 
+class FieldReader;
+
 // Rewrites the goal text in the new language; the first text comes from HomeSession.
 class GoalBubbleView : public Component, public ILocalizeObserver {
 public:
+    void ReadFields(FieldReader& fields);
+
     Handle<Text> sessionGoalTxt;
 
     void OnUpdateLanguageSetting() override;

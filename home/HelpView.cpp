@@ -10,6 +10,7 @@
 #include "localisation/LocalizeManager.h"
 #include "online/Analytics.h"
 #include "platform/core/Log.h"
+#include "platform/scene/FieldReader.h"
 #include "platform/scene/GameObject.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/ScrollRect.h"
@@ -76,3 +77,5 @@ void HelpView::OnDestroy()
     }
     Log::Write("HelpView OnDestroy");
 }
+
+void HelpView::ReadFields(FieldReader& fields) { BRIMVALE_FIELDS(fields, backBtn, videoBtn, helpViews, scrollHelp); }

@@ -8,6 +8,7 @@
 #include "platform/scene/Handle.h"
 
 class Button;
+class FieldReader;
 class GameObject;
 class ScrollRect;
 
@@ -15,6 +16,8 @@ class ScrollRect;
 // tutorial video, and a banner at the foot.
 class HelpView : public Component, public IHelpPopup {
 public:
+    void ReadFields(FieldReader& fields);
+
     static constexpr const char* AD_NAME = "ad_help";
 
     // Runs once the popup was left by its back button or the back key.

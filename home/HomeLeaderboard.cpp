@@ -7,6 +7,7 @@
 #include "online/Analytics.h"
 #include "online/NServerTime.h"
 #include "platform/core/Log.h"
+#include "platform/scene/FieldReader.h"
 
 void HomeLeaderboard::Awake()
 {
@@ -53,3 +54,5 @@ void HomeLeaderboard::OnClickLeaderboard()
     Analytics::SendEvent("leaderboard_home");
     PopupManager::ShowLeaderboard(PeriodType::Daily, ScoreType::Points, {}, true);
 }
+
+void HomeLeaderboard::ReadFields(FieldReader& fields) { BRIMVALE_FIELDS(fields, leaderboardBtn, rankBubble); }

@@ -6,10 +6,14 @@
 #include "platform/scene/Handle.h"
 #include "platform/ui/Button.h"
 
+class FieldReader;
+
 // The home screen's way to today's leaderboard, with the rank bubble refreshed at the
 // start and on every return to the foreground.
 class HomeLeaderboard : public Component {
 public:
+    void ReadFields(FieldReader& fields);
+
     Handle<Button> leaderboardBtn;
     Handle<RankBubbleView> rankBubble;
 

@@ -11,6 +11,7 @@
 #include "home/Session.h"
 #include "online/NServerTime.h"
 #include "platform/core/Log.h"
+#include "platform/scene/FieldReader.h"
 
 void HomeSession::Start() { InitSession().Forget(); }
 
@@ -59,4 +60,9 @@ Task<void> HomeSession::InitSession()
         co_return;
     }
     SQLiteDefault::db()->InsertOrReplace(TableSessionAnim{date, EnumToName(level), "True"});
+}
+
+void HomeSession::ReadFields(FieldReader& fields)
+{
+    BRIMVALE_FIELDS(fields, sessionTxt, sessionGoalTxt, bubbleAnimation);
 }

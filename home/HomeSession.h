@@ -6,10 +6,14 @@
 #include "platform/scene/Handle.h"
 #include "platform/ui/Text.h"
 
+class FieldReader;
+
 // Today's session count and goal on the home screen, by the server's date, with the
 // goal bubble that pops in once per day and band.
 class HomeSession : public Component {
 public:
+    void ReadFields(FieldReader& fields);
+
     Handle<Text> sessionTxt;
     Handle<Text> sessionGoalTxt;
     Handle<NoteBubbleAnimation> bubbleAnimation;

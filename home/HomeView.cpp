@@ -14,6 +14,7 @@
 #include "platform/core/Log.h"
 #include "platform/device/UrlOpener.h"
 #include "platform/scene/Application.h"
+#include "platform/scene/FieldReader.h"
 #include "platform/scene/GameObject.h"
 #include "platform/tween/TweenExtensions.h"
 #include "platform/ui/Button.h"
@@ -147,4 +148,10 @@ void HomeView::ShowProfile()
     if (!PopupManager::Instance()->ShowPopup(PROFILE_NAME, PopupManager::POPUP_FOLDER)) {
         Log::Error(std::string("No profile popup ") + PopupManager::POPUP_FOLDER + "/" + PROFILE_NAME);
     }
+}
+
+void HomeView::ReadFields(FieldReader& fields)
+{
+    BRIMVALE_FIELDS(fields, playGameBtn, changerView, leaderboardBtn, settingBtn, helpBtn, reviewBtn, contactBtn,
+        profileBtn, dailyMission, tutorialGuide);
 }

@@ -6,6 +6,7 @@
 #include "platform/scene/Handle.h"
 
 class Button;
+class FieldReader;
 class GameObject;
 class HomeStartHelp;
 class HomeStartPlay;
@@ -15,6 +16,8 @@ class LevelChangerView;
 // support and the leaderboard, the back key that quits, and the first-run questions.
 class HomeView : public Component {
 public:
+    void ReadFields(FieldReader& fields);
+
     static constexpr const char* PROFILE_NAME = "PopupProfileView";
     static constexpr float GUIDE_SCALE = 1.1f;
     static constexpr double GUIDE_SECONDS = 0.5;

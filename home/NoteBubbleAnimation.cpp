@@ -3,6 +3,7 @@
 #include <stdexcept>
 
 #include "frame/SoundManager.h"
+#include "platform/scene/FieldReader.h"
 #include "platform/tween/TweenExtensions.h"
 
 RectTransform& NoteBubbleAnimation::Rect() const
@@ -31,3 +32,5 @@ void NoteBubbleAnimation::ShowAnimation()
     rect.SetLocalScale({0, 0, 0});
     TweenExtensions::ScaleTo(&rect, {1, 1, 1}, speed).SetEase(Ease::OutBounce).OnComplete(PlayPop);
 }
+
+void NoteBubbleAnimation::ReadFields(FieldReader& fields) { BRIMVALE_FIELDS(fields, mainRect, speed); }

@@ -5,9 +5,13 @@
 #include "platform/scene/Handle.h"
 #include "platform/scene/RectTransform.h"
 
+class FieldReader;
+
 // A speech bubble that pops in from nothing with a bounce and a pop sound.
 class NoteBubbleAnimation : public Component, public IAnimation {
 public:
+    void ReadFields(FieldReader& fields);
+
     static constexpr const char* POP_SOUND = "SfxPop";
 
     Handle<RectTransform> mainRect;

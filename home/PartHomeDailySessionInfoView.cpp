@@ -1,6 +1,7 @@
 #include "home/PartHomeDailySessionInfoView.h"
 
 #include "frame/TweenService.h"
+#include "platform/scene/FieldReader.h"
 #include "platform/tween/TweenExtensions.h"
 
 void PartHomeDailySessionInfoView::Awake()
@@ -47,4 +48,9 @@ void PartHomeDailySessionInfoView::ScaleTo(float scale, float duration, Ease eas
     // A quick second tap must not leave the first tween writing after the second ends.
     TweenExtensions::Kill(GameObject());
     TweenService::Instance().Initialize(GameObject()).Scale({scale, scale, scale}, duration, 0, ease);
+}
+
+void PartHomeDailySessionInfoView::ReadFields(FieldReader& fields)
+{
+    BRIMVALE_FIELDS(fields, levelTexts, checkImages, toggleBtns, hideBtns);
 }

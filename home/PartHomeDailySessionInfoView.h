@@ -9,10 +9,14 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
 
+class FieldReader;
+
 // The small panel that explains the daily goal, opened and closed by the template's
 // controls.
 class PartHomeDailySessionInfoView : public Component {
 public:
+    void ReadFields(FieldReader& fields);
+
     static constexpr float OPEN_SCALE = 1.3f;
     static constexpr float OPEN_SECONDS = 0.1f;
     static constexpr float CLOSE_SECONDS = 0.05f;

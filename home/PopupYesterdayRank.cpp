@@ -4,6 +4,7 @@
 
 #include "frame/PopupManager.h"
 #include "localisation/LocalizeManager.h"
+#include "platform/scene/FieldReader.h"
 
 void PopupYesterdayRank::Awake()
 {
@@ -28,3 +29,5 @@ void PopupYesterdayRank::SetRank(int rank)
 }
 
 void PopupYesterdayRank::OnClickClose() { PopupManager::Instance()->HidePopup(); }
+
+void PopupYesterdayRank::ReadFields(FieldReader& fields) { BRIMVALE_FIELDS(fields, btnClose, textRank); }

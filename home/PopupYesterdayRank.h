@@ -5,9 +5,13 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Text.h"
 
+class FieldReader;
+
 // Tells the player their place on the daily board by points.
 class PopupYesterdayRank : public Component {
 public:
+    void ReadFields(FieldReader& fields);
+
     static constexpr const char* TEMPLATE_NAME = "PopupYesterdayRank";
 
     Handle<Button> btnClose;

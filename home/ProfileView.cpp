@@ -21,6 +21,7 @@
 #include "platform/core/Log.h"
 #include "platform/device/ImageFiles.h"
 #include "platform/device/PhotoGallery.h"
+#include "platform/scene/FieldReader.h"
 #include "platform/scene/GameObject.h"
 #include "platform/tween/Tweens.h"
 #include "platform/ui/Button.h"
@@ -250,4 +251,11 @@ void ProfileView::OnBack()
     }
     _closed = TopPopup::Is(GameObject());
     PopupManager::Hide();
+}
+
+void ProfileView::ReadFields(FieldReader& fields)
+{
+    BRIMVALE_FIELDS(fields, rawImage, selectImageBtn, onBackBtn, nickname, nicknameEditBtn, nlevel, bestStreak,
+        totalSession, todaySession, soundPercentage, soundFillPercentage, positionPercentage, positionFillPercentage,
+        score, duration, interval, scoreNLevel);
 }

@@ -7,6 +7,7 @@
 #include "platform/scene/Handle.h"
 
 class Button;
+class FieldReader;
 class Image;
 class RawImage;
 class Text;
@@ -16,6 +17,8 @@ class Text;
 // nickname edited while it is open.
 class ProfileView : public Component {
 public:
+    void ReadFields(FieldReader& fields);
+
     static constexpr const char* TEMPLATE_NAME = "PopupProfileView";
     static constexpr const char* AD_NAME = "profile_view";
     static constexpr float ANIM_SCORE = 0.5f;

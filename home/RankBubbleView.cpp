@@ -9,6 +9,7 @@
 #include "frame/ServiceManager.h"
 #include "online/NServerTime.h"
 #include "platform/core/Log.h"
+#include "platform/scene/FieldReader.h"
 
 void RankBubbleView::Awake()
 {
@@ -91,3 +92,5 @@ int RankBubbleView::IndexOfPlayer(const std::vector<Score>& scores)
     }
     return -1;
 }
+
+void RankBubbleView::ReadFields(FieldReader& fields) { BRIMVALE_FIELDS(fields, bubble, rankTxt); }

@@ -11,10 +11,14 @@
 #include "platform/scene/Handle.h"
 #include "platform/ui/Text.h"
 
+class FieldReader;
+
 // The player's place among today's ten best by points, in a bubble that pops in when
 // the place is new.
 class RankBubbleView : public Component {
 public:
+    void ReadFields(FieldReader& fields);
+
     static constexpr int TOP_COUNT = 10;
 
     Handle<NoteBubbleAnimation> bubble;

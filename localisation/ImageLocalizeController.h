@@ -8,6 +8,7 @@
 #include "localisation/LocalizeImageData.h"
 #include "platform/scene/Handle.h"
 
+class FieldReader;
 class Image;
 class Sprite;
 
@@ -15,6 +16,8 @@ class Sprite;
 // without an entry shows no picture.
 class ImageLocalizeController : public LocalizeComponent {
 public:
+    void ReadFields(FieldReader& fields);
+
     // In order: the first entry of a language wins.
     std::vector<LocalizeImageData> spriteToLocalize;
     // Taken from the component's own object when it is created; may be absent.

@@ -2,6 +2,7 @@
 
 #include "localisation/LocalizeManager.h"
 #include "localisation/LocalizeNames.h"
+#include "platform/scene/FieldReader.h"
 
 void LocalizeTextComponent::ShowText() { SetWidgetText(LocalizeManager::GetText(std::string_view(textName))); }
 
@@ -15,3 +16,5 @@ void LocalizeTextComponent::ChangeTextName(EnumLocalizeName enumLocalizeName)
 {
     ChangeTextName(std::string(LocalizeNames::Name(enumLocalizeName)));
 }
+
+void LocalizeTextComponent::ReadFields(FieldReader& fields) { BRIMVALE_FIELDS(fields, textName); }

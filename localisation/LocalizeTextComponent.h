@@ -5,10 +5,14 @@
 #include "localisation/EnumLocalizeName.h"
 #include "localisation/LocalizeComponent.h"
 
+class FieldReader;
+
 // The shared part of the text components: a text id by name, looked up on each draw.
 // The kinds differ only in the text widget they drive.
 class LocalizeTextComponent : public LocalizeComponent {
 public:
+    void ReadFields(FieldReader& fields);
+
     // The name of a text id, as the template writes it.
     std::string textName;
 

@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Formats the C++ sources with the house .clang-format; --check only reports the
+# Formats the C++ sources with the house .clang-format and the templates (the JSON
+# of Prefabs/ and Scenes/) with tools/format_templates.py; --check only reports the
 # files that differ and fails when there are any (CI runs this).
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -18,8 +19,10 @@ if ! command -v "$formatter" >/dev/null; then
 fi
 
 mapfile -d '' files < <(git ls-files -z -- '*.cpp' '*.h')
+mapfile -d '' templates < <(git ls-files -z -- '*Prefabs/*.json' '*Scenes/*.json')
 if [ "$mode" = fix ]; then
     "$formatter" -i "${files[@]}"
+    python3 tools/format_templates.py "${templates[@]}"
     exit 0
 fi
 
@@ -27,6 +30,11 @@ fi
 export formatter
 bad=$(printf '%s\0' "${files[@]}" |
     xargs -0 -n 8 -P "$(nproc)" sh -c 'for f; do "$formatter" "$f" | cmp -s - "$f" || echo "  $f"; done' sh)
+# A template that is not valid JSON fails here too, naming the file.
+if ! json=$(python3 tools/format_templates.py --check "${templates[@]}"); then
+    [ -n "$json" ] || exit 1
+    bad=$(printf '%s\n%s' "$bad" "$(echo "$json" | sed 's/^/  /')" | sed '/^$/d')
+fi
 if [ -n "$bad" ]; then
     printf 'Not in the house format (run scripts/format.sh):\n%s\n' "$(echo "$bad" | sort)" >&2
     exit 1

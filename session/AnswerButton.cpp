@@ -5,6 +5,7 @@
 #include "data/TableSetting.h"
 #include "engine/NBackSettings.h"
 #include "frame/SoundManager.h"
+#include "platform/scene/FieldReader.h"
 #include "platform/tween/Sequence.h"
 #include "platform/tween/TweenExtensions.h"
 #include "platform/tween/Tweens.h"
@@ -128,4 +129,10 @@ void AnswerButton::SetEnabled(bool enable)
             TweenExtensions::FadeTo(part, alpha, 0.1);
         }
     }
+}
+
+void AnswerButton::ReadFields(FieldReader& fields)
+{
+    BRIMVALE_FIELDS(fields, answerBtn, answerImg, answerBgImg, answerIconImg, answerTxt, originalColor, correctColor,
+        wrongColor, timeOverColor);
 }

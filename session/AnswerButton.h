@@ -8,6 +8,7 @@
 #include "platform/scene/Handle.h"
 
 class Button;
+class FieldReader;
 class Graphic;
 class Text;
 
@@ -15,6 +16,8 @@ class Text;
 // sound, and a small movement of the icon.
 class AnswerButton : public Component {
 public:
+    void ReadFields(FieldReader& fields);
+
     Handle<Button> answerBtn;
     // The button's own picture, in the resting colour.
     Handle<Graphic> answerImg;

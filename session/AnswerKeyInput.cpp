@@ -1,6 +1,7 @@
 #include "session/AnswerKeyInput.h"
 
 #include "platform/core/InputEvent.h"
+#include "platform/scene/FieldReader.h"
 #include "platform/scene/GameObject.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/EventSystem.h"
@@ -73,3 +74,5 @@ void AnswerKeyInput::Press(Button* button, int pointerId)
     EventSystem::ProcessEvent(down);
     _releases.push_back({pointerId, at});
 }
+
+void AnswerKeyInput::ReadFields(FieldReader& fields) { BRIMVALE_FIELDS(fields, positionBtn, soundBtn); }

@@ -7,12 +7,15 @@
 #include "platform/scene/Handle.h"
 
 class Button;
+class FieldReader;
 
 // The desktop's answer keys: A for position, L for sound. A key is a tap at the
 // button's centre, pressed in one frame and released in the next, and only while the
 // button takes answers: enabled, and nothing over it. Anywhere else a key does nothing.
 class AnswerKeyInput : public Component {
 public:
+    void ReadFields(FieldReader& fields);
+
     Handle<Button> positionBtn;
     Handle<Button> soundBtn;
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/NBackSettings.h"
+#include "platform/scene/FieldReader.h"
 #include "platform/tween/TweenExtensions.h"
 #include "platform/ui/Graphic.h"
 
@@ -17,3 +18,5 @@ void CellView::ShowQuest()
     TweenExtensions::ColorTo(image, Color::FromColor32(_targetColor), 0.1).SetEase(Ease::OutQuint);
     TweenExtensions::ColorTo(image, Color::FromColor32(_originColor), fade).SetEase(Ease::InQuad).SetDelay(0.4);
 }
+
+void CellView::ReadFields(FieldReader& fields) { BRIMVALE_FIELDS(fields, _originColor, _targetColor); }

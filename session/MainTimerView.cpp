@@ -1,6 +1,7 @@
 #include "session/MainTimerView.h"
 
 #include "platform/core/EngineTime.h"
+#include "platform/scene/FieldReader.h"
 #include "platform/ui/ScrollPhysics.h"
 #include "platform/ui/Slider.h"
 
@@ -26,3 +27,5 @@ void MainTimerView::Update()
         slider->SetValue(ScrollPhysics::SmoothDamp(previous, _currentDuration, _velocity, 100 * dt, dt));
     }
 }
+
+void MainTimerView::ReadFields(FieldReader& fields) { BRIMVALE_FIELDS(fields, slider); }

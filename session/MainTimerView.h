@@ -4,18 +4,19 @@
 #include "platform/scene/Component.h"
 #include "platform/scene/Handle.h"
 
+class FieldReader;
 class Slider;
 
 // The progress bar: full at a run's start, it runs down over the played duration.
 class MainTimerView : public Component, public INBackTimerView {
 public:
+    void ReadFields(FieldReader& fields);
+
     Handle<Slider> slider;
 
     void Initialize(float duration) override;
     void StartTimer() override { _start = true; }
     void StopTimer() override { _start = false; }
-
-    float Remaining() const { return _currentDuration; }
 
 protected:
     void Update() override;

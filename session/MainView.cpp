@@ -20,6 +20,7 @@
 #include "platform/core/Async.h"
 #include "platform/core/Log.h"
 #include "platform/reactive/DisposableExtensions.h"
+#include "platform/scene/FieldReader.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Text.h"
 #include "session/AnswerButton.h"
@@ -276,4 +277,9 @@ void MainView::OnReceiveExamResult(const std::shared_ptr<ExamResult>& result)
     if (auto* view = screen->GetComponentInChildren<ResultView>(true)) {
         view->Show(result);
     }
+}
+
+void MainView::ReadFields(FieldReader& fields)
+{
+    BRIMVALE_FIELDS(fields, pauseBtn, levelTxt, timerView, soundBtn, positionBtn, questionView);
 }

@@ -11,6 +11,7 @@
 
 class AnswerButton;
 class Button;
+class FieldReader;
 class MainTimerView;
 class MainViewModel;
 class NBackExam;
@@ -23,6 +24,8 @@ class Text;
 // pauses and continues, and hands the result on to the result screen.
 class MainView : public Component {
 public:
+    void ReadFields(FieldReader& fields);
+
     // The configuration key that fixes the trial generator's seeds, for runs that must
     // repeat; without it every game screen draws fresh ones.
     static constexpr const char* TRIAL_SEED_KEY = "session.trialSeed";
@@ -43,7 +46,6 @@ public:
     void OnClickPosition();
     void ToggleAnswerState(bool isActive);
 
-    MainViewModel& ViewModel() const { return *mainViewModel; }
     // True from the moment the clock began the finish: no pause then, since the result
     // screen is on its way whatever happens.
     bool IsFinishing() const;

@@ -7,6 +7,7 @@
 #include "frame/SoundManager.h"
 #include "frame/SwipeController.h"
 #include "online/Analytics.h"
+#include "platform/scene/FieldReader.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Slider.h"
 #include "platform/ui/Text.h"
@@ -116,4 +117,9 @@ void PauseView::OnClickCancelButton()
         screens->ShowScreen(ScreenName::Home);
     }
     Analytics::SendEvent("cancel_pause");
+}
+
+void PauseView::ReadFields(FieldReader& fields)
+{
+    BRIMVALE_FIELDS(fields, levelTxt, continueBtn, helpBtn, cancelBtn, intervalSlider, intervalTxt);
 }

@@ -8,6 +8,7 @@
 #include "platform/scene/Handle.h"
 
 class Button;
+class FieldReader;
 class GameObject;
 class Slider;
 class Text;
@@ -16,6 +17,8 @@ class Text;
 // the rules, or quit to the home screen.
 class PauseView : public Component, public IPausePopup {
 public:
+    void ReadFields(FieldReader& fields);
+
     using Action = std::function<void()>;
 
     Handle<Text> levelTxt;

@@ -4,6 +4,7 @@
 
 #include "data/TableSetting.h"
 #include "platform/audio/AudioSource.h"
+#include "platform/scene/FieldReader.h"
 #include "session/CellView.h"
 
 Language QuestionView::VoiceLanguage()
@@ -38,3 +39,5 @@ void QuestionView::PlayAlphabetByIndex(int index, Language language)
     source->SetClip(clips[index]);
     source->Play();
 }
+
+void QuestionView::ReadFields(FieldReader& fields) { BRIMVALE_FIELDS(fields, cells, source, enClips, jpClips); }

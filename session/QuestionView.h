@@ -10,10 +10,13 @@
 
 class AudioSource;
 class CellView;
+class FieldReader;
 
 // Shows one trial: the letter in the chosen voice and the lit cell, in one frame.
 class QuestionView : public Component {
 public:
+    void ReadFields(FieldReader& fields);
+
     std::vector<Handle<CellView>> cells;
     Handle<AudioSource> source;
     std::vector<std::shared_ptr<const AudioClip>> enClips;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/scene/FieldReader.h"
 #include "platform/tween/TweenExtensions.h"
 #include "platform/ui/Image.h"
 
@@ -24,3 +25,5 @@ void RadialFill::Fill(float percent)
     const float target = std::isnan(percent) ? 0.0f : std::clamp(percent, 0.0f, 1.0f);
     TweenExtensions::FillTo(fill.Get(), target, duration);
 }
+
+void RadialFill::ReadFields(FieldReader& fields) { BRIMVALE_FIELDS(fields, duration, fill); }

@@ -3,11 +3,14 @@
 #include "platform/scene/Component.h"
 #include "platform/scene/Handle.h"
 
+class FieldReader;
 class Image;
 
 // A gauge that fills its image from empty to a share over `duration`.
 class RadialFill : public Component {
 public:
+    void ReadFields(FieldReader& fields);
+
     float duration = 1.5f;
     Handle<Image> fill;
 

@@ -16,6 +16,7 @@
 #include "localisation/LocalizeManager.h"
 #include "online/Analytics.h"
 #include "online/RankChecker.h"
+#include "platform/scene/FieldReader.h"
 #include "platform/scene/GameObject.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
@@ -235,4 +236,13 @@ void ResultView::OnClickSetting()
 {
     Analytics::SendEvent("settings_result");
     OpenSettings();
+}
+
+void ResultView::ReadFields(FieldReader& fields)
+{
+    BRIMVALE_FIELDS(fields, achievementTxt, scoreTxt, scorePercentTxt, soundPercentageTxt, soundCorrectTxt,
+        soundIncorrectTxt, soundMissTxt, positionPercentageTxt, positionCorrectTxt, positionIncorrectTxt,
+        positionMissTxt, nLevelTxt, durationTxt, intervalTxt, playTxt, scoreFill, playBtn, playBtnIfLevelChange,
+        shareBtn, homeBtn, settingBtn, rankChecker, effectPerfect, percentUnit, playImg, state, passedColor,
+        failedColor);
 }

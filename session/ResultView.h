@@ -12,6 +12,7 @@
 #include "session/ShareMobile.h"
 
 class Button;
+class FieldReader;
 class GameObject;
 class Image;
 class RadialFill;
@@ -26,6 +27,8 @@ class Text;
 // a change of language made over it.
 class ResultView : public Component, public ILocalizeObserver {
 public:
+    void ReadFields(FieldReader& fields);
+
     static constexpr int REVIEW_EVERY = 20;
     static constexpr int REVIEW_AT = 3;
 

@@ -1,6 +1,7 @@
 #include "session/ShareComponent.h"
 
 #include "online/Analytics.h"
+#include "platform/scene/FieldReader.h"
 #include "platform/ui/Button.h"
 
 void ShareComponent::Awake()
@@ -17,3 +18,5 @@ void ShareComponent::OnClickShare()
         Analytics::SendEvent(shareName);
     }
 }
+
+void ShareComponent::ReadFields(FieldReader& fields) { BRIMVALE_FIELDS(fields, shareBtn, shareName); }

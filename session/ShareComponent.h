@@ -7,10 +7,13 @@
 #include "session/ShareMobile.h"
 
 class Button;
+class FieldReader;
 
 // A share button a screen template can carry, with its own sharer and event name.
 class ShareComponent : public Component {
 public:
+    void ReadFields(FieldReader& fields);
+
     Handle<Button> shareBtn;
     std::string shareName;
 

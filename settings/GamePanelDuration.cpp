@@ -6,8 +6,10 @@
 #include "data/TableSetting.h"
 #include "data/ValueText.h"
 #include "online/Analytics.h"
+#include "platform/scene/FieldReader.h"
 #include "platform/ui/Slider.h"
 #include "platform/ui/Text.h"
+#include "settings/GamePanelSliderEvents.h"
 #include "settings/GamePanelSound.h"
 
 void GamePanelDuration::Awake()
@@ -39,3 +41,8 @@ void GamePanelDuration::Apply(Text* label, float value)
 }
 
 void GamePanelDuration::OnSlideEnd(PointerEventData&, float) { GamePanelSound::PlaySlideEnd(); }
+
+void GamePanelDuration::ReadFields(FieldReader& fields)
+{
+    BRIMVALE_FIELDS(fields, durationValue, durationSlider, durationSliderEvents);
+}

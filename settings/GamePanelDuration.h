@@ -3,6 +3,7 @@
 #include "platform/scene/Component.h"
 #include "platform/scene/Handle.h"
 
+class FieldReader;
 class GamePanelSliderEvents;
 class Slider;
 class Text;
@@ -12,6 +13,8 @@ struct PointerEventData;
 // reports it in the background, in order; the label follows at once.
 class GamePanelDuration : public Component {
 public:
+    void ReadFields(FieldReader& fields);
+
     Handle<Text> durationValue;
     Handle<Slider> durationSlider;
     Handle<GamePanelSliderEvents> durationSliderEvents;

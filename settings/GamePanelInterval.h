@@ -3,6 +3,7 @@
 #include "platform/scene/Component.h"
 #include "platform/scene/Handle.h"
 
+class FieldReader;
 class GamePanelSliderEvents;
 class Slider;
 class Text;
@@ -12,6 +13,8 @@ struct PointerEventData;
 // stores the value and reports it in the background, in order.
 class GamePanelInterval : public Component {
 public:
+    void ReadFields(FieldReader& fields);
+
     Handle<Text> intervalValue;
     Handle<Slider> intervalSlider;
     Handle<GamePanelSliderEvents> intervalSliderEvents;

@@ -6,8 +6,10 @@
 #include "data/TableSetting.h"
 #include "data/ValueText.h"
 #include "frame/SoundManager.h"
+#include "platform/scene/FieldReader.h"
 #include "platform/ui/Slider.h"
 #include "platform/ui/Text.h"
+#include "settings/GamePanelSliderEvents.h"
 #include "settings/GamePanelSound.h"
 
 // A stored fraction times 100 is seldom a whole number in a float (0.3 gives 30.000002):
@@ -38,3 +40,5 @@ void GamePanelSfx::SliderChanged(float value)
 }
 
 void GamePanelSfx::OnSliderEnd(PointerEventData&, float) { GamePanelSound::PlaySlideEnd(); }
+
+void GamePanelSfx::ReadFields(FieldReader& fields) { BRIMVALE_FIELDS(fields, sfxText, sfxSlider, sfxSliderEvents); }

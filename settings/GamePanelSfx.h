@@ -5,6 +5,7 @@
 #include "platform/scene/Component.h"
 #include "platform/scene/Handle.h"
 
+class FieldReader;
 class GamePanelSliderEvents;
 class Slider;
 class Text;
@@ -13,6 +14,8 @@ struct PointerEventData;
 // The sound volume; the slider holds percent. A change is stored and heard at once.
 class GamePanelSfx : public Component {
 public:
+    void ReadFields(FieldReader& fields);
+
     Handle<Text> sfxText;
     Handle<Slider> sfxSlider;
     Handle<GamePanelSliderEvents> sfxSliderEvents;

@@ -7,6 +7,7 @@
 #include "localisation/Language.h"
 #include "localisation/LocalizeManager.h"
 #include "online/Analytics.h"
+#include "platform/scene/FieldReader.h"
 #include "platform/scene/GameObject.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
@@ -120,4 +121,10 @@ void GroupLanguage::SetLanguage(const std::string& language)
     TableSetting::Update(TableSetting::LANGUAGE, std::string(choice->voice));
     Analytics::SendEvent(std::string(choice->event));
     LocalizeManager::ChangeSetting(choice->interface);
+}
+
+void GroupLanguage::ReadFields(FieldReader& fields)
+{
+    BRIMVALE_FIELDS(fields, defaultSprite, selectedSprite, englishBtn, japaneseBtn, chineseBtn, englishCheck,
+        japaneseCheck, chineseCheck);
 }

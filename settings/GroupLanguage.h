@@ -8,6 +8,7 @@
 #include "platform/scene/Handle.h"
 
 class Button;
+class FieldReader;
 class GameObject;
 class Sprite;
 
@@ -15,6 +16,8 @@ class Sprite;
 // together; the mark shows the interface language.
 class GroupLanguage : public Component {
 public:
+    void ReadFields(FieldReader& fields);
+
     static constexpr const char* ENGLISH = "language_english";
     static constexpr const char* JAPANESE = "language_japanese";
     static constexpr const char* CHINESE = "language_chinese";

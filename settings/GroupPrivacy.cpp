@@ -1,6 +1,7 @@
 #include "settings/GroupPrivacy.h"
 
 #include "ads/ConsentWrapper.h"
+#include "platform/scene/FieldReader.h"
 #include "platform/scene/GameObject.h"
 #include "platform/ui/Button.h"
 
@@ -29,3 +30,5 @@ std::unique_ptr<ConsentWrapper> GroupPrivacy::WatchRow(Handle<Button> privacyOpt
 }
 
 void GroupPrivacy::ShowPrivacyOption() { ConsentWrapper::ConsentShowPrivacyOptions(); }
+
+void GroupPrivacy::ReadFields(FieldReader& fields) { BRIMVALE_FIELDS(fields, privacyOptionBtn); }

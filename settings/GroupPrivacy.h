@@ -7,11 +7,14 @@
 
 class Button;
 class ConsentWrapper;
+class FieldReader;
 
 // The privacy-options row: shown while the consent kit asks for the options to be
 // offered; its button opens the consent form again.
 class GroupPrivacy : public Component {
 public:
+    void ReadFields(FieldReader& fields);
+
     // Its parent object is the row.
     Handle<Button> privacyOptionBtn;
 

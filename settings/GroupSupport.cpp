@@ -3,6 +3,7 @@
 #include "frame/ExternalAppReview.h"
 #include "platform/core/AppConfig.h"
 #include "platform/device/UrlOpener.h"
+#include "platform/scene/FieldReader.h"
 #include "platform/ui/Button.h"
 
 void GroupSupport::Awake()
@@ -18,3 +19,5 @@ void GroupSupport::Awake()
 void GroupSupport::OnClickContactBtn() { UrlOpener::OpenURL("mailto:" + AppConfig::GetString(SUPPORT_MAIL)); }
 
 void GroupSupport::OnClickReviewBtn() { ExternalAppReview().ShowReview(); }
+
+void GroupSupport::ReadFields(FieldReader& fields) { BRIMVALE_FIELDS(fields, contactBtn, reviewBtn); }

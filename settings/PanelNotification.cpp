@@ -6,6 +6,7 @@
 #include "online/Analytics.h"
 #include "platform/core/AppConfig.h"
 #include "platform/device/WebView.h"
+#include "platform/scene/FieldReader.h"
 #include "platform/scene/GameObject.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/ScrollRect.h"
@@ -37,3 +38,5 @@ void PanelNotification::OnClickTutorialVideoButton()
 }
 
 void PanelNotification::ShowWebVideo(const std::string& url) { WebView::Open(url, TutorialVideo::Configuration()); }
+
+void PanelNotification::ReadFields(FieldReader& fields) { BRIMVALE_FIELDS(fields, videoBtn, helpViews, scrollHelp); }

@@ -7,6 +7,7 @@
 #include "platform/scene/Handle.h"
 
 class Button;
+class FieldReader;
 class GameObject;
 class ScrollRect;
 
@@ -14,6 +15,8 @@ class ScrollRect;
 // of the tutorial video.
 class PanelNotification : public Component {
 public:
+    void ReadFields(FieldReader& fields);
+
     Handle<Button> videoBtn;
     // 0: English and Chinese; 1: Japanese.
     std::vector<Handle<::GameObject>> helpViews;

@@ -6,6 +6,7 @@
 #include "ads/AdPool.h"
 #include "frame/ComponentExtensions.h"
 #include "frame/PopupManager.h"
+#include "platform/scene/FieldReader.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scene/RectTransform.h"
 #include "platform/tween/TweenExtensions.h"
@@ -124,4 +125,10 @@ void PopupSettings::Close()
     if (OnBackEvent) {
         OnBackEvent();
     }
+}
+
+void PopupSettings::ReadFields(FieldReader& fields)
+{
+    BRIMVALE_FIELDS(fields, backBtn, exitBtn, mainBody, mainPane, gameBtn, notificationBtn, ruleBtn, gamePanel,
+        notificationPanel, rulePanel);
 }

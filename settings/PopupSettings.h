@@ -8,6 +8,7 @@
 #include "platform/tween/Tween.h"
 
 class Button;
+class FieldReader;
 class GameObject;
 class RectTransform;
 
@@ -15,6 +16,8 @@ class RectTransform;
 // that slides in from the right over it. Back closes the open panel, or the popup.
 class PopupSettings : public Component, public ISettingPopup {
 public:
+    void ReadFields(FieldReader& fields);
+
     using Action = std::function<void()>;
 
     static constexpr const char* AD_NAME = "ad_setting";

@@ -2,6 +2,7 @@
 
 #include "data/TableSetting.h"
 #include "frame/FilterBtnGroup.h"
+#include "platform/scene/FieldReader.h"
 
 void SettingOnOff::Awake()
 {
@@ -23,3 +24,5 @@ void SettingOnOff::Listen(FilterBtnGroup*, const std::string& value)
         TableSetting::Update(_setting, "False");
     }
 }
+
+void SettingOnOff::ReadFields(FieldReader& fields) { BRIMVALE_FIELDS(fields, btnGroup); }

@@ -5,12 +5,15 @@
 #include "platform/scene/Component.h"
 #include "platform/scene/Handle.h"
 
+class FieldReader;
 class FilterBtnGroup;
 
 // An ON/OFF switch over one setting stored as "True" or "False". It shows the stored
 // value when created and stores each change of choice; opening it stores nothing.
 class SettingOnOff : public Component {
 public:
+    void ReadFields(FieldReader& fields);
+
     static constexpr const char* ON = "ON";
     static constexpr const char* OFF = "OFF";
 

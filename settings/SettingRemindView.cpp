@@ -5,6 +5,7 @@
 #include "data/TableSetting.h"
 #include "frame/FilterBtnGroup.h"
 #include "frame/PopupManager.h"
+#include "platform/scene/FieldReader.h"
 #include "platform/scene/GameObject.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Text.h"
@@ -124,4 +125,9 @@ void SettingRemindView::OnApplicationPause(bool paused)
         ShowSwitch(enabled);
         _currentEnable = enabled;
     }
+}
+
+void SettingRemindView::ReadFields(FieldReader& fields)
+{
+    BRIMVALE_FIELDS(fields, timeGroup, btnGroup, btnTimeEdit, timeTxt);
 }

@@ -7,6 +7,7 @@
 #include "platform/scene/Handle.h"
 
 class Button;
+class FieldReader;
 class FilterBtnGroup;
 class GameObject;
 class RemindStarter;
@@ -17,6 +18,8 @@ class Text;
 // over again when the app comes back to the foreground.
 class SettingRemindView : public Component {
 public:
+    void ReadFields(FieldReader& fields);
+
     Handle<::GameObject> timeGroup;
     Handle<FilterBtnGroup> btnGroup;
     Handle<Button> btnTimeEdit;

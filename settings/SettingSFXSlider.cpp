@@ -5,6 +5,7 @@
 #include "data/TableSetting.h"
 #include "data/ValueText.h"
 #include "frame/SoundManager.h"
+#include "platform/scene/FieldReader.h"
 #include "platform/ui/Slider.h"
 #include "platform/ui/Text.h"
 #include "settings/GamePanelSfx.h"
@@ -36,3 +37,5 @@ void SettingSFXSlider::SliderChanged(float value)
         sound->PlaySfxOneShot("SfxSwipe", 2);
     }
 }
+
+void SettingSFXSlider::ReadFields(FieldReader& fields) { BRIMVALE_FIELDS(fields, text, slider); }

@@ -17,6 +17,7 @@
 #include "platform/core/AppConfig.h"
 #include "platform/core/Log.h"
 #include "platform/device/UrlOpener.h"
+#include "platform/scene/FieldReader.h"
 #include "platform/scene/GameObject.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Slider.h"
@@ -166,3 +167,9 @@ void SettingView::ShowContact() { UrlOpener::OpenURL("mailto:" + AppConfig::GetS
 void SettingView::ShowReview() { ExternalAppReview().ShowReview(); }
 
 void SettingView::OnUpdateLanguageSetting() { ShowNickname(); }
+
+void SettingView::ReadFields(FieldReader& fields)
+{
+    BRIMVALE_FIELDS(fields, backBtn, nameTxt, nameBtn, intervalSlider, intervalValue, durationSlider, durationValue,
+        remindView, languageGroup, privacyOptionBtn, contactButton, reviewButton);
+}

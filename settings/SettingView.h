@@ -10,6 +10,7 @@
 
 class Button;
 class ConsentWrapper;
+class FieldReader;
 class FilterBtnGroup;
 class SettingRemindView;
 class Slider;
@@ -19,6 +20,8 @@ class Text;
 // privacy options, contact, review and back. It works wherever a template carries it.
 class SettingView : public Component, public ILocalizeObserver {
 public:
+    void ReadFields(FieldReader& fields);
+
     static constexpr const char* TEMPLATE_NAME = "PopupSettingOnePageView";
     static constexpr const char* AD_NAME = "ad_setting";
 

@@ -28,7 +28,7 @@ void Discard(const std::string& temp)
 
 } // namespace
 
-void AtomicFile::Write(const std::filesystem::path& path, std::string_view bytes)
+void AtomicFile::Write(const std::filesystem::path& path, std::string_view bytes, Flush flush)
 {
     // A name of its own for each write: two writers of one file (two threads, or a
     // second game on the folder) must never write into each other's temporary.
@@ -52,7 +52,7 @@ void AtomicFile::Write(const std::filesystem::path& path, std::string_view bytes
         }
         written += static_cast<std::size_t>(n);
     }
-    if (::fsync(fd) != 0) {
+    if (flush == Flush::ToDisk && ::fsync(fd) != 0) {
         ::close(fd);
         Discard(temp);
         Fail("cannot flush", temp);
@@ -61,6 +61,9 @@ void AtomicFile::Write(const std::filesystem::path& path, std::string_view bytes
     if (::rename(temp.c_str(), path.c_str()) != 0) {
         Discard(temp);
         Fail("cannot replace", path);
+    }
+    if (flush == Flush::No) {
+        return;
     }
     // Make the rename itself durable.
     auto dir = path.parent_path();

@@ -163,25 +163,32 @@ bool FrameLoop::RunUntil(const std::function<bool()>& condition, int maxFrames)
     return condition();
 }
 
-int FrameLoop::Run(double maxSeconds)
+int FrameLoop::Run(double maxSeconds, const std::function<bool()>& unpaced)
 {
     auto& s = S();
     const bool paced = !s.clock->IsVirtual();
     const auto frame = std::chrono::microseconds(1000000 / 60);
-    auto next = std::chrono::steady_clock::now();
+    // When the frame under way began, as the pacing counts it.
+    auto begun = std::chrono::steady_clock::now();
     while (!s.quit) {
         RunFrame();
         if (maxSeconds >= 0 && EngineTime::Time() + EngineTime::EPSILON >= maxSeconds) {
             break;
         }
-        if (paced) {
-            next += frame;
-            auto now = std::chrono::steady_clock::now();
-            if (next > now) {
-                std::this_thread::sleep_until(next);
-            } else {
-                next = now;
-            }
+        // A frame that asked to quit was the last: waiting after it only delays the end.
+        if (!paced || s.quit) {
+            continue;
+        }
+        auto now = std::chrono::steady_clock::now();
+        if (unpaced && unpaced()) {
+            begun = now;
+            continue;
+        }
+        begun += frame;
+        if (begun > now) {
+            std::this_thread::sleep_until(begun);
+        } else {
+            begun = now;
         }
     }
     return s.exitCode;

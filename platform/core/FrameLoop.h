@@ -32,8 +32,10 @@ public:
     // while a background job is still busy.
     static bool RunUntil(const std::function<bool()>& condition, int maxFrames = 100000);
     // The window's loop: frames until a quit is requested, paced to 60 per second on
-    // a real clock. Returns the exit code.
-    static int Run(double maxSeconds = -1);
+    // a real clock. While `unpaced` holds after a frame, the next one follows at once
+    // (frames with nothing on screen yet); pacing counts from the first frame after.
+    // Returns the exit code.
+    static int Run(double maxSeconds = -1, const std::function<bool()>& unpaced = {});
 
     static void RequestQuit(int exitCode = 0);
     static bool IsQuitRequested();

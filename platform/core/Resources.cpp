@@ -4,6 +4,7 @@
 #include <stdexcept>
 
 #include "platform/core/Async.h"
+#include "platform/core/AtomicFile.h"
 #include "platform/core/Paths.h"
 
 namespace fs = std::filesystem;
@@ -78,14 +79,14 @@ std::string Resources::ReadFile(const fs::path& path, std::uint64_t maxBytes)
     return out;
 }
 
-Task<std::string> Resources::ReadPackagedFileAsync(std::string_view relativePath)
+Task<void> Resources::CopyPackagedFileAsync(std::string_view relativePath, const fs::path& target)
 {
     fs::path file = Paths::PackagedDataPath() / fs::path(relativePath);
-    return Async::Run([file] {
+    return Async::Run([file, target] {
         std::error_code ec;
         if (!fs::is_regular_file(file, ec)) {
             throw std::runtime_error("no packaged file " + file.string());
         }
-        return ReadFile(file);
+        AtomicFile::Write(target, ReadFile(file), AtomicFile::Flush::No);
     });
 }

@@ -19,9 +19,11 @@ public:
         std::string_view path, const std::vector<std::string>& extensions = {".tsv", ".txt", ".json", ".bytes"});
     static std::optional<std::string> LoadText(std::string_view path);
 
-    // Reads a file of the packaged data folder (e.g. "database/main_static.db") on a
-    // worker thread; fails naming the file when it cannot be read.
-    static Task<std::string> ReadPackagedFileAsync(std::string_view relativePath);
+    // Copies a file of the packaged data folder (e.g. "database/main_static.db") to
+    // `target` on a worker thread, replacing it whole but not flushed to disk: for a
+    // copy made again at every start. Fails naming the file when it cannot be read or
+    // written.
+    static Task<void> CopyPackagedFileAsync(std::string_view relativePath, const std::filesystem::path& target);
     // Refuses, naming the file, one that holds more than maxBytes, reading no more of it
     // than the bound allows.
     static std::string ReadFile(

@@ -4,11 +4,13 @@
 #include <map>
 #include <set>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include <nlohmann/json.hpp>
 
 #include "platform/core/JsonText.h"
+#include "platform/core/Paths.h"
 #include "platform/core/Resources.h"
 #include "platform/scene/ComponentRegistry.h"
 #include "platform/scene/FieldReader.h"
@@ -24,9 +26,10 @@ class Builder {
 public:
     explicit Builder(std::string file) : _file(std::move(file)) {}
 
-    std::unique_ptr<GameObject> Build(const json& node)
+    // From the tree with its includes and palette names expanded.
+    std::unique_ptr<GameObject> Build(const json& expanded)
     {
-        auto root = BuildNode(TemplateExpander::Expand(node, _file), "", nullptr);
+        auto root = BuildNode(expanded, "", nullptr);
         _root = root.get();
         for (auto& resolve : _pending) {
             resolve();
@@ -163,31 +166,34 @@ json ParseText(const std::string& text, const std::string& file)
     }
 }
 
-const json& Parsed(std::string_view path)
+// Read and expanded once per packaged folder: includes and palette names ask the file
+// system for every file they name, which costs a popup's opening more than building its
+// objects. Each instantiation builds fresh objects from the kept tree.
+const json& Expanded(std::string_view path)
 {
-    // Parsed once; each instantiation builds fresh objects from it.
-    static std::map<std::string, json, std::less<>> cache;
-    if (auto it = cache.find(path); it != cache.end()) {
+    static std::map<std::pair<std::string, std::string>, json, std::less<>> cache;
+    auto key = std::make_pair(Paths::PackagedDataPath().string(), std::string(path));
+    if (auto it = cache.find(key); it != cache.end()) {
         return it->second;
     }
     auto file = Resources::Find(std::string(path) + ".json", {});
     if (!file) {
         throw TemplateError(FileName(path) + ": no such template");
     }
-    json parsed = ParseText(Resources::ReadFile(*file), FileName(path));
-    return cache.emplace(std::string(path), std::move(parsed)).first->second;
+    json expanded = TemplateExpander::Expand(ParseText(Resources::ReadFile(*file), FileName(path)), FileName(path));
+    return cache.emplace(std::move(key), std::move(expanded)).first->second;
 }
 
 } // namespace
 
 std::unique_ptr<GameObject> Templates::Build(std::string_view path)
 {
-    return Builder(FileName(path)).Build(Parsed(path));
+    return Builder(FileName(path)).Build(Expanded(path));
 }
 
 std::unique_ptr<GameObject> Templates::BuildFromText(const std::string& text, const std::string& file)
 {
-    return Builder(file).Build(ParseText(text, file));
+    return Builder(file).Build(TemplateExpander::Expand(ParseText(text, file), file));
 }
 
 GameObject* Templates::Instantiate(std::string_view path, GameObject* parent)

@@ -3,11 +3,13 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <vector>
 
 #include "app/ScriptRunner.h"
 #include "platform/core/FrameLoop.h"
 #include "platform/scene/GameObject.h"
+#include "platform/ui/CanvasGroup.h"
 #include "platform/ui/EventSystem.h"
 #include "platform/ui/Text.h"
 
@@ -16,9 +18,9 @@ namespace {
 TEST(ScriptRunner, ABadLineFailsNamingTheFileAndItsNumber)
 {
     const char* bad[] = {"frob", "tap", "tap a b", "type", "back now", "pause 1", "expect-inactive",
-        "expect-text Label", "drag a 1", "drag a x 1", "wait", "wait -1", "wait nan", "wait 1e400", "screenshot",
-        "pause now", "key", "key Q", "key A L", "key None", "tap \"Canvas/Open", "tap Canvas/\"Fill Area\" b",
-        "expect-text \"Canvas/Fill Area\"", "expect-text \"Canvas/Fill"};
+        "expect-text Label", "wait-visible", "wait-visible a b", "drag a 1", "drag a x 1", "wait", "wait -1",
+        "wait nan", "wait 1e400", "screenshot", "pause now", "key", "key Q", "key A L", "key None", "tap \"Canvas/Open",
+        "tap Canvas/\"Fill Area\" b", "expect-text \"Canvas/Fill Area\"", "expect-text \"Canvas/Fill"};
     for (const char* line : bad) {
         try {
             ScriptRunner::Parse(std::string("# first\n\ntap Canvas/Ok\n") + line + "\n", "s.txt");
@@ -83,6 +85,37 @@ TEST(ScriptRunner, AQuotedPathNamesAnObjectWithSpacesAndTheTextKeepsItsOwnQuotes
     FrameLoop::RunFrames(2);
     ASSERT_TRUE(runner.Failed());
     EXPECT_EQ(runner.Failure(), "line 3: expect-inactive \"Slider/Fill Area\": Slider/Fill Area is active");
+}
+
+} // namespace
+
+namespace {
+
+TEST(ScriptRunner, WaitVisibleHoldsTheScriptUntilAFadeOrTheLabelsOwnColourLetsItShow)
+{
+    FrameLoop::UseVirtualClock();
+    auto* screen = GameObject::Create("Screen");
+    auto* group = screen->AddComponent<CanvasGroup>();
+    group->SetAlpha(0);
+    auto* label = GameObject::Create("Label", screen)->AddComponent<Text>();
+    label->SetColor({0, 0, 0, 0});
+    label->GameObject()->SetActive(false);
+    auto runner = ScriptRunner::Parse("wait-visible Screen/Label\nexpect-inactive Screen\n", "s.txt");
+    FrameLoop::AddHook(FramePhase::Input, [&] { runner.Step(); });
+    // Inactive, then under a transparent group, then transparent itself: the script waits.
+    const std::function<void()> steps[] = {[&] { label->GameObject()->SetActive(true); },
+        [&] { group->SetAlpha(0.3f); },
+        [&] {
+            label->SetColor({0, 0, 0, 1});
+        }};
+    for (const auto& step : steps) {
+        FrameLoop::RunFrames(3);
+        EXPECT_EQ(runner.Current(), "line 1: wait-visible Screen/Label");
+        step();
+    }
+    FrameLoop::RunFrames(1);
+    ASSERT_TRUE(runner.Failed());
+    EXPECT_EQ(runner.Failure(), "line 2: expect-inactive Screen: Screen is active");
 }
 
 } // namespace

@@ -73,7 +73,7 @@ TEST_F(Splash, TheUpdateDialogSpeaksTheInterfaceLanguage)
     ASSERT_TRUE(app->IsActive(UPDATE));
     EXPECT_EQ(app->TextOf(UPDATE + "/Message"), "新版本已发布。\n请更新应用后继续游戏。");
     EXPECT_EQ(EnglishLeftovers(*app->Find(UPDATE)), std::vector<std::string>{});
-    EXPECT_EQ(app->TextOf(UPDATE + "/OkButton/Text"), "确定");
+    EXPECT_EQ(app->TextOf(UPDATE + "/OkButton/Label"), "确定");
 }
 
 // Every way the check can end, except a demanded update, goes on to home.

@@ -36,8 +36,10 @@ TEST(AtomicFileTest, WritersOfOneFileAtOnceEachReplaceItWholeAndLeaveNoTemporary
     for (int w = 0; w < WRITERS; ++w) {
         threads.emplace_back([&, w] {
             try {
+                // Unflushed writes are just as whole to every reader.
+                const auto flush = w % 2 ? AtomicFile::Flush::No : AtomicFile::Flush::ToDisk;
                 for (int r = 0; r < ROUNDS; ++r) {
-                    AtomicFile::Write(file, contents[static_cast<std::size_t>(w)]);
+                    AtomicFile::Write(file, contents[static_cast<std::size_t>(w)], flush);
                 }
             } catch (const std::exception& e) {
                 failures[static_cast<std::size_t>(w)] = e.what();

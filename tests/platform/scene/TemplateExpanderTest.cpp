@@ -164,6 +164,16 @@ TEST_F(TemplateExpanderTest, ThePackagedPaletteHoldsTheLook)
         R"({"components": [{"type": "Image", "color": "@accent"}, {"type": "Text", "fontSize": "@title"}]})", "t.json");
     EXPECT_EQ(root->GetComponent<Image>()->GetColor(), *Color::Parse("#3B82F6"));
     EXPECT_EQ(root->GetComponent<Text>()->FontSize(), 80);
+
+    // Best fit may shrink a label to 70% of its size and no further, rounded up to a
+    // whole size: the minimums follow their sizes.
+    for (const std::string size : {"title", "heading", "body", "caption"}) {
+        auto text = Templates::BuildFromText(
+            R"({"components": [{"type": "Text", "fontSize": "@)" + size + R"(", "minSize": "@)" + size + R"(Min"}]})",
+            "t.json");
+        const int full = text->GetComponent<Text>()->FontSize();
+        EXPECT_EQ(text->GetComponent<Text>()->MinSize(), (full * 7 + 9) / 10) << size;
+    }
 }
 
 } // namespace

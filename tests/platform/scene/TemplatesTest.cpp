@@ -36,6 +36,14 @@ protected:
     void Awake() override { targetSeenAtAwake = static_cast<bool>(target); }
 };
 
+// A component that cannot do without its part.
+class Needs : public Component {
+public:
+    Handle<::GameObject> part;
+
+    void ReadFields(FieldReader& fields) { BRIMVALE_REQUIRED_FIELDS(fields, part); }
+};
+
 class TemplatesTest : public testing::Test {
 protected:
     void SetUp() override
@@ -44,6 +52,7 @@ protected:
         Paths::SetPackagedDataPath(dir.Path());
         UiComponents::Register();
         ComponentRegistry::Register<Wiring>("Wiring");
+        ComponentRegistry::Register<Needs>("Needs");
     }
 
     void Write(const std::string& path, const std::string& text)
@@ -123,6 +132,30 @@ TEST_F(TemplatesTest, OwnObjectPathsKeepAnIncludedPiecesWiringWhereverItSits)
     // Alone, the piece is its own root and the same paths hold.
     GameObject* alone = Templates::Instantiate("Prefabs/Piece");
     EXPECT_EQ(alone->GetComponent<Wiring>()->target.Get(), alone->Find("Part/Deep"));
+}
+
+// A template is read and expanded once, then each build starts from the kept tree: the
+// overrides of an include land on every build, and another packaged folder is read afresh.
+TEST_F(TemplatesTest, EachBuildOfAKeptTemplateIsWholeAndAMovedFolderIsReadAfresh)
+{
+    Write("Prefabs/Piece", R"({"name": "Piece", "components": [{"type": "Wiring", "label": "plain"}]})");
+    Write("Prefabs/Screen/Host", R"({"name": "Host", "children": [
+        {"include": "Piece", "name": "First", "set": {":Wiring.label": "first"}},
+        {"include": "Piece", "name": "Second"}]})");
+    for (int build = 0; build < 2; ++build) {
+        SCOPED_TRACE(build);
+        auto host = Templates::Build("Prefabs/Screen/Host");
+        ASSERT_NE(host->Find("First"), nullptr);
+        EXPECT_EQ(host->Find("First")->GetComponent<Wiring>()->label, "first");
+        EXPECT_EQ(host->Find("Second")->GetComponent<Wiring>()->label, "plain");
+    }
+    TempDir other;
+    std::filesystem::create_directories(other.Path() / "Prefabs/Screen");
+    std::ofstream(other.Path() / "Prefabs/Screen/Host.json") << R"({"name": "Moved"})";
+    Paths::SetPackagedDataPath(other.Path());
+    EXPECT_EQ(Templates::Build("Prefabs/Screen/Host")->Name(), "Moved");
+    Paths::SetPackagedDataPath(dir.Path());
+    EXPECT_EQ(Templates::Build("Prefabs/Screen/Host")->Name(), "Host");
 }
 
 TEST_F(TemplatesTest, LoadsPicturesAndTextAssetsByPath)
@@ -305,6 +338,8 @@ INSTANTIATE_TEST_SUITE_P(Cases, BadTemplates,
             {"Wiring.speed", "expected a number", "\"fast\""}},
         BadTemplate{"UnknownField", R"({"name": "R", "components": [{"type": "Wiring", "sped": 1}]})",
             {"Wiring.sped", "unknown field"}},
+        BadTemplate{
+            "MissingRequiredField", R"({"name": "R", "components": [{"type": "Needs"}]})", {"Needs.part", "missing"}},
         BadTemplate{"BrokenPath", R"({"name": "R", "components": [{"type": "Wiring", "target": "Panel/Gone"}]})",
             {"Wiring.target", "Panel/Gone"}},
         BadTemplate{"BrokenOwnObjectPath",
