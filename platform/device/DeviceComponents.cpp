@@ -40,10 +40,10 @@ void DeviceComponents::Register()
         f.Ref("title", t.title);
         f.Ref("body", t.body);
     });
-    ComponentRegistry::Register<SystemText>("SystemText", SystemText::ReadFields);
-    ComponentRegistry::Register<ShareSheetView>("ShareSheetView", ShareSheetView::ReadFields);
-    ComponentRegistry::Register<WebPageView>("WebPageView", WebPageView::ReadFields);
-    ComponentRegistry::Register<PhotoGalleryView>("PhotoGalleryView", PhotoGalleryView::ReadFields);
-    ComponentRegistry::Register<GalleryPermissionView>("GalleryPermissionView", GalleryPermissionView::ReadFields);
-    ComponentRegistry::Register<ReviewCardView>("ReviewCardView", ReviewCardView::ReadFields);
+    ComponentRegistry::Register<SystemText>("SystemText");
+    ComponentRegistry::Register<ShareSheetView>("ShareSheetView");
+    ComponentRegistry::Register<WebPageView>("WebPageView");
+    ComponentRegistry::Register<PhotoGalleryView>("PhotoGalleryView");
+    ComponentRegistry::Register<GalleryPermissionView>("GalleryPermissionView");
+    ComponentRegistry::Register<ReviewCardView>("ReviewCardView");
 }

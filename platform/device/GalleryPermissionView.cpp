@@ -1,10 +1,9 @@
 #include "platform/device/GalleryPermissionView.h"
 
-#include "platform/device/ViewFields.h"
+#include "platform/scene/FieldReader.h"
 #include "platform/ui/Button.h"
 
-void GalleryPermissionView::ReadFields(GalleryPermissionView& view, FieldReader& fields)
+void GalleryPermissionView::ReadFields(FieldReader& fields)
 {
-    ViewFields::Require(fields, "allowButton", view.allowButton);
-    ViewFields::Require(fields, "denyButton", view.denyButton);
+    BRIMVALE_REQUIRED_FIELDS(fields, allowButton, denyButton);
 }

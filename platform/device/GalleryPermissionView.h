@@ -15,5 +15,5 @@ public:
     Handle<Button> allowButton;
     Handle<Button> denyButton;
 
-    static void ReadFields(GalleryPermissionView& view, FieldReader& fields);
+    void ReadFields(FieldReader& fields);
 };

@@ -2,7 +2,7 @@
 
 #include <stdexcept>
 
-#include "platform/device/ViewFields.h"
+#include "platform/scene/FieldReader.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scene/RectTransform.h"
 #include "platform/scene/Templates.h"
@@ -10,22 +10,18 @@
 #include "platform/ui/RawImage.h"
 #include "platform/ui/Text.h"
 
-void PhotoGalleryView::ReadFields(PhotoGalleryView& view, FieldReader& fields)
+void PhotoGalleryView::ReadFields(FieldReader& fields)
 {
-    ViewFields::Require(fields, "title", view.title);
-    ViewFields::Require(fields, "cancelButton", view.cancelButton);
-    ViewFields::Require(fields, "content", view.content);
-    ViewFields::Require(fields, "empty", view.empty);
-    ViewFields::Require(fields, "emptyText", view.emptyText);
+    BRIMVALE_REQUIRED_FIELDS(fields, title, cancelButton, content, empty, emptyText);
     if (!fields.Has("item")) {
         fields.Fail("item", "missing: the view needs it");
     }
-    view.item = fields.TemplatePath("item");
-    view.columns = fields.Int("columns", view.columns);
-    if (view.columns < 1) {
+    item = fields.TemplatePath("item");
+    columns = fields.Int("columns", columns);
+    if (columns < 1) {
         fields.Fail("columns", "must be 1 or more");
     }
-    view.spacing = fields.Float("spacing", view.spacing);
+    spacing = fields.Float("spacing", spacing);
 }
 
 RawImage& PhotoGalleryView::AddItem()

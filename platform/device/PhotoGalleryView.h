@@ -29,7 +29,7 @@ public:
     int columns = 3;
     float spacing = 16;
 
-    static void ReadFields(PhotoGalleryView& view, FieldReader& fields);
+    void ReadFields(FieldReader& fields);
 
     // The tile of the next picture, named "Item<index>", its button on the same object.
     RawImage& AddItem();

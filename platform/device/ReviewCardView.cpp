@@ -1,19 +1,18 @@
 #include "platform/device/ReviewCardView.h"
 
-#include "platform/device/ViewFields.h"
+#include "platform/scene/FieldReader.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Text.h"
 
-void ReviewCardView::ReadFields(ReviewCardView& view, FieldReader& fields)
+void ReviewCardView::ReadFields(FieldReader& fields)
 {
-    ViewFields::Require(fields, "stars", view.stars);
-    if (view.stars.empty()) {
+    BRIMVALE_REQUIRED_FIELDS(fields, stars);
+    if (stars.empty()) {
         fields.Fail("stars", "expected at least one star");
     }
-    view.litColor = fields.Color("litColor", view.litColor);
-    view.unlitColor = fields.Color("unlitColor", view.unlitColor);
-    ViewFields::Require(fields, "notNowButton", view.notNowButton);
-    ViewFields::Require(fields, "submitButton", view.submitButton);
+    litColor = fields.Color("litColor", litColor);
+    unlitColor = fields.Color("unlitColor", unlitColor);
+    BRIMVALE_REQUIRED_FIELDS(fields, notNowButton, submitButton);
 }
 
 void ReviewCardView::Light(int count)

@@ -21,7 +21,7 @@ public:
     Handle<Button> notNowButton;
     Handle<Button> submitButton;
 
-    static void ReadFields(ReviewCardView& view, FieldReader& fields);
+    void ReadFields(FieldReader& fields);
 
     // Lights the first `count` stars.
     void Light(int count);

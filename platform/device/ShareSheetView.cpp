@@ -2,22 +2,16 @@
 
 #include <algorithm>
 
-#include "platform/device/ViewFields.h"
 #include "platform/render/Texture.h"
+#include "platform/scene/FieldReader.h"
 #include "platform/scene/GameObject.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/RawImage.h"
 #include "platform/ui/Text.h"
 
-void ShareSheetView::ReadFields(ShareSheetView& view, FieldReader& fields)
+void ShareSheetView::ReadFields(FieldReader& fields)
 {
-    ViewFields::Require(fields, "backdrop", view.backdrop);
-    ViewFields::Require(fields, "copyButton", view.copyButton);
-    ViewFields::Require(fields, "folderButton", view.folderButton);
-    ViewFields::Require(fields, "cancelButton", view.cancelButton);
-    ViewFields::Require(fields, "text", view.text);
-    ViewFields::Require(fields, "picture", view.picture);
-    ViewFields::Require(fields, "missingPicture", view.missingPicture);
+    BRIMVALE_REQUIRED_FIELDS(fields, backdrop, copyButton, folderButton, cancelButton, text, picture, missingPicture);
 }
 
 void ShareSheetView::Fill(const std::string& sharedText)

@@ -26,7 +26,7 @@ public:
     Handle<RawImage> picture;
     Handle<::GameObject> missingPicture;
 
-    static void ReadFields(ShareSheetView& view, FieldReader& fields);
+    void ReadFields(FieldReader& fields);
 
     // The text, with neither the picture nor its missing label until the picture is read.
     void Fill(const std::string& sharedText);

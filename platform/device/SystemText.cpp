@@ -4,11 +4,7 @@
 #include "platform/scene/FieldReader.h"
 #include "platform/ui/Text.h"
 
-void SystemText::ReadFields(SystemText& text, FieldReader& fields)
-{
-    text.ja = fields.String("ja", text.ja);
-    text.zh = fields.String("zh", text.zh);
-}
+void SystemText::ReadFields(FieldReader& fields) { BRIMVALE_FIELDS(fields, ja, zh); }
 
 void SystemText::Awake()
 {

@@ -14,7 +14,7 @@ public:
     std::string ja;
     std::string zh;
 
-    static void ReadFields(SystemText& text, FieldReader& fields);
+    void ReadFields(FieldReader& fields);
 
 protected:
     void Awake() override;

@@ -1,25 +1,17 @@
 #include "platform/device/WebPageView.h"
 
 #include "platform/core/Color.h"
-#include "platform/device/ViewFields.h"
+#include "platform/scene/FieldReader.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scene/RectTransform.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
 
-void WebPageView::ReadFields(WebPageView& view, FieldReader& fields)
+void WebPageView::ReadFields(FieldReader& fields)
 {
-    ViewFields::Require(fields, "background", view.background);
-    ViewFields::Require(fields, "navigationBar", view.navigationBar);
-    ViewFields::Require(fields, "title", view.title);
-    ViewFields::Require(fields, "closeButton", view.closeButton);
-    ViewFields::Require(fields, "body", view.body);
-    ViewFields::Require(fields, "address", view.address);
-    ViewFields::Require(fields, "loading", view.loading);
-    ViewFields::Require(fields, "loaded", view.loaded);
-    ViewFields::Require(fields, "failed", view.failed);
-    ViewFields::Require(fields, "browserButton", view.browserButton);
+    BRIMVALE_REQUIRED_FIELDS(
+        fields, background, navigationBar, title, closeButton, body, address, loading, loaded, failed, browserButton);
 }
 
 void WebPageView::Configure(const WebViewConfiguration& configuration, const std::string& url)

@@ -30,7 +30,7 @@ public:
     Handle<::GameObject> failed;
     Handle<Button> browserButton;
 
-    static void ReadFields(WebPageView& view, FieldReader& fields);
+    void ReadFields(FieldReader& fields);
 
     void Configure(const WebViewConfiguration& configuration, const std::string& url);
     // The button to the browser comes with a page that loaded.

@@ -26,6 +26,9 @@ class Sprite;
 // field of its own name, so that a field is named once:
 //     void PopupBase::ReadFields(FieldReader& fields) { BRIMVALE_FIELDS(fields, okBtn, noBtn); }
 #define BRIMVALE_FIELDS(fields, ...) (fields).ReadEach(#__VA_ARGS__, __VA_ARGS__)
+// The same for the parts a component cannot do without: a template that leaves one
+// out fails to build, naming the field.
+#define BRIMVALE_REQUIRED_FIELDS(fields, ...) (fields).RequireEach(#__VA_ARGS__, __VA_ARGS__)
 
 // Reads the fields of one component of a template, with their types checked. A
 // missing field keeps the default; a field of the wrong type, a field nobody reads,
@@ -49,9 +52,7 @@ public:
     ::Color Color(const std::string& key, const ::Color& fallback);
     ::Vector2 Vector2(const std::string& key, const ::Vector2& fallback);
     ::Vector3 Vector3(const std::string& key, const ::Vector3& fallback);
-    SliceBorder Border(const std::string& key, const SliceBorder& fallback);
     std::vector<std::string> Strings(const std::string& key);
-    std::vector<float> Floats(const std::string& key);
     std::vector<::Color> Colors(const std::string& key);
     // One of the enumeration's names (its EnumNames table), as its member.
     template <NamedEnum E>
@@ -122,6 +123,11 @@ public:
     {
         (Read(NextName(names), targets), ...);
     }
+    template <typename... T>
+    void RequireEach(std::string_view names, T&... targets)
+    {
+        (Read(Required(NextName(names)), targets), ...);
+    }
 
     // The raw value, for readers with shapes of their own; marks the field as read.
     const nlohmann::json* Raw(const std::string& key);
@@ -138,6 +144,8 @@ private:
     // Hands each path of a list field to `load`; what it throws fails naming the field.
     // False when the field is left out.
     bool ForEachPath(const std::string& key, const std::function<void(const std::string&)>& load);
+    // The key, after failing when the template leaves it out.
+    std::string Required(std::string key) const;
     // Takes the first name off a list of names parted by commas.
     static std::string NextName(std::string_view& names);
 

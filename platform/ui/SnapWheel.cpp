@@ -9,11 +9,11 @@
 #include "platform/scene/Templates.h"
 #include "platform/ui/IWheelItem.h"
 
-void SnapWheel::ReadFields(SnapWheel& wheel, FieldReader& fields)
+void SnapWheel::ReadFields(FieldReader& fields)
 {
-    fields.Ref("content", wheel.content);
-    wheel.itemSize = fields.Float("itemSize", wheel.itemSize);
-    wheel.itemTemplate = fields.TemplatePath("itemTemplate");
+    fields.Ref("content", content);
+    itemSize = fields.Float("itemSize", itemSize);
+    itemTemplate = fields.TemplatePath("itemTemplate");
     if (const auto* range = fields.Raw("range")) {
         const bool pair = range->is_array() && range->size() == 2 && (*range)[0].is_number_integer() &&
             (*range)[1].is_number_integer();
@@ -25,13 +25,13 @@ void SnapWheel::ReadFields(SnapWheel& wheel, FieldReader& fields)
         if (last - first >= MAX_ITEMS || first < -MAX_ITEMS || last > MAX_ITEMS) {
             fields.Fail("range", "more than " + std::to_string(MAX_ITEMS) + " items, or values beyond it");
         }
-        wheel.rangeFirst = static_cast<int>(first);
-        wheel.rangeLast = static_cast<int>(last);
+        rangeFirst = static_cast<int>(first);
+        rangeLast = static_cast<int>(last);
     }
-    if (wheel.itemTemplate.empty() != (wheel.rangeFirst > wheel.rangeLast)) {
-        fields.Fail(wheel.itemTemplate.empty() ? "range" : "itemTemplate", "an item template and a range go together");
+    if (itemTemplate.empty() != (rangeFirst > rangeLast)) {
+        fields.Fail(itemTemplate.empty() ? "range" : "itemTemplate", "an item template and a range go together");
     }
-    wheel.SetStartingItem(fields.Int("startingItem", wheel.StartingItem()));
+    SetStartingItem(fields.Int("startingItem", StartingItem()));
 }
 
 void SnapWheel::Awake()

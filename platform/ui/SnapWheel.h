@@ -56,9 +56,7 @@ public:
     // The item objects in wheel order, made from the range first when there is one.
     std::vector<::GameObject*> Items();
 
-    SnapScroller& Scroller() { return _scroller; }
-
-    static void ReadFields(SnapWheel& wheel, FieldReader& fields);
+    void ReadFields(FieldReader& fields);
 
     void OnBeginDrag(PointerEventData& eventData) override;
     void OnDrag(PointerEventData& eventData) override;

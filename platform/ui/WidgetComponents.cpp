@@ -58,7 +58,7 @@ void WidgetComponents::Register()
         f.Ref("text", t.text);
         t.gap = f.Float("gap", t.gap);
     });
-    ComponentRegistry::Register<SnapWheel>("SnapWheel", SnapWheel::ReadFields);
+    ComponentRegistry::Register<SnapWheel>("SnapWheel");
     ComponentRegistry::Register<TextMesh>("TextMesh", UiComponents::ReadText);
     ComponentRegistry::Register<RichTextLabel>("RichTextLabel", UiComponents::ReadText);
     ComponentRegistry::Register<CanvasRichTextLabel>("CanvasRichTextLabel", UiComponents::ReadText);

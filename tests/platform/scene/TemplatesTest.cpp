@@ -36,6 +36,14 @@ protected:
     void Awake() override { targetSeenAtAwake = static_cast<bool>(target); }
 };
 
+// A component that cannot do without its part.
+class Needs : public Component {
+public:
+    Handle<::GameObject> part;
+
+    void ReadFields(FieldReader& fields) { BRIMVALE_REQUIRED_FIELDS(fields, part); }
+};
+
 class TemplatesTest : public testing::Test {
 protected:
     void SetUp() override
@@ -44,6 +52,7 @@ protected:
         Paths::SetPackagedDataPath(dir.Path());
         UiComponents::Register();
         ComponentRegistry::Register<Wiring>("Wiring");
+        ComponentRegistry::Register<Needs>("Needs");
     }
 
     void Write(const std::string& path, const std::string& text)
@@ -329,6 +338,8 @@ INSTANTIATE_TEST_SUITE_P(Cases, BadTemplates,
             {"Wiring.speed", "expected a number", "\"fast\""}},
         BadTemplate{"UnknownField", R"({"name": "R", "components": [{"type": "Wiring", "sped": 1}]})",
             {"Wiring.sped", "unknown field"}},
+        BadTemplate{
+            "MissingRequiredField", R"({"name": "R", "components": [{"type": "Needs"}]})", {"Needs.part", "missing"}},
         BadTemplate{"BrokenPath", R"({"name": "R", "components": [{"type": "Wiring", "target": "Panel/Gone"}]})",
             {"Wiring.target", "Panel/Gone"}},
         BadTemplate{"BrokenOwnObjectPath",
