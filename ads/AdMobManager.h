@@ -14,9 +14,6 @@ public:
     // The answer to the phone's tracking prompt, where there is one.
     void AuthorizationTrackingReceived(int status);
 
-    // Whether this run has started the ads kit.
-    static bool KitInitialized() { return _initialized; }
-
 protected:
     void Start() override;
 

@@ -13,9 +13,6 @@ class AdPool {
 public:
     static constexpr const char* RESULT_AD = "result_ad";
     static constexpr const char* AD_LEADERBOARD = "ad_leaderboard";
-    static constexpr const char* AD_SETTING = "ad_setting";
-    static constexpr const char* AD_HELP = "ad_help";
-    static constexpr const char* PROFILE_VIEW = "profile_view";
 
     static AdPool& instance();
 

@@ -34,7 +34,6 @@ public:
 
     // Draws the current interface and writes it as a PNG.
     void SaveScreenshot(const std::filesystem::path& file);
-    const AppOptions& Options() const { return _options; }
     // Where frames are drawn: the window's device, or headless the off-screen one.
     RenderDevice& Device();
 

@@ -46,7 +46,6 @@ public:
     SQLiteConnection(const SQLiteConnection&) = delete;
     SQLiteConnection& operator=(const SQLiteConnection&) = delete;
 
-    const std::filesystem::path& Path() const { return _path; }
     std::recursive_mutex& Mutex() { return *_mutex; }
 
     // Runs a statement and calls onRow for each row until it returns false.

@@ -9,7 +9,6 @@ public:
     SQLiteException(int code, const std::string& message) : std::runtime_error(message), _code(code) {}
     // The primary result code (SQLITE_CORRUPT, SQLITE_NOTADB, ...).
     int Code() const { return _code & 0xff; }
-    int ExtendedCode() const { return _code; }
 
 private:
     int _code;

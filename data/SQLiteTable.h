@@ -48,7 +48,6 @@ struct SQLiteColumn {
 
     bool IsPrimaryKey() const { return flags & SQLITE_COLUMN_PRIMARY_KEY; }
     bool IsAutoIncrement() const { return flags & SQLITE_COLUMN_AUTO_INCREMENT; }
-    bool IsUnique() const { return flags & SQLITE_COLUMN_UNIQUE; }
 };
 
 // A record's table: its name and its columns in declaration order.

@@ -30,8 +30,6 @@ public:
     void AddListener(std::function<void(FilterBtnGroup*, const std::string&)> listener);
     void Data(FilterBtn* next, std::string value) override;
 
-    FilterBtn* PrevToggle() const { return prevToggle.Get(); }
-
 protected:
     void Awake() override;
 

@@ -19,8 +19,6 @@ public:
     void ShowType1Loading() override;
     void Hide() override;
 
-    GameObject* Current() const { return _currentPopUp.Get(); }
-
 private:
     void Show(EnumLoading kind);
 

@@ -59,7 +59,6 @@ public:
     void Listen(FilterBtnGroup* group, const std::string& value);
     void GoBack();
 
-    const ShouldSnap* Snap() const { return _snap.get(); }
     // Whether a load is still waiting.
     bool IsLoading() const { return _loading; }
 

@@ -18,8 +18,6 @@ public:
     void StartTimer() override { _start = true; }
     void StopTimer() override { _start = false; }
 
-    float Remaining() const { return _currentDuration; }
-
 protected:
     void Update() override;
 

@@ -46,7 +46,6 @@ public:
     void OnClickPosition();
     void ToggleAnswerState(bool isActive);
 
-    MainViewModel& ViewModel() const { return *mainViewModel; }
     // True from the moment the clock began the finish: no pause then, since the result
     // screen is on its way whatever happens.
     bool IsFinishing() const;

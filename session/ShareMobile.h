@@ -21,7 +21,6 @@ public:
     // Ignored while this sharer's capture runs. `onFinish` runs one second after the
     // sheet was asked for, and not at all when no picture came.
     void ShareScreen(std::function<void()> onFinish = {});
-    bool IsCapturing() const { return *_capturingScreen; }
 
     // "Brimvale!", a line break, the store link.
     static std::string ShareText();

@@ -11,13 +11,6 @@ void GamePanelSound::PlaySlideEnd()
     }
 }
 
-void GamePanelSound::PlayClick()
-{
-    if (auto* sound = SoundManager::Instance()) {
-        sound->Play(sound->sfxAudio.Get(), SoundManager::GetAudio("SfxClick"));
-    }
-}
-
 void GamePanelSound::BindSlider(Slider* slider, GamePanelSliderEvents* events, float value,
     std::function<void(float)> onChange, std::function<void(PointerEventData&, float)> onRelease)
 {

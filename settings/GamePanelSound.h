@@ -11,8 +11,6 @@ class GamePanelSound {
 public:
     // Letting go of a slider: the swipe once, at pitch 2, over what still sounds.
     static void PlaySlideEnd();
-    // A stepper press: the click, replacing what the effects source plays.
-    static void PlayClick();
 
     // Sets the slider to its first value, then listens: opening a panel stores nothing.
     static void BindSlider(Slider* slider, GamePanelSliderEvents* events, float value,

@@ -186,12 +186,6 @@ bool BannerView::IsLoaded() const
     return _loaded;
 }
 
-bool BannerView::IsVisible() const
-{
-    std::lock_guard lock(_mutex);
-    return _visible;
-}
-
 bool BannerView::IsShown() const
 {
     std::lock_guard lock(_mutex);

@@ -37,7 +37,6 @@ public:
     int Id() const { return _id; }
 
     bool IsLoaded() const;
-    bool IsVisible() const;
     // Loaded, not hidden and not destroyed: what the kit's canvas draws.
     bool IsShown() const;
     bool IsDestroyed() const;

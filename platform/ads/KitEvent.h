@@ -26,12 +26,6 @@ public:
         _handlers.erase(id);
     }
 
-    std::size_t Count() const
-    {
-        std::lock_guard lock(_mutex);
-        return _handlers.size();
-    }
-
     void Invoke(Args... args) const
     {
         std::map<int, Handler> handlers;

@@ -153,10 +153,3 @@ bool KitThread::IsKitThread()
     std::lock_guard lock(s.mutex);
     return s.started && std::this_thread::get_id() == s.id;
 }
-
-std::size_t KitThread::Pending()
-{
-    auto& s = S();
-    std::lock_guard lock(s.mutex);
-    return s.items.size();
-}

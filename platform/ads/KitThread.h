@@ -17,8 +17,6 @@ public:
     // The engine time of the frame the kit thread last heard of.
     static double Now();
     static bool IsKitThread();
-    // Answers that are waiting, due or not.
-    static std::size_t Pending();
 
     // Puts the thread's step into the frame loop; posting from the main thread does so.
     static void Install();

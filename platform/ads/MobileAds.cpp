@@ -1,7 +1,6 @@
 #include "platform/ads/MobileAds.h"
 
 #include <atomic>
-#include <mutex>
 
 #include "platform/ads/AdsFaults.h"
 #include "platform/ads/KitLog.h"
@@ -10,18 +9,6 @@
 namespace {
 
 std::atomic<bool> g_initialized{false};
-
-std::mutex& ConfigMutex()
-{
-    static std::mutex m;
-    return m;
-}
-
-RequestConfiguration& Config()
-{
-    static RequestConfiguration c;
-    return c;
-}
 
 } // namespace
 
@@ -48,8 +35,6 @@ void MobileAds::SetRequestConfiguration(const RequestConfiguration& configuratio
     KitLog::Call("ads", "SetRequestConfiguration",
         {{"tagForChildDirectedTreatment", configuration.tagForChildDirectedTreatment},
             {"tagForUnderAgeOfConsent", configuration.tagForUnderAgeOfConsent}});
-    std::lock_guard lock(ConfigMutex());
-    Config() = configuration;
 }
 
 void MobileAds::SetiOSAppPauseOnBackground(bool pause)
@@ -58,9 +43,3 @@ void MobileAds::SetiOSAppPauseOnBackground(bool pause)
 }
 
 bool MobileAds::IsInitialized() { return g_initialized; }
-
-RequestConfiguration MobileAds::GetRequestConfiguration()
-{
-    std::lock_guard lock(ConfigMutex());
-    return Config();
-}

@@ -15,5 +15,4 @@ public:
     static void SetiOSAppPauseOnBackground(bool pause);
 
     static bool IsInitialized();
-    static RequestConfiguration GetRequestConfiguration();
 };

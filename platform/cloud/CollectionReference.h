@@ -31,8 +31,6 @@ public:
     }
     DocumentQuery OrderByDescending(const std::string& field) const;
 
-    const std::shared_ptr<DocumentDatabase>& Database() const { return _database; }
-
     // Throws std::invalid_argument when `segment` cannot name a collection or document.
     static void CheckSegment(const std::string& segment, const char* what);
 

@@ -80,7 +80,6 @@ CollectionReference DocumentDatabase::Collection(const std::string& name)
 }
 
 void DocumentDatabase::SetFaults(const CloudFaults& faults) { _faults = faults; }
-CloudFaults DocumentDatabase::Faults() const { return _faults; }
 void DocumentDatabase::WaitIdle() { _worker->WaitIdle(); }
 
 std::string DocumentDatabase::NewDocumentId()

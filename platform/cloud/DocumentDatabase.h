@@ -38,7 +38,6 @@ public:
     CollectionReference Collection(const std::string& name);
 
     void SetFaults(const CloudFaults& faults);
-    CloudFaults Faults() const;
     // Blocks until the worker has no operation left (benchmarks, shutdown).
     void WaitIdle();
     IDocumentBackend& Backend() { return *_backend; }

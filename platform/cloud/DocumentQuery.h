@@ -19,9 +19,6 @@ public:
     DocumentQuery Limit(int count) const;
     Task<QuerySnapshot> GetSnapshotAsync() const;
 
-    const std::string& OrderField() const { return _field; }
-    int LimitCount() const { return _limit; }
-
 private:
     std::shared_ptr<DocumentDatabase> _database;
     std::string _collectionPath;

@@ -34,8 +34,6 @@ public:
     // A snapshot also when the document does not exist.
     Task<DocumentSnapshot> GetSnapshotAsync() const;
 
-    const std::shared_ptr<DocumentDatabase>& Database() const { return _database; }
-
 private:
     std::shared_ptr<DocumentDatabase> _database;
     std::string _collectionPath;

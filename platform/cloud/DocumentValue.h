@@ -62,7 +62,6 @@ public:
     static DocumentValue ServerTimestamp();
 
     DocumentValueType Type() const;
-    bool IsNull() const { return Type() == DocumentValueType::Null; }
     bool IsNumber() const { return Type() == DocumentValueType::Integer || Type() == DocumentValueType::Double; }
 
     // Each throws DocumentConversionException when the value holds another type.

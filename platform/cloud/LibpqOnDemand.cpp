@@ -46,16 +46,6 @@ void* LibpqOnDemand::Find(const char* name)
 
 std::string LibpqOnDemand::LoadError() { return Lib().error; }
 
-bool LibpqOnDemand::IsLoaded()
-{
-    // Asks the loader without opening: a library already in the process answers.
-    void* handle = dlopen("libpq.so.5", RTLD_NOW | RTLD_NOLOAD);
-    if (handle) {
-        dlclose(handle);
-    }
-    return handle != nullptr;
-}
-
 // Each call the backend makes, passed on; a call it starts making needs its line here,
 // or the program fails to link naming it. Without the library a connection never starts
 // (null, with the reason as its error message) and everything asked of it answers as of

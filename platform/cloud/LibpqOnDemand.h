@@ -13,6 +13,4 @@ public:
     static void* Find(const char* name);
     // Why the library could not be opened; empty while it could.
     static std::string LoadError();
-    // Whether the library was opened in this process.
-    static bool IsLoaded();
 };

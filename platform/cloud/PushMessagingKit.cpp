@@ -296,16 +296,6 @@ void PushMessagingKit::RemoveMessageReceived(int id)
     Record({{"call", "RemoveMessageReceived"}, {"handler", id}});
 }
 
-void PushMessagingKit::Wake()
-{
-    auto& s = S();
-    {
-        std::lock_guard lock(s.mutex);
-        s.woken = true;
-    }
-    s.wake.notify_all();
-}
-
 void PushMessagingKit::WaitForScan()
 {
     auto& s = S();

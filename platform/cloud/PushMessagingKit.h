@@ -31,8 +31,6 @@ public:
     static int AddMessageReceived(MessageHandler handler);
     static void RemoveMessageReceived(int id);
 
-    // Looks at the inbox now instead of at the next tick; for tests and the script.
-    static void Wake();
     // Wakes the kit and returns once it has read the inbox through in a pass that began
     // after the call, every handler that pass raised having returned; at once when the
     // kit is not running. For tests, which wait on this instead of on the clock.

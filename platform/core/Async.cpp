@@ -64,13 +64,6 @@ Task<void> Async::NextFrame(CancellationToken token)
     return tcs->GetTask();
 }
 
-Task<void> Async::CompletedTask()
-{
-    TaskCompletionSource<void> tcs;
-    tcs.SetResult();
-    return tcs.GetTask();
-}
-
 Task<void> Async::WhenAll(std::vector<Task<void>> tasks)
 {
     std::exception_ptr first;

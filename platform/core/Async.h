@@ -22,7 +22,6 @@ public:
     static Task<void> Delay(double seconds, CancellationToken token = {});
     // Finishes in the next frame.
     static Task<void> NextFrame(CancellationToken token = {});
-    static Task<void> CompletedTask();
 
     // Fails with TimeoutException when `task` has not finished `seconds` from now. A
     // cancelled `token` takes the limit away: the wait then ends with the task alone.

@@ -48,12 +48,6 @@ void BackgroundQueue::WaitIdle()
     _idle.wait(lock, [this] { return _jobs.empty() && _running == 0; });
 }
 
-std::size_t BackgroundQueue::Pending()
-{
-    std::lock_guard lock(_mutex);
-    return _jobs.size() + _running;
-}
-
 void BackgroundQueue::Work()
 {
     for (;;) {

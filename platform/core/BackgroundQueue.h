@@ -28,7 +28,6 @@ public:
     void Post(std::function<void()> job);
     // Blocks until every posted job has finished.
     void WaitIdle();
-    std::size_t Pending();
 
     // A shared pool for one-off jobs that need no order.
     static BackgroundQueue& Shared();

@@ -1,15 +1,7 @@
 #include "platform/core/CancellationToken.h"
 
 #include "platform/core/CancellationTokenSource.h"
-#include "platform/core/OperationCanceledException.h"
 #include "platform/core/Timers.h"
-
-void CancellationToken::ThrowIfCancellationRequested() const
-{
-    if (IsCancellationRequested()) {
-        throw OperationCanceledException();
-    }
-}
 
 std::uint64_t CancellationToken::Register(std::function<void()> callback) const
 {

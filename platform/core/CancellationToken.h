@@ -21,7 +21,6 @@ public:
 
     bool CanBeCanceled() const { return _state != nullptr; }
     bool IsCancellationRequested() const { return _state && _state->canceled; }
-    void ThrowIfCancellationRequested() const;
 
     // Runs at once when already cancelled. Returns 0 when it can never run.
     std::uint64_t Register(std::function<void()> callback) const;

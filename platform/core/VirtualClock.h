@@ -19,7 +19,6 @@ public:
         _started = true;
     }
     bool IsVirtual() const override { return true; }
-    double FramesPerSecond() const { return _fps; }
 
 private:
     double _fps;

@@ -425,16 +425,6 @@ std::string NotificationsKit::LocalText(Clock::time_point time)
     return buffer;
 }
 
-Clock::time_point NotificationsKit::NextDay(Clock::time_point time)
-{
-    std::time_t t = Clock::to_time_t(time);
-    std::tm tm{};
-    localtime_r(&t, &tm);
-    tm.tm_mday += 1;
-    tm.tm_isdst = -1;
-    return Clock::from_time_t(std::mktime(&tm));
-}
-
 std::unique_ptr<INotificationPresenter> NotificationsKit::OpenPresenter(bool headless)
 {
     const std::string choice = AppConfig::GetString("notifications.presenter", "auto");
@@ -483,8 +473,6 @@ void NotificationsKit::Stop()
     s = KitState();
     s.launch = launch;
 }
-
-bool NotificationsKit::IsStarted() { return S().started; }
 
 NotificationPermission NotificationsKit::GetPermission()
 {

@@ -36,7 +36,6 @@ public:
     // The presenter that the configuration picks.
     static std::unique_ptr<INotificationPresenter> OpenPresenter(bool headless);
     static void Stop();
-    static bool IsStarted();
 
     static NotificationPermission GetPermission();
     // Asks the player, unless the answer is already known. Throws a TemplateError when
@@ -72,9 +71,7 @@ public:
 
     // Local wall time as "2026-03-02T07:00:00".
     static std::string LocalText(std::chrono::system_clock::time_point time);
-    // The same wall time on the next day.
-    static std::chrono::system_clock::time_point NextDay(std::chrono::system_clock::time_point time);
-    // The first repeat of `fire` after `now` (a day is the same wall time, as NextDay),
+    // The first repeat of `fire` after `now` (a day is the same wall time on the next date),
     // in one step however many repeats were missed; nothing when it cannot be told.
     static std::optional<std::chrono::system_clock::time_point> NextFireTime(std::chrono::system_clock::time_point fire,
         std::chrono::seconds repeat, std::chrono::system_clock::time_point now);

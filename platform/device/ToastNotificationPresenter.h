@@ -19,9 +19,6 @@ public:
     void Close(std::uint32_t shownId) override;
     std::string Kind() const override { return "toast"; }
 
-    // The toast on screen, or null.
-    NotificationToast* Current() const { return _toast.Get(); }
-
 private:
     void Hide();
 

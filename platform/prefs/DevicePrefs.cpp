@@ -157,11 +157,6 @@ void DevicePrefs::DeleteKey(const std::string& key)
     Change([&](json& v) { v.erase(key); });
 }
 
-void DevicePrefs::DeleteAll()
-{
-    Change([](json& v) { v = json::object(); });
-}
-
 void DevicePrefs::Save()
 {
     std::lock_guard lock(S().mutex);

@@ -17,7 +17,6 @@ public:
     static void SetFloat(const std::string& key, float value);
     static void SetString(const std::string& key, const std::string& value);
     static void DeleteKey(const std::string& key);
-    static void DeleteAll();
     static void Save();
 
     // The file used; defaults to "prefs.json" in the persistent data folder.

@@ -153,8 +153,6 @@ Font& Font::Default()
     return *font;
 }
 
-const std::filesystem::path& Font::Path() const { return _impl->path; }
-
 int Font::Ascent(int size, FontStyle style) { return TTF_FontAscent(_impl->Face(size, style)); }
 
 int Font::Height(int size, FontStyle style) { return TTF_FontHeight(_impl->Face(size, style)); }

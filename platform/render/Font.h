@@ -24,8 +24,6 @@ public:
     // The process-wide font, opened from DefaultPath() on first use.
     static Font& Default();
 
-    const std::filesystem::path& Path() const;
-
     // Metrics in pixels at a size (clamped to 1..500).
     int Ascent(int size, FontStyle style = FontStyle::Normal);
     int Height(int size, FontStyle style = FontStyle::Normal);

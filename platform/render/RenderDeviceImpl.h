@@ -97,7 +97,6 @@ struct RenderDevice::Impl {
     // Keeps the step (moved from) and answers true while a frame is being asked for;
     // otherwise the caller draws it now.
     bool Defer(DrawCommand& command);
-    bool Defer(DrawCommand&& command) { return Defer(command); }
     // Ends a frame left open by a new one: what was drawn of it stays on the target.
     void CloseOpenFrame();
 };

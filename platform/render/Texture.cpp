@@ -141,11 +141,3 @@ void Texture::SetPixels(Pixels pixels)
     _impl->pixels = std::move(pixels);
     ++_impl->version;
 }
-
-void Texture::SavePng(const std::filesystem::path& path) const
-{
-    if (!_impl) {
-        throw std::runtime_error("Could not save image " + path.string() + ": the texture is null");
-    }
-    _impl->pixels.SavePng(path);
-}

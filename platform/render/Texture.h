@@ -29,7 +29,6 @@ public:
     const Pixels& GetPixels() const;
     // Replaces the picture; every device uploads it again before its next draw.
     void SetPixels(Pixels pixels);
-    void SavePng(const std::filesystem::path& path) const;
 
     bool operator==(const Texture& o) const { return _impl == o._impl; }
 

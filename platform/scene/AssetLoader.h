@@ -14,7 +14,6 @@ public:
     using Loader = std::function<std::shared_ptr<T>(std::string_view path)>;
 
     static void Set(Loader loader) { Slot() = std::move(loader); }
-    static bool IsSet() { return static_cast<bool>(Slot()); }
     static std::shared_ptr<T> Load(std::string_view path)
     {
         if (!Slot()) {

@@ -15,8 +15,6 @@ void ComponentRegistry::RegisterFactory(const std::string& typeName, Factory fac
     Factories()[typeName] = std::move(factory);
 }
 
-bool ComponentRegistry::IsRegistered(const std::string& typeName) { return Factories().count(typeName) > 0; }
-
 const ComponentRegistry::Factory* ComponentRegistry::Find(const std::string& typeName)
 {
     auto it = Factories().find(typeName);

@@ -41,7 +41,6 @@ public:
     }
 
     static void RegisterFactory(const std::string& typeName, Factory factory);
-    static bool IsRegistered(const std::string& typeName);
     // Null when the type is unknown.
     static const Factory* Find(const std::string& typeName);
 };

@@ -246,19 +246,6 @@ Vector3 FieldReader::Vector3(const std::string& key, const ::Vector3& fallback)
     return {c[0], c[1], c[2]};
 }
 
-SliceBorder FieldReader::Border(const std::string& key, const SliceBorder& fallback)
-{
-    const auto* v = Take(key);
-    if (!v) {
-        return fallback;
-    }
-    float c[4];
-    if (!ReadNumbers(*v, 4, 4, c)) {
-        Fail(key, "expected [left, top, right, bottom], got " + Describe(*v));
-    }
-    return {c[0], c[1], c[2], c[3]};
-}
-
 std::vector<std::string> FieldReader::Strings(const std::string& key)
 {
     std::vector<std::string> out;
@@ -274,25 +261,6 @@ std::vector<std::string> FieldReader::Strings(const std::string& key)
             Fail(key, "expected a list of texts, got " + Describe(item) + " in it");
         }
         out.push_back(item.get<std::string>());
-    }
-    return out;
-}
-
-std::vector<float> FieldReader::Floats(const std::string& key)
-{
-    std::vector<float> out;
-    const auto* v = Take(key);
-    if (!v) {
-        return out;
-    }
-    if (!v->is_array()) {
-        Fail(key, "expected a list of numbers, got " + Describe(*v));
-    }
-    for (auto& item : *v) {
-        if (!item.is_number() || !FitsFloat(item)) {
-            Fail(key, "expected a list of numbers in range, got " + Describe(item) + " in it");
-        }
-        out.push_back(item.get<float>());
     }
     return out;
 }

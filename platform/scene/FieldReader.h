@@ -52,9 +52,7 @@ public:
     ::Color Color(const std::string& key, const ::Color& fallback);
     ::Vector2 Vector2(const std::string& key, const ::Vector2& fallback);
     ::Vector3 Vector3(const std::string& key, const ::Vector3& fallback);
-    SliceBorder Border(const std::string& key, const SliceBorder& fallback);
     std::vector<std::string> Strings(const std::string& key);
-    std::vector<float> Floats(const std::string& key);
     std::vector<::Color> Colors(const std::string& key);
     // One of the enumeration's names (its EnumNames table), as its member.
     template <NamedEnum E>

@@ -63,7 +63,6 @@ public:
         _rootToScreen = Affine2();
         _screenRoot = false;
     }
-    const Affine2& RootToScreen() const { return _rootToScreen; }
 
     RectTransform* ParentRect() const;
 

@@ -114,4 +114,3 @@ void Tween::Kill(bool complete)
 bool Tween::IsActive() const { return _body && !_body->IsDead(); }
 bool Tween::IsPlaying() const { return _body && _body->IsPlaying(); }
 bool Tween::IsComplete() const { return _body && _body->IsComplete(); }
-const void* Tween::Target() const { return _body ? _body->Target() : nullptr; }

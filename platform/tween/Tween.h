@@ -46,7 +46,6 @@ public:
     bool IsActive() const;
     bool IsPlaying() const;
     bool IsComplete() const;
-    const void* Target() const;
     explicit operator bool() const { return _body != nullptr; }
 
     const std::shared_ptr<TweenBody>& Body() const { return _body; }

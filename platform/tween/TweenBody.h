@@ -34,10 +34,8 @@ public:
     std::function<void()> onComplete;
     std::function<void()> onKill;
 
-    double Delay() const { return _delay; }
     double Duration() const { return _duration; }
     int Loops() const { return _loops; }
-    Ease GetEase() const { return _ease; }
     LoopType GetLoopType() const { return _loopType; }
     const void* Target() const { return _target; }
     bool IsPlaying() const { return _playing && !_dead; }

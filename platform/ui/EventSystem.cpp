@@ -286,11 +286,3 @@ void EventSystem::SetSelected(GameObject* object)
 }
 
 void EventSystem::SetTextInputSink(std::function<void(bool active)> sink) { S().textSink = std::move(sink); }
-
-void EventSystem::Reset()
-{
-    auto& s = S();
-    s.queue.clear();
-    s.pointers.clear();
-    s.selected.Reset();
-}

@@ -37,6 +37,4 @@ public:
     // Puts the input step into the frame loop; enqueuing does so too. Input pumps
     // installed earlier run first, so their events are handled in the same frame.
     static void Install();
-    // Drops every pointer in progress and the queue, as after a window loses focus.
-    static void Reset();
 };

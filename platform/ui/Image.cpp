@@ -9,19 +9,6 @@
 
 void Image::SetFillAmount(float amount) { _fillAmount = std::isnan(amount) ? amount : std::clamp(amount, 0.0f, 1.0f); }
 
-Vector2 Image::NativeSize() const
-{
-    return _sprite ? Vector2{static_cast<float>(_sprite->Width()), static_cast<float>(_sprite->Height())}
-                   : Vector2{0, 0};
-}
-
-void Image::SetNativeSize()
-{
-    if (_sprite) {
-        Transform()->SetSize(NativeSize());
-    }
-}
-
 void Image::Draw(GraphicDrawContext& context)
 {
     const Color color = DrawColor(context.alpha);

@@ -46,10 +46,6 @@ public:
     float PixelsPerUnitMultiplier() const { return _pixelsPerUnit; }
     void SetPixelsPerUnitMultiplier(float value) { _pixelsPerUnit = value; }
 
-    // The sprite's size in pixels, or (0, 0) without one.
-    Vector2 NativeSize() const;
-    void SetNativeSize();
-
     void Draw(GraphicDrawContext& context) override;
 
 private:

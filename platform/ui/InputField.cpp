@@ -34,14 +34,6 @@ void InputField::SetTextWithoutNotify(const std::string& text) { Assign(text, fa
 
 bool InputField::IsFocused() const { return EventSystem::Selected() == GameObject(); }
 
-void InputField::ActivateInputField()
-{
-    if (!interactable || !IsActiveAndEnabled()) {
-        return;
-    }
-    EventSystem::SetSelected(GameObject());
-}
-
 void InputField::DeactivateInputField()
 {
     // Deselecting calls OnDeselect, which ends the edit.

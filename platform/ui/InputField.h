@@ -34,7 +34,6 @@ public:
     void SetTextWithoutNotify(const std::string& text);
 
     bool IsFocused() const;
-    void ActivateInputField();
     void DeactivateInputField();
 
     void OnTextInput(const std::string& text) override;

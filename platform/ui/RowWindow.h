@@ -9,7 +9,6 @@ public:
     RowWindow(float rowHeight, float spacing, int count);
 
     float RowHeight() const { return _rowHeight; }
-    float Spacing() const { return _spacing; }
     int Count() const { return _count; }
 
     float ContentLength() const;

@@ -27,15 +27,12 @@ public:
     float scrollSensitivity = 60;
 
     void SetLengths(float contentLength, float viewLength);
-    float ContentLength() const { return _contentLength; }
-    float ViewLength() const { return _viewLength; }
     float MaxPosition() const;
 
     float Position() const { return _position; }
     // Moves the content there; only a clamped view keeps it within the ends.
     void SetPosition(float position);
     float Velocity() const { return _velocity; }
-    void SetVelocity(float velocity) { _velocity = velocity; }
     void StopMovement() { _velocity = 0; }
 
     // 1 at the start, 0 at the end, as a vertical scroll bar reads. With nothing hidden

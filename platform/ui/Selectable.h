@@ -17,7 +17,6 @@ public:
     bool IsInteractable() const;
     bool IsPressed() const { return _pressed; }
 
-    Graphic* TargetGraphic() const { return _targetGraphic.Get(); }
     void SetTargetGraphic(Graphic* graphic) { _targetGraphic = graphic; }
     Handle<Graphic>& TargetGraphicField() { return _targetGraphic; }
 

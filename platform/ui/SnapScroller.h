@@ -18,13 +18,10 @@ public:
 
     void SetItems(float itemSize, int count);
     const SnapGrid& Grid() const { return _grid; }
-    ScrollPhysics& Physics() { return _physics; }
 
     float Position() const { return _physics.Position(); }
     // The item nearest the middle now; -1 when there are no items.
     int CentredItem() const { return _grid.Nearest(_physics.Position()); }
-    // The item the wheel rests on or is settling to; -1 while it still coasts freely.
-    int TargetItem() const { return _settling || IsAtRest() ? _target : -1; }
     bool IsAtRest() const;
 
     // Puts the wheel on an item at once.

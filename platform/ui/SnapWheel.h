@@ -56,8 +56,6 @@ public:
     // The item objects in wheel order, made from the range first when there is one.
     std::vector<::GameObject*> Items();
 
-    SnapScroller& Scroller() { return _scroller; }
-
     void ReadFields(FieldReader& fields);
 
     void OnBeginDrag(PointerEventData& eventData) override;

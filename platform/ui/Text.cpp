@@ -43,15 +43,14 @@ const TextLayout& Text::OwnLayout(float scale)
 {
     const ScreenPlacement place = Placement();
     CacheKey key{_text, _fontSize, _minSize, _maxSize, _fontStyle, _alignment, _lineSpacing, place.rect.width,
-        place.rect.height, _richText, _bestFit, _wrap, _ellipsis, GetColor(), _font};
+        place.rect.height, _richText, _bestFit, _wrap, _ellipsis, GetColor()};
     key.fontSize = std::max(1, static_cast<int>(std::lround(_fontSize * scale)));
     key.minSize = std::max(1, static_cast<int>(std::lround(_minSize * scale)));
     key.maxSize = std::max(key.minSize, static_cast<int>(std::lround(_maxSize * scale)));
     if (key == _cacheKey) {
         return _layout;
     }
-    _layout =
-        TextLayout::Build(_text, Settings(key), place.rect.width, place.rect.height, _font ? _font : &Font::Default());
+    _layout = TextLayout::Build(_text, Settings(key), place.rect.width, place.rect.height, &Font::Default());
     _cacheKey = std::move(key);
     return _layout;
 }
@@ -68,8 +67,7 @@ const TextLayout& Text::Layout(float scale)
         settings.bestFit = false;
         settings.fontSize = shared;
         const ScreenPlacement place = Placement();
-        _groupLayout =
-            TextLayout::Build(_text, settings, place.rect.width, place.rect.height, _font ? _font : &Font::Default());
+        _groupLayout = TextLayout::Build(_text, settings, place.rect.width, place.rect.height, &Font::Default());
         _groupKey = _cacheKey;
         _groupSize = shared;
     }

@@ -10,7 +10,6 @@
 #include "platform/ui/Graphic.h"
 #include "platform/ui/TextAnchor.h"
 
-class Font;
 class TextSizeGroup;
 
 // A label. Sizes are reference units; the drawing scales them to the window. Rich
@@ -44,11 +43,6 @@ public:
     // Breaks lines at the box's width; off, lines run past it.
     bool Wrap() const { return _wrap; }
     void SetWrap(bool value) { _wrap = value; }
-    // Cuts a line wider than the box with an ellipsis, after best fit's smallest size.
-    bool Ellipsis() const { return _ellipsis; }
-    void SetEllipsis(bool value) { _ellipsis = value; }
-    // Null is the program's one font family.
-    void SetFont(::Font* font) { _font = font; }
 
     // The laid-out text at the window's scale, as last drawn or measured.
     const TextLayout& Layout(float scale);
@@ -71,7 +65,6 @@ private:
     int _maxSize = 40;
     bool _wrap = true;
     bool _ellipsis = false;
-    ::Font* _font = nullptr;
 
     // Laying out costs far more than drawing; keep it until something changes.
     struct CacheKey {
@@ -82,7 +75,6 @@ private:
         float lineSpacing = 0, width = -1, height = -1;
         bool rich = false, bestFit = false, wrap = false, ellipsis = false;
         ::Color color;
-        ::Font* font = nullptr;
         bool operator==(const CacheKey&) const = default;
     };
     CacheKey _cacheKey;

@@ -46,12 +46,6 @@ const std::vector<RoundedOutlineMesh::Point>& UIOutline::Points()
     return _verts;
 }
 
-const std::vector<int>& UIOutline::Indices()
-{
-    Rebuild();
-    return _indices;
-}
-
 void UIOutline::Draw(GraphicDrawContext& context)
 {
     Rebuild();

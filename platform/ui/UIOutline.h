@@ -25,7 +25,6 @@ public:
     // The mesh in the rectangle's own space (y up), built afresh when anything it
     // depends on has changed; the drawing maps it to the window.
     const std::vector<RoundedOutlineMesh::Point>& Points();
-    const std::vector<int>& Indices();
     // How many times the mesh has been built; a build happens only after a change.
     int BuildCount() const { return _buildCount; }
 

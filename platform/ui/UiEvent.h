@@ -18,7 +18,6 @@ public:
         return id;
     }
     void RemoveListener(int id) { _listeners.erase(id); }
-    void RemoveAllListeners() { _listeners.clear(); }
     std::size_t ListenerCount() const { return _listeners.size(); }
 
     void Invoke(Args... args) const

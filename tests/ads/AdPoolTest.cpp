@@ -35,11 +35,11 @@ TEST(AdPool, TheFirstAdUnderAKeyStaysAndTheLaterOneIsNeverRequested)
     auto& pool = AdPool::instance();
     int first = 0;
     int second = 0;
-    pool.SetAd<Strip>(AdPool::AD_SETTING, std::make_unique<CountingAd<Strip>>(&first));
-    IAdBase<>* kept = pool[AdPool::AD_SETTING];
-    pool.SetAd<Strip>(AdPool::AD_SETTING, std::make_unique<CountingAd<Strip>>(&second));
-    EXPECT_EQ(pool[AdPool::AD_SETTING], kept);
-    pool[AdPool::AD_SETTING]->RequestAd();
+    pool.SetAd<Strip>("ad_setting", std::make_unique<CountingAd<Strip>>(&first));
+    IAdBase<>* kept = pool["ad_setting"];
+    pool.SetAd<Strip>("ad_setting", std::make_unique<CountingAd<Strip>>(&second));
+    EXPECT_EQ(pool["ad_setting"], kept);
+    pool["ad_setting"]->RequestAd();
     EXPECT_EQ(first, 1);
     EXPECT_EQ(second, 0);
     EXPECT_EQ(&AdPool::instance(), &pool);
@@ -49,14 +49,14 @@ TEST(AdPool, LookUps)
 {
     auto& pool = AdPool::instance();
     int requests = 0;
-    pool.SetAd<Strip>(AdPool::AD_HELP, std::make_unique<CountingAd<Strip>>(&requests));
+    pool.SetAd<Strip>("ad_help", std::make_unique<CountingAd<Strip>>(&requests));
     pool.SetAd<Cover>(AdPool::RESULT_AD, nullptr);
 
     EXPECT_EQ(pool["never_registered"], nullptr);
     EXPECT_EQ(pool.GetAd<Strip>("never_registered"), nullptr);
     EXPECT_EQ(pool.GetAd<Cover>(AdPool::RESULT_AD), nullptr) << "a key that holds nothing";
-    EXPECT_NE(pool.GetAd<Strip>(AdPool::AD_HELP), nullptr);
-    EXPECT_THROW(pool.GetAd<Cover>(AdPool::AD_HELP), std::bad_cast);
+    EXPECT_NE(pool.GetAd<Strip>("ad_help"), nullptr);
+    EXPECT_THROW(pool.GetAd<Cover>("ad_help"), std::bad_cast);
 }
 
 } // namespace
