@@ -9,6 +9,6 @@
 // is out do not count against `maxFrames`. Only a real hang reaches `hang` of wall time.
 class WorkerWait {
 public:
-    static bool RunUntil(const std::function<bool()>& condition, int maxFrames,
-        std::chrono::seconds hang = std::chrono::seconds(60));
+    static bool RunUntil(
+        const std::function<bool()>& condition, int maxFrames, std::chrono::seconds hang = std::chrono::seconds(60));
 };
