@@ -4,8 +4,7 @@
 
 #include <utility>
 
-LibraryOnDemand::LibraryOnDemand(std::string file, std::string what) : _file(std::move(file)), _what(std::move(what))
-{}
+LibraryOnDemand::LibraryOnDemand(std::string file, std::string what) : _file(std::move(file)), _what(std::move(what)) {}
 
 void LibraryOnDemand::Open()
 {
