@@ -69,6 +69,9 @@ void BackgroundQueue::Work()
         } catch (...) {
             Log::Error("A background job failed with an unknown error");
         }
+        // What the job holds goes before it counts as done: whoever waited for the queue
+        // to go idle may rely on the job's captures being released.
+        job = nullptr;
         {
             std::lock_guard lock(_mutex);
             --_running;

@@ -272,6 +272,11 @@ void RenderDevice::Impl::Raster(const Pixels* texture, std::span<const Vertex> v
     }
 }
 
+// At -O2 GCC vectorises only loops that need no remainder; a popup's backdrop blends
+// every pixel of the window, and is worth one.
+#if defined(__GNUC__) && !defined(__clang__)
+__attribute__((optimize("vect-cost-model=dynamic")))
+#endif
 void RenderDevice::Impl::BlendRect(const RectF& rect, const SDL_Color& c)
 {
     // The software renderer's own fill, whole pixels by truncation and its rounding, done
@@ -298,19 +303,22 @@ void RenderDevice::Impl::BlendRect(const RectF& rect, const SDL_Color& c)
     if (locked && SDL_LockSurface(surface) != 0) {
         return;
     }
-    const unsigned a = c.a, keep = 255 - a;
-    const unsigned r = c.r * a / 255, g = c.g * a / 255, b = c.b * a / 255;
-    // What is kept of each channel value, looked up rather than divided four times a pixel.
-    std::array<std::uint32_t, 256> kept{};
-    for (unsigned v = 0; v < 256; ++v) {
-        kept[v] = keep * v / 255;
-    }
+    const std::uint32_t a = c.a, keep = 255 - a;
+    const std::uint32_t r = c.r * a / 255, g = c.g * a / 255, b = c.b * a / 255;
+    // Each channel becomes keep * v / 255 (rounded down) plus the colour's share. Two
+    // channels go at once, one in each 16-bit half, where keep * v <= 255 * 255 leaves no
+    // carry between them, and (x + 1 + (x >> 8)) >> 8 is x / 255 for every such x.
+    constexpr std::uint32_t LOW_BYTES = 0x00FF00FF, ONES = 0x00010001;
+    const std::uint32_t addRb = r << 16 | b, addAg = a << 16 | g;
+    const auto keptOf = [keep](std::uint32_t pair) {
+        const std::uint32_t x = pair * keep;
+        return ((x + ONES + ((x >> 8) & LOW_BYTES)) >> 8) & LOW_BYTES;
+    };
     for (int y = top; y < bottom; ++y) {
         auto* row = reinterpret_cast<std::uint32_t*>(static_cast<std::uint8_t*>(surface->pixels) + y * surface->pitch);
         for (int x = left; x < right; ++x) {
             const std::uint32_t p = row[x];
-            row[x] = (kept[p >> 24] + a) << 24 | (kept[(p >> 16) & 0xFF] + r) << 16 | (kept[(p >> 8) & 0xFF] + g) << 8 |
-                (kept[p & 0xFF] + b);
+            row[x] = (keptOf((p >> 8) & LOW_BYTES) + addAg) << 8 | (keptOf(p & LOW_BYTES) + addRb);
         }
     }
     if (locked) {

@@ -165,7 +165,18 @@ private:
     // The largest size from low to high at which the text fits the box, or 0.
     int LargestFit(int low, int high, float width, float height, bool wrap)
     {
-        int best = 0;
+        // Most labels fit at their largest size, and a paragraph too long for one line
+        // fits at none: each ends after one trial, where a search would lay the text out
+        // at a handful of sizes, each measured afresh the first time.
+        if (Fits(Lay(high, width, height, wrap), width, height)) {
+            return high;
+        }
+        if (!Fits(Lay(low, width, height, wrap), width, height)) {
+            return 0;
+        }
+        high -= 1;
+        int best = low;
+        low += 1;
         while (low <= high) {
             int mid = (low + high) / 2;
             TextLayout trial = Lay(mid, width, height, wrap);

@@ -1,13 +1,58 @@
 #include "platform/scene/Sprite.h"
 
+#include <exception>
+#include <filesystem>
 #include <map>
+#include <optional>
 #include <stdexcept>
 
+#include "platform/core/Log.h"
 #include "platform/core/Resources.h"
+#include "platform/render/PictureFile.h"
+
+// The texture, or the file it is decoded from at the first use and the size it declares.
+struct Sprite::Picture {
+    std::filesystem::path file;
+    PictureFile::Pixels declared;
+    std::optional<Texture> texture;
+
+    const Texture& Decoded()
+    {
+        if (!texture) {
+            try {
+                texture = Texture::Load(file);
+            } catch (const std::exception& e) {
+                Log::Error(e.what());
+                texture = Texture();
+            }
+        }
+        return *texture;
+    }
+};
+
+namespace {
+
+// The size a picture file declares, checked as its decoder would check it.
+PictureFile::Pixels DeclaredSize(const std::filesystem::path& file)
+{
+    std::string bytes;
+    try {
+        bytes = Resources::ReadFile(file, PictureFile::MAX_FILE_BYTES);
+    } catch (const std::exception& e) {
+        throw std::runtime_error("Could not open image " + file.string() + ": " + e.what());
+    }
+    const auto size = PictureFile::KindOf(file) == PictureFile::Kind::Png ? PictureFile::PngSize(bytes, file)
+                                                                          : PictureFile::SvgSize(bytes, file);
+    return PictureFile::CheckSize(size, file);
+}
+
+} // namespace
 
 Sprite::Sprite(std::string path, Texture texture, SliceBorder border)
-    : _path(std::move(path)), _texture(std::move(texture)), _border(border)
-{}
+    : _path(std::move(path)), _picture(std::make_shared<Picture>()), _border(border)
+{
+    _picture->texture = std::move(texture);
+}
 
 std::shared_ptr<Sprite> Sprite::Load(std::string_view path)
 {
@@ -19,12 +64,36 @@ std::shared_ptr<Sprite> Sprite::Load(std::string_view path)
     if (!file) {
         throw std::runtime_error("no picture " + std::string(path) + " (.png or .svg) in the packaged data");
     }
-    auto sprite = std::make_shared<Sprite>(std::string(path), Texture::Load(*file));
+    auto picture = std::make_shared<Picture>();
+    picture->declared = DeclaredSize(*file);
+    picture->file = *file;
+    auto sprite = std::make_shared<Sprite>(std::string(path), Texture());
+    sprite->_picture = std::move(picture);
     cache.emplace(std::string(path), sprite);
     return sprite;
 }
 
 std::shared_ptr<Sprite> Sprite::WithBorder(const std::shared_ptr<Sprite>& sprite, SliceBorder border)
 {
-    return std::make_shared<Sprite>(sprite->Path(), sprite->GetTexture(), border);
+    auto bordered = std::make_shared<Sprite>(*sprite);
+    bordered->_border = border;
+    return bordered;
+}
+
+const Texture& Sprite::GetTexture() const { return _picture->Decoded(); }
+
+int Sprite::Width() const
+{
+    if (_picture->texture) {
+        return *_picture->texture ? _picture->texture->Width() : 0;
+    }
+    return _picture->declared.width;
+}
+
+int Sprite::Height() const
+{
+    if (_picture->texture) {
+        return *_picture->texture ? _picture->texture->Height() : 0;
+    }
+    return _picture->declared.height;
 }

@@ -13,20 +13,27 @@ public:
     Sprite(std::string path, Texture texture, SliceBorder border = {});
 
     // A packaged picture by path without extension ("Sprites/Icons/Play"): the PNG or
-    // the SVG of that name. Loaded once and shared. Throws std::runtime_error naming
+    // the SVG of that name, shared. Its file is found and its declared size read and
+    // checked at once, so a missing or unreadable picture fails where a template names
+    // it; its pixels are decoded at the first draw, so pictures kept hidden (the loading
+    // ring of the first scene) cost the start nothing. Throws std::runtime_error naming
     // the path when there is none or it cannot be read.
     static std::shared_ptr<Sprite> Load(std::string_view path);
     // The same picture with other slice borders (borders are template values).
     static std::shared_ptr<Sprite> WithBorder(const std::shared_ptr<Sprite>& sprite, SliceBorder border);
 
     const std::string& Path() const { return _path; }
-    const Texture& GetTexture() const { return _texture; }
+    // Decodes a loaded picture at the first call; one that does not decode then logs
+    // the reason once and stays empty.
+    const Texture& GetTexture() const;
     const SliceBorder& Border() const { return _border; }
-    int Width() const { return _texture ? _texture.Width() : 0; }
-    int Height() const { return _texture ? _texture.Height() : 0; }
+    int Width() const;
+    int Height() const;
 
 private:
+    struct Picture;
+
     std::string _path;
-    Texture _texture;
+    std::shared_ptr<Picture> _picture;
     SliceBorder _border;
 };

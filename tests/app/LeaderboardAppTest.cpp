@@ -20,6 +20,7 @@
 #include "online/PopupScoreInfo.h"
 #include "online/RankItemView.h"
 #include "platform/ads/ConsentInformation.h"
+#include "platform/ads/MobileAds.h"
 #include "platform/cloud/CloudFaults.h"
 #include "platform/cloud/DocumentDatabase.h"
 #include "platform/core/AppConfig.h"
@@ -71,6 +72,8 @@ struct Board {
     std::string nickname;
     // Nicknames of others on today's board, by place from 0.
     std::vector<std::pair<int, std::string>> dailyNames;
+    // Past a third result in an earlier run, so the ads kit starts.
+    bool adsKitStarts = false;
 };
 
 json Date(const std::string& text) { return {{"$date", text}}; }
@@ -103,6 +106,9 @@ std::string Seed(const Board& b)
             {{"Key", "key_is_send_leaderboard"}, {"Value", b.pendingUpload}},
             // The first reminder prompt was shown; it would cover the board once home shows.
             {{"Key", "remind_notification_home_first"}, {"Value", "True"}}}}};
+    if (b.adsKitStarts) {
+        store["KeyValueTable"].push_back({{"Key", "result_count"}, {"Value", "3"}});
+    }
     // Past the first-run questions, which would cover the board too.
     store["SettingTable"] = {{{"Name", "interval"}, {"Value", "2.5"}}, {{"Name", "show_help"}, {"Value", "True"}}};
     if (b.nicknameDone) {
@@ -422,12 +428,17 @@ TEST_F(LeaderboardApp, ARowOpensItsDetailsAndBackClosesTheBoardBeforeItsCallback
 
 TEST_F(LeaderboardApp, TheBannerIsRequestedOnOpeningAndHiddenOnClosing)
 {
-    Boot();
-    // The consent flow of the start allows ads first.
-    ASSERT_TRUE(app->RunUntil([] { return ConsentInformation::CanRequestAds(); }, 240));
+    Board board;
+    board.adsKitStarts = true;
+    Boot(board);
+    // The consent flow of the start allows ads and starts the kit first.
+    ASSERT_TRUE(app->RunUntil([] { return ConsentInformation::CanRequestAds() && MobileAds::IsInitialized(); }, 600));
     Open();
     ASSERT_TRUE(Loaded());
-    ASSERT_TRUE(app->RunUntil([] { return !KitRecords::Calls("BannerView.Create").empty(); }, 120));
+    // Loaded, not only asked for: a banner that failed would be made anew next time, and
+    // whether its failure came before the next opening would hang on the machine's load.
+    ASSERT_TRUE(app->RunUntil([] { return !KitRecords::Callbacks("BannerView.OnBannerAdLoaded").empty(); }, 120));
+    EXPECT_EQ(KitRecords::Calls("BannerView.Create").size(), 1u);
     EXPECT_TRUE(KitRecords::Calls("BannerView.Hide").empty());
     ASSERT_TRUE(app->Tap(PANEL + "/BackButton"));
     app->RunFrames(2);

@@ -6,6 +6,7 @@
 #include "platform/scene/SceneManager.h"
 #include "platform/ui/RawImage.h"
 #include "tests/platform/device/DeviceFixture.h"
+#include "tests/support/WorkerWait.h"
 
 namespace {
 
@@ -25,7 +26,12 @@ protected:
     void Open()
     {
         ShareSheet::Share(TEXT, picture, [this](ShareResult r) { results.push_back(r); });
-        ASSERT_TRUE(app->RunUntil([this] { return ShareSheet::IsShowing() && PictureRead(); }, 10));
+        ASSERT_TRUE(ShownWithPicture());
+    }
+    // The picture is read on a worker, which may take many frames on a busy machine.
+    bool ShownWithPicture()
+    {
+        return WorkerWait::RunUntil([this] { return ShareSheet::IsShowing() && PictureRead(); }, 10);
     }
     bool PictureRead() const
     {
@@ -47,9 +53,11 @@ TEST_F(ShareSheetTest, OpensInALaterFrameWithThePictureAndTheText)
     app->RunFrames(2);
     ASSERT_TRUE(app->IsActive(SHEET));
     EXPECT_EQ(app->TextOf(At("Card/SharedText/Text")), TEXT);
-    // The picture, read meanwhile, follows in the next frame; nothing stands in for it till then.
+    // The picture, read meanwhile, follows once read; nothing stands in for it till then.
+    // A worker keeps no promise of a frame on a loaded machine, so only the order is checked.
     EXPECT_FALSE(PictureRead());
-    app->RunFrames(1);
+    ASSERT_TRUE(ShownWithPicture());
+    EXPECT_FALSE(app->IsActive(At("Card/Picture/Missing")));
     auto* image = app->Find(At("Card/Picture/Image"))->GetComponent<RawImage>();
     ASSERT_TRUE(image->GetTexture());
     // Fitted with its own proportions.
@@ -131,7 +139,7 @@ TEST_F(ShareSheetTest, APictureReadAfterItsSheetWentIsDropped)
         ASSERT_FALSE(PictureRead()); // its picture is still being read
         if (c.replaced) {
             ShareSheet::Share("other", red, [&](ShareResult r) { second.push_back(r); });
-            ASSERT_TRUE(app->RunUntil([this] { return ShareSheet::IsShowing() && PictureRead(); }, 10));
+            ASSERT_TRUE(ShownWithPicture());
             app->RunFrames(3);
             EXPECT_EQ(app->TextOf(At("Card/SharedText/Text")), "other");
             auto* image = app->Find(At("Card/Picture/Image"))->GetComponent<RawImage>();

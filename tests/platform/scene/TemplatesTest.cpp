@@ -1,4 +1,5 @@
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -16,6 +17,7 @@
 #include "platform/tween/Ease.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/UiComponents.h"
+#include "tests/support/LogCapture.h"
 #include "tests/support/TempDir.h"
 
 namespace {
@@ -181,6 +183,35 @@ TEST_F(TemplatesTest, LoadsPicturesAndTextAssetsByPath)
     ASSERT_TRUE(dot->GetSprite());
     EXPECT_EQ(dot->GetSprite()->Height(), 6);
     EXPECT_EQ(root->Find("Dot")->GetComponent<Wiring>()->label, "hello");
+    // The pixels are decoded at the first use, at the size the file declared.
+    const Texture& boxTexture = box->GetSprite()->GetTexture();
+    ASSERT_TRUE(boxTexture);
+    EXPECT_EQ(boxTexture.Width(), 8);
+    EXPECT_EQ(boxTexture.GetPixels().At(7, 3).b, 30);
+    EXPECT_EQ(dot->GetSprite()->GetTexture().Height(), 6);
+}
+
+// A picture whose header is sound but whose pixels are not builds, with the size it
+// declares, and draws nothing once its decoding fails, saying so once.
+TEST_F(TemplatesTest, APictureThatFailsToDecodeAtItsFirstDrawIsLoggedOnceAndStaysEmpty)
+{
+    std::filesystem::create_directories(dir / "Sprites");
+    Pixels(8, 4, Color32{10, 20, 30, 255}).SavePng(dir / "Sprites/Whole.png");
+    std::ifstream in(dir / "Sprites/Whole.png", std::ios::binary);
+    std::string bytes((std::istreambuf_iterator<char>(in)), {});
+    // The signature and the header chunk, then no image data.
+    std::ofstream(dir / "Sprites/Torn.png", std::ios::binary) << bytes.substr(0, 33) << "torn";
+    Write("Prefabs/Torn", R"({"name": "T", "components": [{"type": "Image", "sprite": "Sprites/Torn"}]})");
+    LogCapture log;
+    auto* image = Templates::Instantiate("Prefabs/Torn")->GetComponent<Image>();
+    ASSERT_TRUE(image->GetSprite());
+    EXPECT_EQ(image->GetSprite()->Width(), 8);
+    EXPECT_TRUE(log.Errors().empty());
+    EXPECT_FALSE(image->GetSprite()->GetTexture());
+    EXPECT_FALSE(image->GetSprite()->GetTexture());
+    ASSERT_EQ(log.Errors().size(), 1u);
+    EXPECT_NE(log.Errors()[0].find("Sprites/Torn.png"), std::string::npos) << log.Errors()[0];
+    EXPECT_EQ(image->GetSprite()->Width(), 0);
 }
 
 // A component with a field of each kind that binds by name, and its own defaults.

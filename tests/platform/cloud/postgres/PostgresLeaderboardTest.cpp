@@ -206,7 +206,10 @@ TEST(PostgresLeaderboard, AServerThatStopsAnsweringFailsTheStepWithinItsLimitAnd
     Env env;
     const auto& server = PostgresTestServer::Shared();
     PostgresTestDatabase database(server);
-    auto db = std::make_shared<DocumentDatabase>(database.Player(env.folder, 1));
+    // The frozen step waits out the whole limit, so it is kept short; but a fresh
+    // connection to a real server (a new server process, the layout check) needs more
+    // than a second on a loaded machine, and this limit covers the connections too.
+    auto db = std::make_shared<DocumentDatabase>(database.Player(env.folder, 5));
     auto doc = db->Collection("Things").Document("one");
     Env::Await(doc.SetAsync({{"a", 1}}));
 
