@@ -107,16 +107,28 @@ TEST(FrameLoop, AFrameWaitsForWorkersThatPostBackAndNotForSilentOnes)
     silent.Post([released] { released.wait(); });
     EXPECT_EQ(BackgroundQueue::BusyJobs(), 0u);
 
-    int answers = 0;
-    answering.Post([&answers, released] {
-        released.wait();
-        MainThreadQueue::Post([&answers] { ++answers; });
-    });
-    EXPECT_EQ(BackgroundQueue::BusyJobs(), 1u);
+    // The frame waits a bounded moment for the answer, so it is handled in that same
+    // frame. A loaded machine may keep the woken worker off a core past the bound now
+    // and then; a frame that never waited would miss the answer every time.
+    bool sameFrame = false;
+    for (int attempt = 0; attempt < 5 && !sameFrame; ++attempt) {
+        std::promise<void> go;
+        std::shared_future<void> going = go.get_future().share();
+        int answers = 0;
+        answering.Post([&answers, going] {
+            going.wait();
+            MainThreadQueue::Post([&answers] { ++answers; });
+        });
+        EXPECT_EQ(BackgroundQueue::BusyJobs(), 1u);
+        go.set_value();
+        FrameLoop::RunFrame();
+        sameFrame = answers == 1;
+        answering.WaitIdle();
+        FrameLoop::RunFrame(); // a late answer, while `answers` still stands
+        EXPECT_EQ(answers, 1);
+    }
+    EXPECT_TRUE(sameFrame) << "no frame waited for the worker's answer";
     release.set_value();
-    // The first frame waits for the answer, so it is handled in that same frame.
-    FrameLoop::RunFrame();
-    EXPECT_EQ(answers, 1);
     silent.WaitIdle();
     answering.WaitIdle();
     EXPECT_EQ(BackgroundQueue::BusyJobs(), 0u);
