@@ -4,8 +4,13 @@ find_package(SQLite3 REQUIRED)
 find_package(nlohmann_json REQUIRED)
 find_package(SDL2 REQUIRED)
 find_package(SDL2_ttf REQUIRED)
-# A version number here makes the lookup fail on Debian 12.
+# A version number here makes the lookup fail on Debian 12. The program takes only its
+# header: the library is opened at the first picture (platform/render/SdlImageOnDemand),
+# so that a launch does not load it and its codecs before the splash.
 find_package(SDL2_image REQUIRED)
+add_library(brimvale_sdl_image_on_demand INTERFACE)
+target_include_directories(brimvale_sdl_image_on_demand SYSTEM INTERFACE
+  $<TARGET_PROPERTY:SDL2_image::SDL2_image,INTERFACE_INCLUDE_DIRECTORIES>)
 # The desktop's notifications; SDL2 already depends on this library.
 find_package(PkgConfig REQUIRED)
 pkg_check_modules(DBUS REQUIRED IMPORTED_TARGET dbus-1)
@@ -15,4 +20,3 @@ pkg_check_modules(DBUS REQUIRED IMPORTED_TARGET dbus-1)
 find_package(PostgreSQL REQUIRED)
 add_library(brimvale_libpq_on_demand INTERFACE)
 target_include_directories(brimvale_libpq_on_demand SYSTEM INTERFACE ${PostgreSQL_INCLUDE_DIRS})
-target_link_libraries(brimvale_libpq_on_demand INTERFACE ${CMAKE_DL_LIBS})

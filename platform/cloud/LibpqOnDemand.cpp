@@ -1,57 +1,29 @@
 #include "platform/cloud/LibpqOnDemand.h"
 
-#include <dlfcn.h>
-
 #include <libpq-fe.h>
 
-#include <mutex>
+#include "platform/core/LibraryOnDemand.h"
 
 namespace {
 
-struct Library {
-    std::once_flag opened;
-    void* handle = nullptr;
-    std::string error;
-};
-
-Library& Lib()
+LibraryOnDemand& Lib()
 {
-    static Library library;
-    std::call_once(library.opened, [] {
-        library.handle = dlopen("libpq.so.5", RTLD_NOW | RTLD_LOCAL);
-        if (!library.handle) {
-            const char* why = dlerror();
-            library.error =
-                std::string("the PostgreSQL client library cannot be loaded: ") + (why ? why : "libpq.so.5");
-        }
-    });
+    static LibraryOnDemand library("libpq.so.5", "the PostgreSQL client library");
     return library;
-}
-
-// The function as the header declares it, looked up once.
-template <auto* Declared>
-auto Function(const char* name)
-{
-    static auto* found = reinterpret_cast<decltype(Declared)>(LibpqOnDemand::Find(name));
-    return found;
 }
 
 } // namespace
 
-void* LibpqOnDemand::Find(const char* name)
-{
-    Library& lib = Lib();
-    return lib.handle ? dlsym(lib.handle, name) : nullptr;
-}
+void* LibpqOnDemand::Find(const char* name) { return Lib().Find(name); }
 
-std::string LibpqOnDemand::LoadError() { return Lib().error; }
+std::string LibpqOnDemand::LoadError() { return Lib().LoadError(); }
 
 // Each call the backend makes, passed on; a call it starts making needs its line here,
 // or the program fails to link naming it. Without the library a connection never starts
 // (null, with the reason as its error message) and everything asked of it answers as of
 // a broken connection.
 #define FORWARD(name, fallback, ...) \
-    auto* f = Function<&name>(#name); \
+    auto* f = Lib().Function<&name>(#name); \
     return f ? f(__VA_ARGS__) : fallback
 
 extern "C" {
@@ -70,7 +42,7 @@ char* PQerrorMessage(const PGconn* conn)
 int PQsocket(const PGconn* conn) { FORWARD(PQsocket, -1, conn); }
 void PQfinish(PGconn* conn)
 {
-    if (auto* f = Function<&PQfinish>("PQfinish")) {
+    if (auto* f = Lib().Function<&PQfinish>("PQfinish")) {
         f(conn);
     }
 }
@@ -97,7 +69,7 @@ int PQgetlength(const PGresult* res, int row, int field) { FORWARD(PQgetlength, 
 int PQgetisnull(const PGresult* res, int row, int field) { FORWARD(PQgetisnull, 1, res, row, field); }
 void PQclear(PGresult* res)
 {
-    if (auto* f = Function<&PQclear>("PQclear")) {
+    if (auto* f = Lib().Function<&PQclear>("PQclear")) {
         f(res);
     }
 }

@@ -56,8 +56,8 @@ void RunHooks(FramePhase phase)
     }
 }
 
-// The thread checker runs workers many times slower; the same work needs a longer moment.
-#if defined(__SANITIZE_THREAD__)
+// The sanitizers run workers many times slower; the same work needs a longer moment.
+#if defined(__SANITIZE_THREAD__) || defined(__SANITIZE_ADDRESS__)
 constexpr auto WORKER_MOMENT = std::chrono::milliseconds(500);
 #else
 constexpr auto WORKER_MOMENT = std::chrono::milliseconds(50);

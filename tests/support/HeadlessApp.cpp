@@ -10,6 +10,7 @@
 #include "platform/scene/GameObject.h"
 #include "platform/scene/SceneManager.h"
 #include "platform/ui/Text.h"
+#include "tests/support/WorkerWait.h"
 
 HeadlessApp::HeadlessApp(AppOptions options) { Start(std::move(options)); }
 
@@ -32,10 +33,15 @@ void HeadlessApp::Start(AppOptions options)
     options.headless = true;
     _app = std::make_unique<App>(options);
     _app->Start();
+    _frameWait = WorkerWait::InstallFrameWait();
     FrameLoop::RunFrame();
 }
 
-HeadlessApp::~HeadlessApp() { _app.reset(); }
+HeadlessApp::~HeadlessApp()
+{
+    FrameLoop::RemoveHook(_frameWait);
+    _app.reset();
+}
 
 bool HeadlessApp::RunToFirstScreen()
 {

@@ -63,4 +63,5 @@ private:
     std::filesystem::path _dataDir = _dir.Path();
     TempDir _seedDir;
     std::unique_ptr<App> _app;
+    int _frameWait = 0; // the frame hook that waits for busy workers
 };

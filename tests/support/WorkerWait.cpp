@@ -2,6 +2,7 @@
 
 #include "platform/core/BackgroundQueue.h"
 #include "platform/core/FrameLoop.h"
+#include "platform/core/MainThreadQueue.h"
 
 bool WorkerWait::RunUntil(const std::function<bool()>& condition, int maxFrames, std::chrono::seconds hang)
 {
@@ -17,4 +18,15 @@ bool WorkerWait::RunUntil(const std::function<bool()>& condition, int maxFrames,
         FrameLoop::RunFrame();
     }
     return true;
+}
+
+int WorkerWait::InstallFrameWait(std::chrono::seconds hang)
+{
+    return FrameLoop::AddHook(FramePhase::Input, [hang] {
+        const auto giveUp = std::chrono::steady_clock::now() + hang;
+        while (BackgroundQueue::BusyJobs() > 0 && MainThreadQueue::Pending() == 0 &&
+            std::chrono::steady_clock::now() < giveUp) {
+            MainThreadQueue::WaitForWork(std::chrono::milliseconds(50));
+        }
+    });
 }
