@@ -122,6 +122,7 @@ App::~App()
     }
     if (_renderHook) {
         FrameLoop::RemoveHook(_renderHook);
+        ScreenCapture::SetFrameDevice(nullptr);
     }
 }
 
@@ -182,6 +183,7 @@ void App::Start()
     }
     if (!_options.headless || _options.drawFrames) {
         _renderHook = FrameLoop::AddHook(FramePhase::Render, [this] { Render(); });
+        ScreenCapture::SetFrameDevice(&Device());
     }
     _audio = AudioDevices::Open(AudioMixer::Main(), _options.headless);
     // After the event system, whose input step the permission dialog's back key follows.

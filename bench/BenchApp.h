@@ -22,6 +22,7 @@
 #include "platform/scene/GameObject.h"
 #include "platform/scene/SceneManager.h"
 #include "platform/ui/Screen.h"
+#include "platform/ui/ScreenCapture.h"
 #include "platform/ui/UiRenderer.h"
 #include "tests/support/TempDir.h"
 
@@ -60,12 +61,18 @@ public:
         _app = Boot(
             options, [] { return OnScreen("ScreenHomeView"); }, "home");
         _device = RenderDevice::CreateHeadless(Screen::Width(), Screen::Height());
+        // It stands for the window, whose frames a screen capture copies.
+        ScreenCapture::SetFrameDevice(_device.get());
         FrameLoop::RunFor(0.5);
         if (run == Run::AsWindow) {
             FrameLoop::SetClock(std::make_unique<WindowClock>(EngineTime::Time()));
         }
     }
-    ~BenchApp() { _app->Shutdown(); }
+    ~BenchApp()
+    {
+        ScreenCapture::SetFrameDevice(nullptr);
+        _app->Shutdown();
+    }
     BenchApp(const BenchApp&) = delete;
     BenchApp& operator=(const BenchApp&) = delete;
 

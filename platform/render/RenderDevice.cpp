@@ -418,12 +418,14 @@ void RenderDevice::EndFrame()
 {
     auto& impl = *_impl;
     const bool open = impl.open;
-    // A window that shows this very picture keeps showing it, undrawn.
+    // A window that shows this very picture keeps showing it, undrawn; those waiting for
+    // the picture then need the kept copy, since the shown one cannot be read.
     if (open && !impl.surface && !impl.drewThisFrame && impl.drawnUpTo == 0 && impl.showing &&
-        impl.frame == impl.onScreen) {
+        impl.frame == impl.onScreen && (impl.takers.empty() || impl.keepFrames)) {
         impl.open = false;
         impl.clips.clear();
         impl.shown = true;
+        impl.HandOver(&impl.kept);
         return;
     }
     if (open) {
@@ -438,11 +440,13 @@ void RenderDevice::EndFrame()
             std::swap(impl.held, impl.frame);
             impl.holds = true;
         }
+        impl.HandOver(nullptr);
         return;
     }
     if (impl.keepFrames) {
         impl.kept = impl.ReadTarget();
     }
+    impl.HandOver(impl.keepFrames ? &impl.kept : nullptr);
     SDL_RenderPresent(impl.renderer);
     impl.shown = true;
     // Once shown, the back buffer's content is gone.
@@ -822,6 +826,29 @@ Pixels RenderDevice::Impl::ReadTarget()
     }
     return pixels;
 }
+
+void RenderDevice::Impl::HandOver(const Pixels* picture)
+{
+    if (takers.empty()) {
+        return;
+    }
+    auto waiting = std::move(takers);
+    takers.clear();
+    Pixels read;
+    if (!picture) {
+        try {
+            read = ReadTarget();
+        } catch (const std::exception&) {
+            read = Pixels(); // the takers report it
+        }
+        picture = &read;
+    }
+    for (auto& take : waiting) {
+        take(*picture);
+    }
+}
+
+void RenderDevice::TakeNextFrame(std::function<void(Pixels)> take) { _impl->takers.push_back(std::move(take)); }
 
 Pixels RenderDevice::ReadPixels() const
 {

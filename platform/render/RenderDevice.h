@@ -2,6 +2,7 @@
 
 #include <array>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <span>
@@ -80,6 +81,10 @@ public:
     // With keep on, a window device copies each frame before showing it, for screenshots
     // taken after the frame; off by default, since the copy costs time every frame.
     void KeepFrames(bool keep);
+    // Gives `take` the picture at the next frame's end (before a window shows it), so a
+    // copy of a frame costs no drawing of its own. A frame kept from the one before gives
+    // the kept picture. `take` gets an empty picture when the frame cannot be read.
+    void TakeNextFrame(std::function<void(Pixels)> take);
     void SavePng(const std::filesystem::path& path) const;
 
     // For the window that owns a device; opaque to everyone else.

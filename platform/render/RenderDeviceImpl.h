@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <span>
 #include <vector>
 
@@ -74,10 +75,14 @@ struct RenderDevice::Impl {
     std::vector<DrawCommand> onScreen;
     bool showing = false;
     Pixels kept;
+    // Waiting for the picture of the next frame's end.
+    std::vector<std::function<void(Pixels)>> takers;
 
     // Takes the renderer (and the surface, when given).
     Impl(SDL_Renderer* renderer, SDL_Surface* surface);
     ~Impl();
+    // Gives the target's picture to those waiting for it.
+    void HandOver(const Pixels* picture);
 
     SDL_Texture* Prepare(const Texture& texture, const Color& tint);
     bool ClippedAway() const;

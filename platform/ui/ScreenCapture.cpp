@@ -59,7 +59,39 @@ RenderDevice& CaptureDevice()
     return *device;
 }
 
+RenderDevice*& FrameDevice()
+{
+    static RenderDevice* device = nullptr;
+    return device;
+}
+
+// Encodes and writes the picture on the writer; failures come back to the log.
+void WriteLater(const std::filesystem::path& file, Pixels pixels)
+{
+    try {
+        SdlRuntime::EnsureImage(); // on the main thread, before the writer encodes
+    } catch (const std::exception& e) {
+        Log::Error(std::string("Screen capture failed: ") + e.what());
+        return;
+    }
+    Writer().Post([file, pixels = std::move(pixels)] {
+        std::string failure;
+        try {
+            WritePng(pixels, file);
+        } catch (const std::exception& e) {
+            failure = e.what();
+        }
+        MainThreadQueue::Post([failure] {
+            if (!failure.empty()) {
+                Log::Error("Screen capture failed: " + failure);
+            }
+        });
+    });
+}
+
 } // namespace
+
+void ScreenCapture::SetFrameDevice(RenderDevice* device) { FrameDevice() = device; }
 
 void ScreenCapture::Write(RenderDevice& device, const std::filesystem::path& file)
 {
@@ -73,33 +105,31 @@ void ScreenCapture::CaptureScreenshot(const std::string& fileName)
     const std::filesystem::path file = std::filesystem::path(fileName).is_absolute()
         ? std::filesystem::path(fileName)
         : Paths::PersistentDataPath() / fileName;
+    if (RenderDevice* device = FrameDevice()) {
+        // The frame is drawn anyway: its picture, copied at its end, is the capture.
+        device->TakeNextFrame([file](Pixels pixels) {
+            if (pixels.IsEmpty()) {
+                Log::Error("Screen capture failed: the frame could not be read");
+                return;
+            }
+            WriteLater(file, std::move(pixels));
+        });
+        return;
+    }
     auto hook = std::make_shared<int>(0);
     *hook = FrameLoop::AddHook(FramePhase::Render, [file, hook] {
         FrameLoop::RemoveHook(*hook);
         Pixels pixels;
         try {
-            // The picture is taken in this frame and encoded off the main thread.
+            // The picture is drawn in this frame and encoded off the main thread.
             RenderDevice& device = CaptureDevice();
             device.BeginFrame(UiRenderer::BACKGROUND);
             UiRenderer::Draw(device);
             pixels = device.ReadPixels();
-            SdlRuntime::EnsureImage(); // on the main thread, before the writer encodes
         } catch (const std::exception& e) {
             Log::Error(std::string("Screen capture failed: ") + e.what());
             return;
         }
-        Writer().Post([file, pixels = std::move(pixels)] {
-            std::string failure;
-            try {
-                WritePng(pixels, file);
-            } catch (const std::exception& e) {
-                failure = e.what();
-            }
-            MainThreadQueue::Post([failure] {
-                if (!failure.empty()) {
-                    Log::Error("Screen capture failed: " + failure);
-                }
-            });
-        });
+        WriteLater(file, std::move(pixels));
     });
 }

@@ -6,9 +6,11 @@
 
 #include "app/InputDriver.h"
 #include "platform/core/FrameLoop.h"
+#include "platform/core/Paths.h"
 #include "platform/render/RenderDevice.h"
 #include "platform/scene/GameObject.h"
 #include "platform/ui/Screen.h"
+#include "platform/ui/ScreenCapture.h"
 #include "platform/ui/UiRenderer.h"
 #include "tests/home/SettledHome.h"
 #include "tests/support/HeadlessApp.h"
@@ -135,5 +137,41 @@ TEST_F(DrawnFrames, WhatChangesTheScreenIsDrawn)
         int drawn = 0;
         c.change([&](int count) { drawn += Frames(count); });
         EXPECT_GT(drawn, 0);
+    }
+}
+
+// A capture copies the frame the program draws anyway, and that copy is the very picture
+// a capture drawing the interface on its own device writes: for a frame drawn anew, and
+// for one kept from the frame before.
+TEST_F(DrawnFrames, CaptureCopiesTheFrameItsOwnDrawingWouldMake)
+{
+    struct Case {
+        const char* name;
+        std::function<void()> change;
+        bool drawn;
+    };
+    const Case cases[] = {
+        {"a drawn frame", [&] { app->Find(AREA + "/PlayButton")->SetActive(false); }, true},
+        {"a kept frame", [] {}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SetUp();
+        ASSERT_EQ(Frames(5), 0) << "home was not idle";
+        auto capture = [&](const std::string& name) {
+            const auto file = Paths::PersistentDataPath() / name;
+            ScreenCapture::CaptureScreenshot(name);
+            EXPECT_TRUE(app->RunUntil([&] { return std::filesystem::exists(file); }, 600));
+            return Pixels::Load(file);
+        };
+        const int before = Device().DrawnFrameCount();
+        c.change();
+        const Pixels copied = capture("copied.png");
+        EXPECT_EQ(Device().DrawnFrameCount() > before, c.drawn);
+        ScreenCapture::SetFrameDevice(nullptr);
+        const Pixels redrawn = capture("redrawn.png");
+        ScreenCapture::SetFrameDevice(&Device());
+        ASSERT_EQ(copied.Width(), Screen::Width());
+        EXPECT_EQ(copied.Bytes(), redrawn.Bytes());
     }
 }
