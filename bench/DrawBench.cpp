@@ -7,7 +7,6 @@
 
 #include <algorithm>
 #include <chrono>
-#include <ctime>
 #include <fstream>
 #include <functional>
 #include <memory>
@@ -19,6 +18,7 @@
 #include "app/App.h"
 #include "app/InputDriver.h"
 #include "bench/BenchApp.h"
+#include "bench/CpuTime.h"
 #include "data/DateTime.h"
 #include "frame/PopupManager.h"
 #include "frame/ScreenManager.h"
@@ -37,21 +37,6 @@ const std::string HOME = "ScreenCanvas/ScreenHomeView";
 const std::string SETTINGS = "PopupCanvas/PopupSettingView";
 const std::string BOARD = "PopupCanvas/PopUpLeaderboardView";
 constexpr int BOARD_PLAYERS = 100;
-
-double CpuSeconds()
-{
-    timespec t{};
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
-    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
-}
-
-// The main thread's own time: a frame's cost, whatever else the machine runs.
-double ThreadCpuSeconds()
-{
-    timespec t{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
-}
 
 double WallSeconds()
 {
@@ -131,12 +116,12 @@ public:
     double RedrawMs()
     {
         auto& device = Device();
-        const double start = ThreadCpuSeconds();
+        const double start = CpuTime::Thread();
         device.Invalidate();
         device.BeginFrame(UiRenderer::BACKGROUND);
         UiRenderer::Draw(device);
         device.EndFrame();
-        return (ThreadCpuSeconds() - start) * 1000;
+        return (CpuTime::Thread() - start) * 1000;
     }
 
 private:
@@ -187,17 +172,17 @@ static void BM_IdleHomeBesideBareLoop(benchmark::State& state)
     double bareCpu = 0, homeCpu = 0;
     int drawn = 0;
     for (auto _ : state) {
-        double start = CpuSeconds();
+        double start = CpuTime::Process();
         for (int i = 0; i < FRAMES; ++i) {
             bare.Frame();
         }
-        bareCpu += CpuSeconds() - start;
+        bareCpu += CpuTime::Process() - start;
         const int drawnBefore = app.Device().DrawnFrameCount();
-        start = CpuSeconds();
+        start = CpuTime::Process();
         for (int i = 0; i < FRAMES; ++i) {
             FrameLoop::RunFrame();
         }
-        homeCpu += CpuSeconds() - start;
+        homeCpu += CpuTime::Process() - start;
         drawn += app.Device().DrawnFrameCount() - drawnBefore;
     }
     if (!DrawnApp::OnlyHome()) {
@@ -238,9 +223,9 @@ TapRun TapFromHome(benchmark::State& state, const std::string& button, const std
     }
     const int drawnBefore = app.Device().DrawnFrameCount();
     for (int i = 0; i < maxFrames && !run.done; ++i) {
-        const double frameStart = ThreadCpuSeconds();
+        const double frameStart = CpuTime::Thread();
         FrameLoop::RunFrame();
-        run.worstFrameMs = std::max(run.worstFrameMs, (ThreadCpuSeconds() - frameStart) * 1000);
+        run.worstFrameMs = std::max(run.worstFrameMs, (CpuTime::Thread() - frameStart) * 1000);
         run.done = done();
     }
     run.tapToDoneMs = (WallSeconds() - start) * 1000;

@@ -11,6 +11,7 @@
 #include <utility>
 
 #include "bench/BenchApp.h"
+#include "bench/CpuTime.h"
 #include "bench/ProgramRun.h"
 #include "data/SettingJobQueue.h"
 #include "data/TableSetting.h"
@@ -32,21 +33,6 @@ std::filesystem::path Program()
     return std::filesystem::read_symlink("/proc/self/exe").parent_path().parent_path() / "brimvale";
 }
 
-double ProcessCpuSeconds()
-{
-    timespec t{};
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
-    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
-}
-
-// The main thread's own time: a frame's cost, whatever else the machine runs.
-double ThreadCpuSeconds()
-{
-    timespec t{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
-}
-
 // Drawn frames of the app with each one's main-thread time kept beside its wall time.
 struct CpuFrames {
     BenchApp& app;
@@ -55,9 +41,9 @@ struct CpuFrames {
 
     double Frame()
     {
-        const double start = ThreadCpuSeconds();
+        const double start = CpuTime::Thread();
         const double took = app.DrawnFrame();
-        last = ThreadCpuSeconds() - start;
+        last = CpuTime::Thread() - start;
         worst = std::max(worst, last);
         return took;
     }
@@ -189,7 +175,7 @@ static void BM_HeadlessSliderDrag(benchmark::State& state)
         const Vector2 from = InputDriver::CentreOf(*BenchApp::Require(handle));
         const float by = (drags % 2 ? -120.0f : 120.0f) * InputDriver::ScaleOf(*BenchApp::Require(handle));
         const auto start = std::chrono::steady_clock::now();
-        const double cpuStart = ProcessCpuSeconds();
+        const double cpuStart = CpuTime::Process();
         InputDriver::PointerDown(from);
         FrameLoop::RunFrame();
         for (int i = 1; i <= 8; ++i) {
@@ -200,7 +186,7 @@ static void BM_HeadlessSliderDrag(benchmark::State& state)
         FrameLoop::RunFrame();
         const double took = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
         wall += took;
-        cpu += ProcessCpuSeconds() - cpuStart;
+        cpu += CpuTime::Process() - cpuStart;
         ++drags;
         state.SetIterationTime(took);
         state.PauseTiming();
