@@ -56,19 +56,12 @@ void RunHooks(FramePhase phase)
     }
 }
 
-// The sanitizers run workers many times slower; the same work needs a longer moment.
-#if defined(__SANITIZE_THREAD__) || defined(__SANITIZE_ADDRESS__)
-constexpr auto WORKER_MOMENT = std::chrono::milliseconds(500);
-#else
-constexpr auto WORKER_MOMENT = std::chrono::milliseconds(50);
-#endif
-
 // On a virtual clock, a frame takes no real time, so a worker would fall far behind
 // the game. Give busy workers a bounded moment to post before the clock moves on.
 void WaitForWorkers()
 {
     if (S().clock->IsVirtual() && BackgroundQueue::BusyJobs() > 0 && MainThreadQueue::Pending() == 0) {
-        MainThreadQueue::WaitForWork(WORKER_MOMENT);
+        MainThreadQueue::WaitForWork(std::chrono::milliseconds(50));
     }
 }
 
