@@ -13,8 +13,8 @@ FramePicture FramePicture::FromArgbRows(const void* rows, int pitch, int width, 
     // Left unset before the copy: zeroing two megabytes first would cost as much again.
     auto bytes = std::make_shared_for_overwrite<std::uint8_t[]>(row * height);
     for (int y = 0; y < height; ++y) {
-        std::memcpy(bytes.get() + row * y, static_cast<const std::uint8_t*>(rows) + static_cast<std::size_t>(pitch) * y,
-            row);
+        std::memcpy(
+            bytes.get() + row * y, static_cast<const std::uint8_t*>(rows) + static_cast<std::size_t>(pitch) * y, row);
     }
     picture._width = width;
     picture._height = height;
