@@ -242,6 +242,13 @@ void App::PumpInput()
     }
     if (_script) {
         _script->Step();
+        EndIfScriptDone();
+    }
+}
+
+void App::EndIfScriptDone()
+{
+    if (_script) {
         if (_script->Failed()) {
             std::fprintf(stderr, "brimvale: script %s\n", _script->Failure().c_str());
             FrameLoop::RequestQuit(1);
@@ -268,6 +275,11 @@ void App::Render()
     device.BeginFrame(UiRenderer::BACKGROUND);
     UiRenderer::Draw(device);
     device.EndFrame();
+    if (_script) {
+        // A script waiting for this very picture ends with it, as a player's eyes would.
+        _script->AfterFrame();
+        EndIfScriptDone();
+    }
 }
 
 void App::SaveScreenshot(const std::filesystem::path& file)

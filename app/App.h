@@ -43,6 +43,8 @@ public:
 
 private:
     void PumpInput();
+    // Quits once the script has failed or ended.
+    void EndIfScriptDone();
     void Render();
     // A screen template that fails before the first screen after the splash has shown
     // is a failed start: one line, and exit 1.
