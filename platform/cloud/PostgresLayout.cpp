@@ -649,7 +649,7 @@ GRANT EXECUTE ON FUNCTION brimvale.set_document(text, text, jsonb, jsonb, text),
 // the statement (a stable one, as what it calls is) is no call at all, and one it cannot
 // (a statement of its own inside, or the owner's rights) is PL/pgSQL, whose plans are kept
 // for the connection's life, where an SQL function is planned again at every statement.
-// What each one answers stays as it was.
+// What each one answers stays as it was, and so do the rights to call them.
 const char* STEP_4 = R"SQL(
 CREATE OR REPLACE FUNCTION brimvale.bounded(p_data jsonb) RETURNS jsonb
 LANGUAGE sql STABLE AS $$
@@ -683,12 +683,6 @@ BEGIN
     FROM brimvale.documents d WHERE d.parent = p_parent AND d.id = p_id;
 END
 $$;
-
-REVOKE ALL ON ALL FUNCTIONS IN SCHEMA brimvale FROM PUBLIC;
-GRANT EXECUTE ON FUNCTION brimvale.set_document(text, text, jsonb, jsonb, text),
-    brimvale.update_document(text, text, jsonb, jsonb, text),
-    brimvale.get_document(text, text),
-    brimvale.query_documents(text, text, integer) TO PUBLIC;
 )SQL";
 
 // Any number, so two games upgrading at once take turns.

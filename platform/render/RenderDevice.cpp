@@ -827,6 +827,24 @@ Pixels RenderDevice::Impl::ReadTarget()
     return pixels;
 }
 
+FramePicture RenderDevice::Impl::CopyTarget()
+{
+    if (!RastersTextures()) {
+        return FramePicture::FromPixels(ReadTarget());
+    }
+    // The surface's own words, unconverted: reading them as RGBA would cost the frame a pass.
+    SDL_RenderFlush(renderer);
+    const bool locked = SDL_MUSTLOCK(surface);
+    if (locked && SDL_LockSurface(surface) != 0) {
+        throw std::runtime_error(std::string("Could not read the frame: ") + SDL_GetError());
+    }
+    FramePicture picture = FramePicture::FromArgbRows(surface->pixels, surface->pitch, surface->w, surface->h);
+    if (locked) {
+        SDL_UnlockSurface(surface);
+    }
+    return picture;
+}
+
 void RenderDevice::Impl::HandOver(const Pixels* picture)
 {
     if (takers.empty()) {
@@ -834,21 +852,18 @@ void RenderDevice::Impl::HandOver(const Pixels* picture)
     }
     auto waiting = std::move(takers);
     takers.clear();
-    Pixels read;
-    if (!picture) {
-        try {
-            read = ReadTarget();
-        } catch (const std::exception&) {
-            read = Pixels(); // the takers report it
-        }
-        picture = &read;
+    FramePicture copy;
+    try {
+        copy = picture ? FramePicture::FromPixels(*picture) : CopyTarget();
+    } catch (const std::exception&) {
+        copy = FramePicture(); // the takers report it
     }
     for (auto& take : waiting) {
-        take(*picture);
+        take(copy);
     }
 }
 
-void RenderDevice::TakeNextFrame(std::function<void(Pixels)> take) { _impl->takers.push_back(std::move(take)); }
+void RenderDevice::TakeNextFrame(std::function<void(FramePicture)> take) { _impl->takers.push_back(std::move(take)); }
 
 Pixels RenderDevice::ReadPixels() const
 {

@@ -76,7 +76,7 @@ struct RenderDevice::Impl {
     bool showing = false;
     Pixels kept;
     // Waiting for the picture of the next frame's end.
-    std::vector<std::function<void(Pixels)>> takers;
+    std::vector<std::function<void(FramePicture)>> takers;
 
     // Takes the renderer (and the surface, when given).
     Impl(SDL_Renderer* renderer, SDL_Surface* surface);
@@ -98,6 +98,8 @@ struct RenderDevice::Impl {
     void BlendRect(const RectF& rect, const SDL_Color& color);
     void ApplyClip();
     Pixels ReadTarget();
+    // The target as it stands, copied for those waiting for it.
+    FramePicture CopyTarget();
 
     // Keeps the step (moved from) and answers true while a frame is being asked for;
     // otherwise the caller draws it now.

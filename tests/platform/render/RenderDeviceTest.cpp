@@ -656,6 +656,31 @@ TEST(RenderDeviceKeptFrames, OnlyAFrameThatDiffersIsDrawn)
     }
 }
 
+// Whoever waits for the next frame gets, once, the very picture the frame leaves, channel
+// for channel, whether the frame was drawn or kept from the one before.
+TEST(RenderDeviceKeptFrames, ATakenFrameIsThePictureTheFrameLeaves)
+{
+    auto device = RenderDevice::CreateHeadless(100, 100);
+    KeptScene scene;
+    // A clear that lets the alpha channel show apart from the colours.
+    scene.clear = Color::FromBytes(10, 120, 230, 77);
+    std::vector<Pixels> taken;
+    auto take = [&] { device->TakeNextFrame([&](FramePicture p) { taken.push_back(p.ToPixels()); }); };
+    take();
+    take();
+    scene.Draw(*device);
+    ASSERT_EQ(taken.size(), 2u);
+    EXPECT_EQ(taken[0].Bytes(), device->ReadPixels().Bytes());
+    EXPECT_EQ(taken[1].Bytes(), device->ReadPixels().Bytes());
+    scene.Draw(*device);
+    EXPECT_EQ(taken.size(), 2u) << "a taker took a second frame";
+    take();
+    scene.Draw(*device);
+    ASSERT_EQ(device->DrawnFrameCount(), 1);
+    ASSERT_EQ(taken.size(), 3u);
+    EXPECT_EQ(taken[2].Bytes(), device->ReadPixels().Bytes());
+}
+
 TEST(RenderDeviceKeptFrames, InvalidatingOrDrawingOutsideAFrameDrawsTheNextWhole)
 {
     auto device = RenderDevice::CreateHeadless(100, 100);
