@@ -53,6 +53,9 @@ private:
     // Before the first screen is shown: the scenes are still being built and the window
     // shows only the background, so these frames need not wait for the display.
     bool Booting();
+    // The first screen comes in transparent and shows from the next frame on, which waits
+    // for the display: its labels are made ready in that wait.
+    void PrepareFirstScreen();
     static constexpr int MAX_BOOT_FRAMES = 30;
 
     AppOptions _options;
@@ -67,6 +70,7 @@ private:
     int _startHook = 0;
     int _bootFrames = 0;
     bool _startedUp = false;
+    bool _firstScreenPrepared = false;
     bool _startFailed = false;
     bool _shutDown = false;
 };
