@@ -49,6 +49,7 @@
 #include "platform/ui/EventSystem.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/ScreenCapture.h"
+#include "platform/ui/Text.h"
 #include "platform/ui/UiComponents.h"
 #include "platform/ui/UiRenderer.h"
 #include "reminders/RemindersComponents.h"
@@ -242,6 +243,13 @@ void App::PumpInput()
     }
     if (_script) {
         _script->Step();
+        EndIfScriptDone();
+    }
+}
+
+void App::EndIfScriptDone()
+{
+    if (_script) {
         if (_script->Failed()) {
             std::fprintf(stderr, "brimvale: script %s\n", _script->Failure().c_str());
             FrameLoop::RequestQuit(1);
@@ -268,6 +276,29 @@ void App::Render()
     device.BeginFrame(UiRenderer::BACKGROUND);
     UiRenderer::Draw(device);
     device.EndFrame();
+    if (!_firstScreenPrepared) {
+        PrepareFirstScreen();
+    }
+    if (_script) {
+        // A script waiting for this very picture ends with it, as a player's eyes would.
+        _script->AfterFrame();
+        EndIfScriptDone();
+    }
+}
+
+void App::PrepareFirstScreen()
+{
+    auto* screens = ScreenManager::Instance();
+    GameObject* screen = screens ? screens->CurrentScreen() : nullptr;
+    if (!screen) {
+        return;
+    }
+    _firstScreenPrepared = true;
+    const auto* canvas = screen->GetComponentInParent<Canvas>();
+    const float scale = canvas ? canvas->ScaleFactor() : 1;
+    for (Text* label : screen->GetComponentsInChildren<Text>()) {
+        label->Prepare(scale);
+    }
 }
 
 void App::SaveScreenshot(const std::filesystem::path& file)

@@ -43,6 +43,8 @@ public:
 
 private:
     void PumpInput();
+    // Quits once the script has failed or ended.
+    void EndIfScriptDone();
     void Render();
     // A screen template that fails before the first screen after the splash has shown
     // is a failed start: one line, and exit 1.
@@ -51,6 +53,9 @@ private:
     // Before the first screen is shown: the scenes are still being built and the window
     // shows only the background, so these frames need not wait for the display.
     bool Booting();
+    // The first screen comes in transparent and shows from the next frame on, which waits
+    // for the display: its labels are made ready in that wait.
+    void PrepareFirstScreen();
     static constexpr int MAX_BOOT_FRAMES = 30;
 
     AppOptions _options;
@@ -65,6 +70,7 @@ private:
     int _startHook = 0;
     int _bootFrames = 0;
     bool _startedUp = false;
+    bool _firstScreenPrepared = false;
     bool _startFailed = false;
     bool _shutDown = false;
 };
