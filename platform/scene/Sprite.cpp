@@ -7,12 +7,12 @@
 #include <set>
 #include <stdexcept>
 
-#include "platform/core/BackgroundQueue.h"
 #include "platform/core/Log.h"
 #include "platform/core/MainThreadQueue.h"
 #include "platform/core/Paths.h"
 #include "platform/core/Resources.h"
 #include "platform/render/PictureFile.h"
+#include "platform/scene/ReadAheadQueue.h"
 
 // The texture, or the file it is decoded from at the first use and the size it declares.
 struct Sprite::Picture {
@@ -98,7 +98,7 @@ void Sprite::Prepare(std::string_view path)
     if (!Decoding().emplace(path).second) {
         return;
     }
-    BackgroundQueue::Shared().Post([path = std::string(path), folder = Paths::PackagedDataPath()] {
+    ReadAheadQueue::Get().Post([path = std::string(path), folder = Paths::PackagedDataPath()] {
         auto picture = std::make_shared<Picture>();
         try {
             auto file = Resources::FindIn(folder, path, EXTENSIONS);

@@ -26,16 +26,17 @@ std::string FileOf(const std::string& path) { return "assets/" + path + ".json";
 // it holds is never changed once kept.
 const json* Load(const std::filesystem::path& folder, const std::string& path)
 {
-    static std::mutex mutex;
-    static std::map<std::string, json> cache;
+    // Kept to the end of the process, for a worker that may still expand then.
+    static auto* mutex = new std::mutex;
+    static auto* cache = new std::map<std::string, json>;
     const auto found = Resources::FindIn(folder, path + ".json", {});
     if (!found) {
         return nullptr;
     }
     const std::string key = found->string();
     {
-        std::lock_guard lock(mutex);
-        if (auto it = cache.find(key); it != cache.end()) {
+        std::lock_guard lock(*mutex);
+        if (auto it = cache->find(key); it != cache->end()) {
             return &it->second;
         }
     }
@@ -45,8 +46,8 @@ const json* Load(const std::filesystem::path& folder, const std::string& path)
     } catch (const json::parse_error& e) {
         throw TemplateError(FileOf(path) + ": not valid JSON: " + e.what());
     }
-    std::lock_guard lock(mutex);
-    return &cache.emplace(key, std::move(parsed)).first->second;
+    std::lock_guard lock(*mutex);
+    return &cache->emplace(key, std::move(parsed)).first->second;
 }
 
 class Expander {
@@ -105,10 +106,11 @@ private:
 
     json Include(const json& node, const std::string& file, const std::string& where, int nesting)
     {
-        static const std::set<std::string> known{
-            "include", "name", "active", "rect", "set", "add", "components", "children"};
+        // Kept to the end of the process, as the cache above.
+        static const auto* known =
+            new std::set<std::string>{"include", "name", "active", "rect", "set", "add", "components", "children"};
         for (auto& [key, value] : node.items()) {
-            if (!known.count(key)) {
+            if (!known->count(key)) {
                 throw TemplateError(file + ": " + where + "." + key + ": unknown field of an include");
             }
         }

@@ -11,7 +11,6 @@
 
 #include <nlohmann/json.hpp>
 
-#include "platform/core/BackgroundQueue.h"
 #include "platform/core/JsonText.h"
 #include "platform/core/MainThreadQueue.h"
 #include "platform/core/Paths.h"
@@ -19,6 +18,7 @@
 #include "platform/scene/ComponentRegistry.h"
 #include "platform/scene/FieldReader.h"
 #include "platform/scene/GameObject.h"
+#include "platform/scene/ReadAheadQueue.h"
 #include "platform/scene/Sprite.h"
 #include "platform/scene/TemplateError.h"
 #include "platform/scene/TemplateExpander.h"
@@ -266,7 +266,7 @@ void Templates::Prepare(std::string_view path)
     if (Cache().contains(key) || !Preparing().insert(key).second) {
         return;
     }
-    BackgroundQueue::Shared().Post([key] {
+    ReadAheadQueue::Get().Post([key] {
         struct Prepared {
             json tree;
             std::set<std::string> pictures;

@@ -6,13 +6,13 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include "platform/core/BackgroundQueue.h"
 #include "platform/core/FrameLoop.h"
 #include "platform/core/MainThreadQueue.h"
 #include "platform/core/Paths.h"
 #include "platform/render/Pixels.h"
 #include "platform/scene/ComponentRegistry.h"
 #include "platform/scene/GameObject.h"
+#include "platform/scene/ReadAheadQueue.h"
 #include "platform/scene/SceneManager.h"
 #include "platform/scene/Sprite.h"
 #include "platform/scene/TemplateError.h"
@@ -414,7 +414,7 @@ namespace {
 void PreparedArrive()
 {
     for (int hop = 0; hop < 2; ++hop) {
-        BackgroundQueue::Shared().WaitIdle();
+        ReadAheadQueue::Get().WaitIdle();
         MainThreadQueue::Drain();
     }
 }
@@ -452,7 +452,7 @@ TEST_F(TemplatesTest, APreparedTreeArrivingLateOrAskedForTwiceChangesNothing)
 {
     Write("Prefabs/Popup/Late", R"({"name": "Before"})");
     Templates::Prepare("Prefabs/Popup/Late");
-    BackgroundQueue::Shared().WaitIdle();
+    ReadAheadQueue::Get().WaitIdle();
     Templates::Prepare("Prefabs/Popup/Late");
     Write("Prefabs/Popup/Late", R"({"name": "After"})");
     EXPECT_EQ(Templates::Build("Prefabs/Popup/Late")->Name(), "After");
@@ -479,7 +479,7 @@ TEST_F(TemplatesTest, APreparedTemplateOfAFolderSinceChangedIsReadAfreshInTheNew
         << R"({"name": "New", "components": [{"type": "Image", "sprite": "Sprites/Box"}]})";
 
     Templates::Prepare("Prefabs/Popup/Moved");
-    BackgroundQueue::Shared().WaitIdle();
+    ReadAheadQueue::Get().WaitIdle();
     Paths::SetPackagedDataPath(other.Path());
     PreparedArrive();
     auto moved = Templates::Build("Prefabs/Popup/Moved");
@@ -521,7 +521,7 @@ TEST_F(TemplatesTest, APictureDecodedBeforeItsPreparedPixelsArriveKeepsItsOwn)
     std::filesystem::create_directories(dir / "Sprites");
     Pixels(8, 4, Color32{10, 20, 30, 255}).SavePng(dir / "Sprites/Box.png");
     Sprite::Prepare("Sprites/Box");
-    BackgroundQueue::Shared().WaitIdle();
+    ReadAheadQueue::Get().WaitIdle();
     Pixels(3, 3, Color32{10, 20, 30, 255}).SavePng(dir / "Sprites/Box.png");
     auto box = Sprite::Load("Sprites/Box");
     EXPECT_EQ(box->GetTexture().Width(), 3);
