@@ -233,6 +233,13 @@ void ScriptRunner::Step()
     }
 }
 
+void ScriptRunner::AfterFrame()
+{
+    if (!_failure && _next < _lines.size() && _lines[_next].command->run == &ScriptRunner::RunWaitVisible) {
+        RunWaitVisible(_lines[_next]);
+    }
+}
+
 bool ScriptRunner::RunPointer(const Line& line)
 {
     // A tap presses and releases in place; a drag moves in steps between.

@@ -20,7 +20,8 @@
 //   expect-active PATH    the object at PATH is active
 //   expect-inactive PATH  the object at PATH is inactive or gone
 //   wait-visible PATH     until the object at PATH is active and was drawn with some
-//                         opacity (a fade-in under way counts, its first frame not)
+//                         opacity (a fade-in under way counts, its first frame not);
+//                         seen right after the frame that drew it
 //   pause                 the application leaves the foreground
 //   resume                the application comes back to the foreground
 //   key NAME              a key press: A, L, Back or Enter
@@ -53,6 +54,9 @@ public:
 
     // Runs in the input step of every frame; does nothing once finished or failed.
     void Step();
+    // Runs after a frame was drawn: a wait-visible due now sees that very frame, so a
+    // script that ends with it ends there, not a frame later.
+    void AfterFrame();
     bool Finished() const { return _next >= _lines.size() && !_failure; }
     bool Failed() const { return _failure.has_value(); }
     // "line N: TEXT: reason".

@@ -5,18 +5,35 @@
 // latency, how steady the rate is from the run's first third to its last, and how many
 // updates stayed on their page (HOT) come out as counters; the 200-player run also gives
 // its rate as a share of the 10-player one.
+// Where the slowest stamps' time goes is read from the scheduler's own accounts of the
+// game's thread and of the server process that answers it: time running, time waiting
+// for a core, and the rest (neither side running: a lock, the socket). The machine's
+// load average and the cores other programs took during the run stand beside them, since
+// a loaded machine moves every figure.
 // Each run lasts BRIMVALE_LOAD_SECONDS (default 30; 300 shows a five-minute run).
 // BRIMVALE_LOAD_POOLER=N puts a connection pooler in transaction mode with N server
 // connections between the games and the server.
+// BRIMVALE_LOAD_SERVER_CPUS and BRIMVALE_LOAD_CLIENT_CPUS (core lists such as "0-9" or
+// "10,12-14") keep the server's processes and the games' threads on cores of their own,
+// as if they ran on two machines, so that each side's share of the figures shows.
 #include <benchmark/benchmark.h>
+
+#include <fcntl.h>
+#include <sched.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
+#include <fstream>
 #include <latch>
 #include <memory>
 #include <mutex>
+#include <optional>
+#include <sstream>
+#include <stdexcept>
 #include <string>
 #include <thread>
 #include <vector>
@@ -40,29 +57,158 @@ double RunSeconds()
     return seconds > 0 ? seconds : 30;
 }
 
+// A core list from the environment ("0-3,8"), or none when the variable is not set.
+std::optional<cpu_set_t> Cores(const char* variable)
+{
+    const char* text = std::getenv(variable);
+    if (!text || !*text) {
+        return std::nullopt;
+    }
+    cpu_set_t set;
+    CPU_ZERO(&set);
+    std::stringstream list(text);
+    std::string range;
+    while (std::getline(list, range, ',')) {
+        const auto dash = range.find('-');
+        const int first = std::stoi(range.substr(0, dash));
+        const int last = dash == std::string::npos ? first : std::stoi(range.substr(dash + 1));
+        for (int core = first; core <= last; ++core) {
+            CPU_SET(core, &set);
+        }
+    }
+    return set;
+}
+
+// The calling thread's cores; what it starts from now on inherits them.
+void MoveTo(const cpu_set_t& cores)
+{
+    if (sched_setaffinity(0, sizeof cores, &cores) != 0) {
+        throw std::runtime_error("cannot move the load program to the cores asked for");
+    }
+}
+
+// Runs `start` on the server's cores when they are given, so that the processes it
+// starts stay there, and goes back to the games' cores afterwards.
+template <class F>
+auto OnServerCores(F start)
+{
+    static const auto serverCores = Cores("BRIMVALE_LOAD_SERVER_CPUS");
+    static const auto clientCores = Cores("BRIMVALE_LOAD_CLIENT_CPUS");
+    cpu_set_t before;
+    sched_getaffinity(0, sizeof before, &before);
+    if (serverCores) {
+        MoveTo(*serverCores);
+    }
+    auto result = start();
+    MoveTo(clientCores ? *clientCores : before);
+    return result;
+}
+
 PostgresTestServer& Server()
 {
-    static PostgresTestServer server;
-    return server;
+    static const auto server = OnServerCores([] { return std::make_unique<PostgresTestServer>(); });
+    return *server;
+}
+
+// The pooler's size when one stands between the games and the server (started once), or 0.
+int PoolerSize()
+{
+    static const int size = [] {
+        const char* text = std::getenv("BRIMVALE_LOAD_POOLER");
+        const int n = text ? std::atoi(text) : 0;
+        if (n > 0) {
+            OnServerCores([n] {
+                Server().StartPooler(n);
+                return 0;
+            });
+        }
+        return std::max(n, 0);
+    }();
+    return size;
 }
 
 // How a game reaches the database: straight, or through the pooler when one is asked for.
 std::string GameConnection(const PostgresTestDatabase& database)
 {
-    static const int pooled = [] {
-        const char* text = std::getenv("BRIMVALE_LOAD_POOLER");
-        const int size = text ? std::atoi(text) : 0;
-        if (size > 0) {
-            Server().StartPooler(size);
+    return PoolerSize() > 0 ? Server().PoolerConnection(database.Name(), "brimvale_player") : database.Connection();
+}
+
+// One task's time on a core and waiting for one, in milliseconds, from the kernel's
+// scheduler statistics; zero when the task is not on this machine.
+struct SchedTimes {
+    double runMs = 0;
+    double waitMs = 0;
+};
+
+class SchedStat {
+public:
+    explicit SchedStat(const std::string& path) : _fd(open(path.c_str(), O_RDONLY | O_CLOEXEC)) {}
+    ~SchedStat()
+    {
+        if (_fd >= 0) {
+            close(_fd);
         }
-        return size;
-    }();
-    return pooled > 0 ? Server().PoolerConnection(database.Name(), "brimvale_player") : database.Connection();
+    }
+    SchedStat(const SchedStat&) = delete;
+    SchedStat& operator=(const SchedStat&) = delete;
+
+    bool Readable() const { return _fd >= 0; }
+    SchedTimes Read() const
+    {
+        char text[128];
+        const ssize_t n = _fd >= 0 ? pread(_fd, text, sizeof text - 1, 0) : -1;
+        if (n <= 0) {
+            return {};
+        }
+        text[n] = '\0';
+        unsigned long long run = 0;
+        unsigned long long wait = 0;
+        if (std::sscanf(text, "%llu %llu", &run, &wait) != 2) {
+            return {};
+        }
+        return {static_cast<double>(run) / 1e6, static_cast<double>(wait) / 1e6};
+    }
+
+private:
+    int _fd;
+};
+
+SchedTimes operator-(SchedTimes a, SchedTimes b) { return {a.runMs - b.runMs, a.waitMs - b.waitMs}; }
+SchedTimes& operator+=(SchedTimes& a, SchedTimes b)
+{
+    a.runMs += b.runMs;
+    a.waitMs += b.waitMs;
+    return a;
+}
+
+// Where one stamp's time went.
+struct StampSample {
+    double totalMs = 0;
+    SchedTimes client;
+    SchedTimes server;
+};
+
+// The seconds every core of the machine spent busy so far, whoever ran.
+double MachineBusySeconds()
+{
+    std::ifstream stat("/proc/stat");
+    std::string cpu;
+    double user = 0, nice = 0, system = 0, idle = 0, iowait = 0, irq = 0, softirq = 0, steal = 0;
+    stat >> cpu >> user >> nice >> system >> idle >> iowait >> irq >> softirq >> steal;
+    return (user + nice + system + irq + softirq + steal) / static_cast<double>(sysconf(_SC_CLK_TCK));
+}
+
+double LoadAverage()
+{
+    double load[1] = {0};
+    return getloadavg(load, 1) == 1 ? load[0] : 0;
 }
 
 struct PlayerResult {
-    std::vector<double> stampMs;
+    std::vector<StampSample> stamps;
     std::vector<Clock::time_point> sessionEnds;
+    SchedTimes clientUsed;
+    SchedTimes serverUsed;
     int errors = 0;
     std::string firstError;
 };
@@ -89,14 +235,26 @@ void Play(const PostgresTestDatabase& database, const std::filesystem::path& fol
             }
         }
     }
+    const SchedStat client("/proc/thread-self/schedstat");
+    // Through a pooler the process number is the pooler's own, not one of this machine.
+    const int serverProcess = PoolerSize() > 0 ? 0 : backend->ServerProcess();
+    const SchedStat server(serverProcess > 0 ? "/proc/" + std::to_string(serverProcess) + "/schedstat" : "");
     connected.count_down();
     go.wait();
+    const SchedTimes clientStart = client.Read();
+    const SchedTimes serverStart = server.Read();
     for (int session = 0; Clock::now() < end; ++session) {
         try {
+            StampSample sample;
+            const SchedTimes clientBefore = client.Read();
+            const SchedTimes serverBefore = server.Read();
             const auto stamp = Clock::now();
             backend->Set("Server", "ServerTime", {{"Timestamp", DocumentValue::ServerTimestamp()}});
             auto time = backend->Get("Server", "ServerTime");
-            result.stampMs.push_back(std::chrono::duration<double, std::milli>(Clock::now() - stamp).count());
+            sample.totalMs = std::chrono::duration<double, std::milli>(Clock::now() - stamp).count();
+            sample.server = server.Read() - serverBefore;
+            sample.client = client.Read() - clientBefore;
+            result.stamps.push_back(sample);
             if (!time || time->at("Timestamp").Type() != DocumentValueType::Timestamp) {
                 throw std::runtime_error("the server's time did not come back");
             }
@@ -122,6 +280,8 @@ void Play(const PostgresTestDatabase& database, const std::filesystem::path& fol
             }
         }
     }
+    result.clientUsed = client.Read() - clientStart;
+    result.serverUsed = server.Read() - serverStart;
 }
 
 double Percentile(std::vector<double> values, double share)
@@ -141,6 +301,8 @@ void BM_GroupSessions(benchmark::State& state)
     const double seconds = RunSeconds();
     for (auto _ : state) {
         PostgresTestDatabase database(Server());
+        // Started here, so that the pooler is on the server's cores and no game waits for it.
+        const bool pooled = PoolerSize() > 0;
         TempDir folders;
         std::vector<PlayerResult> results(static_cast<std::size_t>(players));
 
@@ -153,6 +315,8 @@ void BM_GroupSessions(benchmark::State& state)
                 std::ref(go), std::cref(end), std::ref(results[static_cast<std::size_t>(i)]));
         }
         connected.wait();
+        const double loadBefore = LoadAverage();
+        const double busyBefore = MachineBusySeconds();
         const auto start = Clock::now();
         end = start + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(seconds));
         go.count_down();
@@ -160,8 +324,13 @@ void BM_GroupSessions(benchmark::State& state)
             t.join();
         }
         const double elapsed = std::chrono::duration<double>(Clock::now() - start).count();
+        const double busy = MachineBusySeconds() - busyBefore;
+        const double loadAfter = LoadAverage();
         state.SetIterationTime(elapsed);
         std::vector<double> stamps;
+        std::vector<StampSample> samples;
+        SchedTimes clientUsed;
+        SchedTimes serverUsed;
         long sessions = 0;
         long firstThird = 0;
         long lastThird = 0;
@@ -169,7 +338,12 @@ void BM_GroupSessions(benchmark::State& state)
         std::string firstError;
         const auto third = (end - start) / 3;
         for (const auto& r : results) {
-            stamps.insert(stamps.end(), r.stampMs.begin(), r.stampMs.end());
+            for (const auto& sample : r.stamps) {
+                stamps.push_back(sample.totalMs);
+            }
+            samples.insert(samples.end(), r.stamps.begin(), r.stamps.end());
+            clientUsed += r.clientUsed;
+            serverUsed += r.serverUsed;
             sessions += static_cast<long>(r.sessionEnds.size());
             for (auto t : r.sessionEnds) {
                 firstThird += t < start + third ? 1 : 0;
@@ -194,7 +368,46 @@ void BM_GroupSessions(benchmark::State& state)
         const double rate = static_cast<double>(sessions) / elapsed;
         state.counters["sessions_per_s"] = rate;
         state.counters["stamp_p50_ms"] = Percentile(stamps, 0.5);
-        state.counters["stamp_p99_ms"] = Percentile(stamps, 0.99);
+        const double p99 = Percentile(stamps, 0.99);
+        state.counters["stamp_p99_ms"] = p99;
+        // The slowest hundredth of the stamps, taken apart: the mean of each share.
+        StampSample tail;
+        double tailCount = 0;
+        for (const auto& sample : samples) {
+            if (sample.totalMs >= p99) {
+                tail.totalMs += sample.totalMs;
+                tail.client += sample.client;
+                tail.server += sample.server;
+                ++tailCount;
+            }
+        }
+        if (tailCount > 0) {
+            state.counters["tail_client_run_ms"] = tail.client.runMs / tailCount;
+            state.counters["tail_client_wait_ms"] = tail.client.waitMs / tailCount;
+            if (!pooled) {
+                state.counters["tail_server_run_ms"] = tail.server.runMs / tailCount;
+                state.counters["tail_server_wait_ms"] = tail.server.waitMs / tailCount;
+                state.counters["tail_neither_ms"] =
+                    (tail.totalMs - tail.client.runMs - tail.client.waitMs - tail.server.runMs - tail.server.waitMs) /
+                    tailCount;
+            }
+        }
+        // Cores in use during the run: the games' threads, their server processes, and
+        // everything else the machine ran meanwhile. Through a pooler the server's
+        // processes are not known one by one, so they count with everything else.
+        state.counters["client_cores"] = clientUsed.runMs / 1000 / elapsed;
+        const double others = std::max(0.0, busy - (clientUsed.runMs + serverUsed.runMs) / 1000) / elapsed;
+        if (pooled) {
+            state.counters["server_and_other_cores"] = others;
+        } else {
+            state.counters["server_cores"] = serverUsed.runMs / 1000 / elapsed;
+            state.counters["other_cores"] = others;
+        }
+        cpu_set_t cores;
+        sched_getaffinity(0, sizeof cores, &cores);
+        state.counters["client_cpus"] = CPU_COUNT(&cores);
+        state.counters["load_before"] = loadBefore;
+        state.counters["load_after"] = loadAfter;
         state.counters["last_to_first_third"] =
             firstThird > 0 ? static_cast<double>(lastThird) / static_cast<double>(firstThird) : 0;
         state.counters["hot_update_share"] = updates > 0 ? hotUpdates / updates : 0;

@@ -54,7 +54,8 @@ void Report(benchmark::State& state, double program, double baseline, int rounds
 // content and out, beside the bare program's launch to its two lines and out. The
 // splash fades in from transparent, so its content shows from the frame after the
 // one it is built in; the script waits for the frame that drew the wordmark with some
-// opacity, and --run-for fails the run when none did within its seconds. Medians of
+// opacity and ends with that frame, as the bare program ends after showing its lines,
+// and --run-for fails the run when none did within its seconds. Medians of
 // the launches, as the machine's other work lengthens a few; the processor time is
 // the whole process's, threads included.
 static void BM_LaunchToSplashContentAndQuit(benchmark::State& state)

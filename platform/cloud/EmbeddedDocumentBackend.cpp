@@ -10,6 +10,7 @@
 #include "platform/cloud/DocumentJson.h"
 #include "platform/cloud/UnreadableDocuments.h"
 #include "platform/core/DamagedFile.h"
+#include "platform/core/FolderLock.h"
 #include "platform/core/Log.h"
 
 namespace {
@@ -148,12 +149,24 @@ int EmbeddedDocumentBackend::SetUpSchema()
         "CREATE INDEX IF NOT EXISTS field_document ON field_index (parent, id)",
         "COMMIT",
     };
+    // A process opening the store while another writes without pause waits its turn
+    // as a writer does.
+    std::unique_ptr<FolderLock> turn;
+    try {
+        turn = TakeTurn(std::chrono::steady_clock::now() + std::chrono::milliseconds(BUSY_TIMEOUT_MS));
+    } catch (const DocumentDatabaseException& e) {
+        _failedStep = e.what();
+        return SQLITE_BUSY;
+    }
     for (const char* sql : steps) {
         if (sqlite3_exec(_db, sql, nullptr, nullptr, nullptr) != SQLITE_OK) {
             const int code = sqlite3_errcode(_db) & 0xff;
             _failedStep = std::string(sql) + ": " + sqlite3_errmsg(_db);
             sqlite3_exec(_db, "ROLLBACK", nullptr, nullptr, nullptr);
             return code;
+        }
+        if (std::string_view(sql) == "BEGIN IMMEDIATE") {
+            turn.reset();
         }
     }
     // A check reads every page, which at every start would grow with the boards kept.
@@ -206,7 +219,7 @@ void EmbeddedDocumentBackend::Open()
                 DocumentErrorCode::Internal, "cannot open the document store " + _file.string() + ": " + detail);
         }
         _db = db;
-        sqlite3_busy_timeout(_db, BUSY_TIMEOUT_MS);
+        sqlite3_busy_handler(_db, &EmbeddedDocumentBackend::WaitWhileBusy, this);
         const int code = SetUpSchema();
         if (code == SQLITE_OK) {
             return;
@@ -261,13 +274,77 @@ Timestamp EmbeddedDocumentBackend::ServerNow()
     return _serverClock ? _serverClock() : Timestamp::Now();
 }
 
+int EmbeddedDocumentBackend::WaitWhileBusy(void* self, int tries)
+{
+    auto& backend = *static_cast<EmbeddedDocumentBackend*>(self);
+    const auto now = std::chrono::steady_clock::now();
+    if (tries == 0) {
+        backend._busyUntil = backend._writeDeadline.value_or(now + std::chrono::milliseconds(BUSY_TIMEOUT_MS));
+    }
+    if (now >= backend._busyUntil) {
+        return 0;
+    }
+    // Short waits: a writer holding the turn should be in as soon as the file is free.
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    return 1;
+}
+
+std::unique_ptr<FolderLock> EmbeddedDocumentBackend::TakeTurn(std::chrono::steady_clock::time_point deadline)
+{
+    // SQLite lets a waiting writer in only when it happens to look while the file is
+    // free, so a process writing without pause would keep another out past the limit.
+    // A writer takes the turn first and holds it until its transaction has begun: the
+    // one that just wrote cannot begin again before the one that waited.
+    for (;;) {
+        std::unique_ptr<FolderLock> turn;
+        try {
+            turn = FolderLock::TryAcquire(_file.string() + "-turn");
+        } catch (const std::exception&) {
+            return nullptr; // without a turn the store's own lock still keeps writers apart
+        }
+        if (turn) {
+            return turn;
+        }
+        if (std::chrono::steady_clock::now() >= deadline) {
+            throw DocumentDatabaseException(DocumentErrorCode::Internal,
+                "cannot write to the document store " + _file.string() + ": other writers kept it busy");
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+}
+
+namespace {
+
+// The wait for the turn and the wait for the file count against one limit.
+struct WriteDeadline {
+    std::optional<std::chrono::steady_clock::time_point>& slot;
+    WriteDeadline(std::optional<std::chrono::steady_clock::time_point>& s, std::chrono::steady_clock::time_point at)
+        : slot(s)
+    {
+        slot = at;
+    }
+    ~WriteDeadline() { slot.reset(); }
+    WriteDeadline(const WriteDeadline&) = delete;
+    WriteDeadline& operator=(const WriteDeadline&) = delete;
+};
+
+} // namespace
+
+void EmbeddedDocumentBackend::BeginWriting()
+{
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(BUSY_TIMEOUT_MS);
+    auto turn = TakeTurn(deadline);
+    WriteDeadline limit(_writeDeadline, deadline);
+    // Taken as a writer from the start, so that what the body reads cannot change
+    // before it writes, and a busy store is waited for rather than failed.
+    Exec("BEGIN IMMEDIATE");
+}
+
 template <class F>
 void EmbeddedDocumentBackend::InWriteTransaction(F&& body)
 {
     Open();
-    // Taken as a writer from the start, so that what the body reads cannot change
-    // before it writes, and a busy store is waited for rather than failed.
-    Exec("BEGIN IMMEDIATE");
+    BeginWriting();
     try {
         body();
         Exec("COMMIT");

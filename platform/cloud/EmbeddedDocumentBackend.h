@@ -1,7 +1,9 @@
 #pragma once
 
+#include <chrono>
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <mutex>
 #include <optional>
 #include <string>
@@ -12,6 +14,7 @@
 #include "platform/cloud/IDocumentBackend.h"
 #include "platform/cloud/Timestamp.h"
 
+class FolderLock;
 struct sqlite3;
 struct sqlite3_stmt;
 
@@ -49,6 +52,12 @@ private:
     void Close();
     // The schema, and a quick check of the file once damage was seen; the SQLite result code.
     int SetUpSchema();
+    // Waits for this process's turn among the writers, then begins a write transaction.
+    void BeginWriting();
+    // The writers' turn, held until a write transaction has begun; null when the turn's
+    // file cannot be opened. Fails as busy at `deadline`.
+    std::unique_ptr<FolderLock> TakeTurn(std::chrono::steady_clock::time_point deadline);
+    static int WaitWhileBusy(void* self, int tries);
     template <class F>
     void InWriteTransaction(F&& body);
     sqlite3_stmt* Prepare(sqlite3_stmt*& slot, const char* sql);
@@ -67,6 +76,8 @@ private:
     bool _reopen = false;
     bool _checkAtOpen = false;
     std::string _failedStep;
+    std::optional<std::chrono::steady_clock::time_point> _writeDeadline;
+    std::chrono::steady_clock::time_point _busyUntil;
 
     // Documents as last decoded, by path, with the stored text they came from: a board
     // is read again and again, and decoding its documents cost ten times the query.

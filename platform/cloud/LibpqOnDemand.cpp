@@ -40,6 +40,7 @@ char* PQerrorMessage(const PGconn* conn)
     FORWARD(PQerrorMessage, const_cast<char*>(missing.c_str()), conn);
 }
 int PQsocket(const PGconn* conn) { FORWARD(PQsocket, -1, conn); }
+int PQbackendPID(const PGconn* conn) { FORWARD(PQbackendPID, 0, conn); }
 void PQfinish(PGconn* conn)
 {
     if (auto* f = Lib().Function<&PQfinish>("PQfinish")) {

@@ -50,6 +50,8 @@ PostgresConnection::PostgresConnection(std::string connection) : _connection(std
 
 PostgresConnection::~PostgresConnection() { Close(); }
 
+int PostgresConnection::ServerProcess() const { return _conn ? PQbackendPID(_conn) : 0; }
+
 void PostgresConnection::Close()
 {
     if (_conn) {

@@ -21,6 +21,8 @@ public:
     PostgresConnection& operator=(const PostgresConnection&) = delete;
 
     bool IsOpen() const { return _conn != nullptr; }
+    // The server process that answers this connection (0 when closed), for measurements.
+    int ServerProcess() const;
     // Throws DocumentDatabaseException (unavailable) when the server cannot be reached in time.
     void Open(Clock::time_point deadline);
     void Close();

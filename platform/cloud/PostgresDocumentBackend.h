@@ -36,6 +36,9 @@ public:
     std::string QueryPlan(const std::string& collectionPath, const std::string& field, int limit);
 
     const Options& Settings() const { return _options; }
+    // The server process of the open connection (0 when none); through a pooler, not a
+    // process of this machine.
+    int ServerProcess() const { return _connection.ServerProcess(); }
 
 private:
     template <class R>

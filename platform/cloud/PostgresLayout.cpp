@@ -645,6 +645,46 @@ GRANT EXECUTE ON FUNCTION brimvale.set_document(text, text, jsonb, jsonb, text),
     brimvale.query_documents(text, text, integer) TO PUBLIC;
 )SQL";
 
+// What every read and write calls costs little: a function the planner may write into
+// the statement (a stable one, as what it calls is) is no call at all, and one it cannot
+// (a statement of its own inside, or the owner's rights) is PL/pgSQL, whose plans are kept
+// for the connection's life, where an SQL function is planned again at every statement.
+// What each one answers stays as it was, and so do the rights to call them.
+const char* STEP_4 = R"SQL(
+CREATE OR REPLACE FUNCTION brimvale.bounded(p_data jsonb) RETURNS jsonb
+LANGUAGE sql STABLE AS $$
+    SELECT CASE WHEN pg_column_size(p_data) <= 65536 THEN p_data END
+$$;
+
+CREATE OR REPLACE FUNCTION brimvale.timestamp_value(p_now timestamptz) RETURNS jsonb
+LANGUAGE sql STABLE AS $$
+    SELECT jsonb_build_array('t', floor(extract(epoch FROM p_now))::bigint,
+        ((extract(epoch FROM p_now) - floor(extract(epoch FROM p_now))) * 1000000000)::integer)
+$$;
+
+CREATE OR REPLACE FUNCTION brimvale.stamp_only(p_data jsonb, p_stamps jsonb) RETURNS boolean
+LANGUAGE plpgsql IMMUTABLE AS $$
+BEGIN
+    RETURN p_data <> '{}'::jsonb AND NOT EXISTS (
+        SELECT 1 FROM jsonb_object_keys(p_data) AS k(name)
+        WHERE NOT EXISTS (SELECT 1 FROM jsonb_array_elements(p_stamps) AS s(path) WHERE s.path = jsonb_build_array(k.name)));
+END
+$$;
+
+CREATE OR REPLACE FUNCTION brimvale.get_document(p_parent text, p_id text) RETURNS TABLE (data jsonb)
+LANGUAGE plpgsql STABLE SECURITY DEFINER SET search_path = brimvale, pg_temp AS $$
+BEGIN
+    RETURN QUERY SELECT CASE WHEN split_part(p_parent, '/', 1) = 'Server' AND brimvale.bounded(d.data) IS NOT NULL THEN (
+            SELECT coalesce(jsonb_object_agg(e.key,
+                CASE WHEN e.value->>0 = 't' THEN brimvale.timestamp_value(statement_timestamp()) ELSE e.value END),
+                '{}'::jsonb)
+            FROM jsonb_each(d.data) AS e)
+        ELSE brimvale.bounded(d.data) END
+    FROM brimvale.documents d WHERE d.parent = p_parent AND d.id = p_id;
+END
+$$;
+)SQL";
+
 // Any number, so two games upgrading at once take turns.
 const char* LAYOUT_LOCK = "SELECT pg_advisory_xact_lock(7340115)";
 
@@ -663,7 +703,7 @@ bool AllIndexed(
 
 const std::vector<std::string>& PostgresLayout::Steps()
 {
-    static const std::vector<std::string> steps = {STEP_1, STEP_2, STEP_3};
+    static const std::vector<std::string> steps = {STEP_1, STEP_2, STEP_3, STEP_4};
     return steps;
 }
 

@@ -99,16 +99,55 @@ void Execute(RenderDevice& device, const DrawCommand& c)
     }
 }
 
+// Whether a step fills the whole target (the size its frame's clear gives) with one colour.
+bool CoversTarget(const DrawCommand& step, const DrawCommand& clear)
+{
+    // Filled rectangles start and end on whole pixels by truncation.
+    const RectF& r = step.rect;
+    return step.kind == DrawCommand::Kind::Picture && !step.texture && step.number == 0 && static_cast<int>(r.x) <= 0 &&
+        static_cast<int>(r.y) <= 0 && static_cast<int>(r.x) + static_cast<int>(r.width) >= clear.rect.width &&
+        static_cast<int>(r.y) + static_cast<int>(r.height) >= clear.rect.height;
+}
+
 // Whether a step covers the whole target with one opaque colour, so that clearing it first
 // changes no pixel.
 bool CoversOpaquely(const DrawCommand& step, const DrawCommand& clear)
 {
-    // Filled rectangles start and end on whole pixels by truncation.
-    const RectF& r = step.rect;
-    return step.kind == DrawCommand::Kind::Picture && !step.texture && step.number == 0 &&
-        step.color.ToColor32().a == 255 && static_cast<int>(r.x) <= 0 && static_cast<int>(r.y) <= 0 &&
-        static_cast<int>(r.x) + static_cast<int>(r.width) >= clear.rect.width &&
-        static_cast<int>(r.y) + static_cast<int>(r.height) >= clear.rect.height;
+    return CoversTarget(step, clear) && step.color.ToColor32().a == 255;
+}
+
+// A dimmed layer over everything before it, as under a popup: what lies beneath tends to
+// stay while the layer above changes.
+bool IsBackdrop(const DrawCommand& step, const DrawCommand& clear)
+{
+    return CoversTarget(step, clear) && step.color.ToColor32().a < 255;
+}
+
+bool StartsWith(const std::vector<DrawCommand>& steps, const std::vector<DrawCommand>& prefix)
+{
+    return prefix.size() <= steps.size() && std::equal(prefix.begin(), prefix.end(), steps.begin());
+}
+
+// How many of the frame's first steps the target can be given without drawing them: all
+// of the picture it holds when the frame only adds steps after it, or those under a
+// backdrop whose picture was kept. The target then shows them, with their clips set.
+std::size_t SkipDrawn(RenderDevice& device)
+{
+    RenderDevice::Impl& impl = device.GetImpl();
+    std::size_t drawn = 0;
+    if (impl.holds && StartsWith(impl.frame, impl.held)) {
+        drawn = impl.held.size();
+    } else if (!impl.under.empty() && StartsWith(impl.frame, impl.under)) {
+        impl.RestoreUnder();
+        drawn = impl.under.size();
+    }
+    for (std::size_t i = 0; i < drawn; ++i) {
+        const auto kind = impl.frame[i].kind;
+        if (kind == DrawCommand::Kind::PushClip || kind == DrawCommand::Kind::PopClip) {
+            Execute(device, impl.frame[i]);
+        }
+    }
+    return drawn;
 }
 
 // Draws the frame's steps that are not on the target yet. When none is and the target
@@ -122,11 +161,14 @@ void Flush(RenderDevice& device)
     if (impl.drawnUpTo == impl.frame.size()) {
         return;
     }
-    impl.holds = false;
-    impl.drewThisFrame = true;
     std::swap(impl.clips, impl.drawClips);
     impl.replaying = true;
     try {
+        if (impl.drawnUpTo == 0) {
+            impl.drawnUpTo = SkipDrawn(device);
+        }
+        impl.holds = false;
+        impl.drewThisFrame = true;
         for (; impl.drawnUpTo < impl.frame.size(); ++impl.drawnUpTo) {
             const DrawCommand& step = impl.frame[impl.drawnUpTo];
             const std::size_t next = impl.drawnUpTo + 1;
@@ -136,6 +178,9 @@ void Flush(RenderDevice& device)
                 impl.clips.clear();
                 impl.ApplyClip();
                 continue;
+            }
+            if (impl.drawnUpTo > 1 && IsBackdrop(step, impl.frame[0])) {
+                impl.KeepUnder(impl.drawnUpTo);
             }
             Execute(device, step);
         }
@@ -326,6 +371,38 @@ void RenderDevice::Impl::BlendRect(const RectF& rect, const SDL_Color& c)
     }
 }
 
+void RenderDevice::Impl::KeepUnder(std::size_t steps)
+{
+    if (!surface || (under.size() == steps && std::equal(under.begin(), under.end(), frame.begin()))) {
+        return;
+    }
+    under.clear();
+    SDL_RenderFlush(renderer);
+    const bool locked = SDL_MUSTLOCK(surface);
+    if (locked && SDL_LockSurface(surface) != 0) {
+        return;
+    }
+    const auto* from = static_cast<const std::uint8_t*>(surface->pixels);
+    underPicture.assign(from, from + static_cast<std::size_t>(surface->pitch) * surface->h);
+    if (locked) {
+        SDL_UnlockSurface(surface);
+    }
+    under.assign(frame.begin(), frame.begin() + static_cast<std::ptrdiff_t>(steps));
+}
+
+void RenderDevice::Impl::RestoreUnder()
+{
+    SDL_RenderFlush(renderer);
+    const bool locked = SDL_MUSTLOCK(surface);
+    if (locked && SDL_LockSurface(surface) != 0) {
+        throw std::runtime_error(std::string("Could not draw the frame: ") + SDL_GetError());
+    }
+    std::copy(underPicture.begin(), underPicture.end(), static_cast<std::uint8_t*>(surface->pixels));
+    if (locked) {
+        SDL_UnlockSurface(surface);
+    }
+}
+
 void RenderDevice::Impl::ApplyClip()
 {
     if (clips.empty()) {
@@ -412,6 +489,7 @@ void RenderDevice::Invalidate()
 {
     _impl->holds = false;
     _impl->showing = false;
+    _impl->under.clear();
 }
 
 void RenderDevice::EndFrame()
@@ -827,6 +905,24 @@ Pixels RenderDevice::Impl::ReadTarget()
     return pixels;
 }
 
+FramePicture RenderDevice::Impl::CopyTarget()
+{
+    if (!RastersTextures()) {
+        return FramePicture::FromPixels(ReadTarget());
+    }
+    // The surface's own words, unconverted: reading them as RGBA would cost the frame a pass.
+    SDL_RenderFlush(renderer);
+    const bool locked = SDL_MUSTLOCK(surface);
+    if (locked && SDL_LockSurface(surface) != 0) {
+        throw std::runtime_error(std::string("Could not read the frame: ") + SDL_GetError());
+    }
+    FramePicture picture = FramePicture::FromArgbRows(surface->pixels, surface->pitch, surface->w, surface->h);
+    if (locked) {
+        SDL_UnlockSurface(surface);
+    }
+    return picture;
+}
+
 void RenderDevice::Impl::HandOver(const Pixels* picture)
 {
     if (takers.empty()) {
@@ -834,21 +930,18 @@ void RenderDevice::Impl::HandOver(const Pixels* picture)
     }
     auto waiting = std::move(takers);
     takers.clear();
-    Pixels read;
-    if (!picture) {
-        try {
-            read = ReadTarget();
-        } catch (const std::exception&) {
-            read = Pixels(); // the takers report it
-        }
-        picture = &read;
+    FramePicture copy;
+    try {
+        copy = picture ? FramePicture::FromPixels(*picture) : CopyTarget();
+    } catch (const std::exception&) {
+        copy = FramePicture(); // the takers report it
     }
     for (auto& take : waiting) {
-        take(*picture);
+        take(copy);
     }
 }
 
-void RenderDevice::TakeNextFrame(std::function<void(Pixels)> take) { _impl->takers.push_back(std::move(take)); }
+void RenderDevice::TakeNextFrame(std::function<void(FramePicture)> take) { _impl->takers.push_back(std::move(take)); }
 
 Pixels RenderDevice::ReadPixels() const
 {

@@ -10,6 +10,7 @@
 #include "platform/core/Color.h"
 #include "platform/core/RectF.h"
 #include "platform/core/Vector2.h"
+#include "platform/render/FramePicture.h"
 #include "platform/render/Pixels.h"
 #include "platform/render/SliceBorder.h"
 #include "platform/render/Texture.h"
@@ -82,9 +83,10 @@ public:
     // taken after the frame; off by default, since the copy costs time every frame.
     void KeepFrames(bool keep);
     // Gives `take` the picture at the next frame's end (before a window shows it), so a
-    // copy of a frame costs no drawing of its own. A frame kept from the one before gives
-    // the kept picture. `take` gets an empty picture when the frame cannot be read.
-    void TakeNextFrame(std::function<void(Pixels)> take);
+    // copy of a frame costs no drawing of its own, and its conversion can wait for a worker.
+    // A frame kept from the one before gives the kept picture. `take` gets an empty picture
+    // when the frame cannot be read.
+    void TakeNextFrame(std::function<void(FramePicture)> take);
     void SavePng(const std::filesystem::path& path) const;
 
     // For the window that owns a device; opaque to everyone else.

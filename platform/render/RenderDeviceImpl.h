@@ -75,8 +75,12 @@ struct RenderDevice::Impl {
     std::vector<DrawCommand> onScreen;
     bool showing = false;
     Pixels kept;
+    // An off-screen picture of a frame's first steps, those under its backdrop (the target's
+    // own words), and those steps: a frame that starts with them draws from there.
+    std::vector<DrawCommand> under;
+    std::vector<std::uint8_t> underPicture;
     // Waiting for the picture of the next frame's end.
-    std::vector<std::function<void(Pixels)>> takers;
+    std::vector<std::function<void(FramePicture)>> takers;
 
     // Takes the renderer (and the surface, when given).
     Impl(SDL_Renderer* renderer, SDL_Surface* surface);
@@ -98,6 +102,12 @@ struct RenderDevice::Impl {
     void BlendRect(const RectF& rect, const SDL_Color& color);
     void ApplyClip();
     Pixels ReadTarget();
+    // Keeps the target's picture as that of the frame's first `steps` steps.
+    void KeepUnder(std::size_t steps);
+    // Puts the kept picture back on the target.
+    void RestoreUnder();
+    // The target as it stands, copied for those waiting for it.
+    FramePicture CopyTarget();
 
     // Keeps the step (moved from) and answers true while a frame is being asked for;
     // otherwise the caller draws it now.

@@ -66,7 +66,7 @@ RenderDevice*& FrameDevice()
 }
 
 // Encodes and writes the picture on the writer; failures come back to the log.
-void WriteLater(const std::filesystem::path& file, Pixels pixels)
+void WriteLater(const std::filesystem::path& file, FramePicture picture)
 {
     try {
         SdlRuntime::EnsureImage(); // on the main thread, before the writer encodes
@@ -74,10 +74,10 @@ void WriteLater(const std::filesystem::path& file, Pixels pixels)
         Log::Error(std::string("Screen capture failed: ") + e.what());
         return;
     }
-    Writer().Post([file, pixels = std::move(pixels)] {
+    Writer().Post([file, picture = std::move(picture)] {
         std::string failure;
         try {
-            WritePng(pixels, file);
+            WritePng(picture.ToPixels(), file);
         } catch (const std::exception& e) {
             failure = e.what();
         }
@@ -107,29 +107,29 @@ void ScreenCapture::CaptureScreenshot(const std::string& fileName)
         : Paths::PersistentDataPath() / fileName;
     if (RenderDevice* device = FrameDevice()) {
         // The frame is drawn anyway: its picture, copied at its end, is the capture.
-        device->TakeNextFrame([file](Pixels pixels) {
-            if (pixels.IsEmpty()) {
+        device->TakeNextFrame([file](FramePicture picture) {
+            if (picture.IsEmpty()) {
                 Log::Error("Screen capture failed: the frame could not be read");
                 return;
             }
-            WriteLater(file, std::move(pixels));
+            WriteLater(file, std::move(picture));
         });
         return;
     }
     auto hook = std::make_shared<int>(0);
     *hook = FrameLoop::AddHook(FramePhase::Render, [file, hook] {
         FrameLoop::RemoveHook(*hook);
-        Pixels pixels;
+        FramePicture picture;
         try {
             // The picture is drawn in this frame and encoded off the main thread.
             RenderDevice& device = CaptureDevice();
             device.BeginFrame(UiRenderer::BACKGROUND);
             UiRenderer::Draw(device);
-            pixels = device.ReadPixels();
+            picture = FramePicture::FromPixels(device.ReadPixels());
         } catch (const std::exception& e) {
             Log::Error(std::string("Screen capture failed: ") + e.what());
             return;
         }
-        WriteLater(file, std::move(pixels));
+        WriteLater(file, std::move(picture));
     });
 }

@@ -76,6 +76,19 @@ const TextLayout& Text::Layout(float scale)
 
 void Text::SetSizeGroup(TextSizeGroup* group) { _sizeGroup = group; }
 
+void Text::Prepare(float scale)
+{
+    if (_text.empty()) {
+        return;
+    }
+    const TextLayout& layout = Layout(scale);
+    if (Font* font = layout.GetFont()) {
+        for (const TextRun& run : layout.Runs()) {
+            font->RenderRun(run.text, run.fontSize, run.style);
+        }
+    }
+}
+
 void Text::Draw(GraphicDrawContext& context)
 {
     if (_text.empty()) {

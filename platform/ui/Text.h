@@ -50,6 +50,9 @@ public:
     const TextLayout& OwnLayout(float scale);
     // Labels of one group are drawn at the size of the smallest of them.
     void SetSizeGroup(TextSizeGroup* group);
+    // Lays the label out and rasterises its lines as drawing would, without drawing: for
+    // a label about to show, so that the frame that first shows it finds them done.
+    void Prepare(float scale);
 
     void Draw(GraphicDrawContext& context) override;
 

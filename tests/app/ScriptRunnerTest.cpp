@@ -118,4 +118,31 @@ TEST(ScriptRunner, WaitVisibleHoldsTheScriptUntilAFadeOrTheLabelsOwnColourLetsIt
     EXPECT_EQ(runner.Failure(), "line 2: expect-inactive Screen: Screen is active");
 }
 
+TEST(ScriptRunner, AfterAFrameOnlyAWaitVisibleRunsAndItSeesThatFrame)
+{
+    FrameLoop::UseVirtualClock();
+    auto* screen = GameObject::Create("Screen");
+    auto* group = screen->AddComponent<CanvasGroup>();
+    group->SetAlpha(0);
+    auto runner = ScriptRunner::Parse("wait-visible Screen\nexpect-inactive Screen\n", "s.txt");
+    // As the program runs it: the script's step in the input phase, the check after drawing.
+    FrameLoop::AddHook(FramePhase::Input, [&] { runner.Step(); });
+    int frames = 0;
+    FrameLoop::AddHook(FramePhase::Update, [&] {
+        if (++frames == 3) {
+            group->SetAlpha(0.5f);
+        }
+    });
+    FrameLoop::AddHook(FramePhase::Render, [&] { runner.AfterFrame(); });
+    FrameLoop::RunFrames(2);
+    EXPECT_EQ(runner.Current(), "line 1: wait-visible Screen");
+    // The frame that drew the screen ends the wait at its end; the next line waits for
+    // the next frame's step.
+    FrameLoop::RunFrames(1);
+    EXPECT_EQ(runner.Current(), "line 2: expect-inactive Screen");
+    EXPECT_FALSE(runner.Failed());
+    FrameLoop::RunFrames(1);
+    EXPECT_TRUE(runner.Failed());
+}
+
 } // namespace

@@ -11,10 +11,15 @@
 #include "tests/support/LogCapture.h"
 
 #include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <fstream>
 #include <functional>
+#include <new>
+#include <thread>
 #include <vector>
 
+#include <sys/mman.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -206,6 +211,56 @@ TEST(EmbeddedDocumentBackend, TwoProcessesOnOneStoreLoseNoUpdateAndNeverFailAsBu
     auto doc = EmbeddedDocumentBackend(file).Get("Shared", "doc");
     ASSERT_TRUE(doc);
     EXPECT_EQ(doc->size(), static_cast<std::size_t>(2 * updates)) << "updates were lost";
+}
+
+// A process that writes without pause must not keep another one out: the waiting
+// writer goes next, so while it waits the busy one gets in about once, not dozens of
+// times (or until the limit, when the waiting one fails as busy).
+TEST(EmbeddedDocumentBackend, AWriterWaitingBehindOneThatNeverPausesGoesNext)
+{
+    CloudTestEnvironment env;
+    const auto file = env.folder / "documents.db";
+    // Enough fields that a write takes far longer than the pause between two of them.
+    DataMap fields;
+    for (int i = 0; i < 300; ++i) {
+        fields["field" + std::to_string(i)] = i;
+    }
+    EmbeddedDocumentBackend(file).Set("Shared", "doc", fields);
+    struct Shared {
+        std::atomic<int> busyWrites;
+        std::atomic<int> mostOvertaken; // the busy writer's writes during one wait of the other
+        std::atomic<bool> done;
+    };
+    void* memory = mmap(nullptr, sizeof(Shared), PROT_READ | PROT_WRITE, MAP_SHARED | MAP_ANONYMOUS, -1, 0);
+    ASSERT_NE(memory, MAP_FAILED);
+    auto* shared = new (memory) Shared{{0}, {0}, {false}};
+    auto codes = InProcesses(2, [&](int writer) {
+        EmbeddedDocumentBackend backend(file);
+        if (writer == 0) {
+            for (int i = 0; !shared->done && i < 1000000; ++i) {
+                backend.Update("Shared", "doc", {{"busy", i}});
+                ++shared->busyWrites;
+            }
+            return 0;
+        }
+        struct Done {
+            Shared* shared;
+            ~Done() { shared->done = true; }
+        } done{shared};
+        while (shared->busyWrites == 0) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        // The first write opens the store, which waits its turn too.
+        for (int i = 0; i < 20; ++i) {
+            const int before = shared->busyWrites;
+            backend.Update("Shared", "doc", {{"waited" + std::to_string(i), i}});
+            shared->mostOvertaken = std::max(shared->mostOvertaken.load(), shared->busyWrites - before);
+        }
+        return 0;
+    });
+    EXPECT_EQ(codes, (std::vector<int>{0, 0}));
+    EXPECT_LE(shared->mostOvertaken.load(), 8) << "the waiting writer was kept out";
+    munmap(memory, sizeof(Shared));
 }
 
 TEST(EmbeddedDocumentBackend, ProcessesCreatingTheStoreAtOnceAllSucceed)

@@ -656,6 +656,101 @@ TEST(RenderDeviceKeptFrames, OnlyAFrameThatDiffersIsDrawn)
     }
 }
 
+// Whoever waits for the next frame gets, once, the very picture the frame leaves, channel
+// for channel, whether the frame was drawn or kept from the one before.
+TEST(RenderDeviceKeptFrames, ATakenFrameIsThePictureTheFrameLeaves)
+{
+    auto device = RenderDevice::CreateHeadless(100, 100);
+    KeptScene scene;
+    // A clear that lets the alpha channel show apart from the colours.
+    scene.clear = Color::FromBytes(10, 120, 230, 77);
+    std::vector<Pixels> taken;
+    auto take = [&] { device->TakeNextFrame([&](FramePicture p) { taken.push_back(p.ToPixels()); }); };
+    take();
+    take();
+    scene.Draw(*device);
+    ASSERT_EQ(taken.size(), 2u);
+    EXPECT_EQ(taken[0].Bytes(), device->ReadPixels().Bytes());
+    EXPECT_EQ(taken[1].Bytes(), device->ReadPixels().Bytes());
+    scene.Draw(*device);
+    EXPECT_EQ(taken.size(), 2u) << "a taker took a second frame";
+    take();
+    scene.Draw(*device);
+    ASSERT_EQ(device->DrawnFrameCount(), 1);
+    ASSERT_EQ(taken.size(), 3u);
+    EXPECT_EQ(taken[2].Bytes(), device->ReadPixels().Bytes());
+}
+
+namespace {
+
+// A screen, and over it, optionally, a dimmed backdrop and a card: the layers of a popup.
+struct LayeredScene {
+    Texture picture = Quarters();
+    float under = 10;
+    bool layer = true;
+    Color card = Color{0, 0, 1, 1};
+
+    void Draw(RenderDevice& device) const
+    {
+        device.BeginFrame(Color::White());
+        device.DrawTexture(picture, {under, 5, 50, 70});
+        device.PushClip({0, 0, 100, 60});
+        device.DrawRect({60, 20, 30, 60}, Color{0, 1, 0, 0.5f});
+        if (layer) {
+            // The clip the screen left open holds over the layer too.
+            device.DrawRect({0, 0, 100, 100}, Color{0, 0, 0, 0.5f});
+            device.DrawRect({20, 30, 60, 60}, card);
+        }
+        device.PopClip();
+        if (layer) {
+            device.DrawRect({30, 70, 40, 20}, card);
+        }
+        device.EndFrame();
+    }
+};
+
+} // namespace
+
+// Frames that change only what lies over a backdrop, add a layer over the picture, or take
+// the layer away again leave the very picture a device that never drew before makes.
+TEST(RenderDeviceKeptFrames, LayersOverABackdropLandAsAFreshDrawingOfTheFrame)
+{
+    using Change = std::function<void(LayeredScene&, RenderDevice&)>;
+    struct Case {
+        const char* name;
+        std::vector<Change> frames;
+    };
+    const Change addLayer = [](LayeredScene& s, RenderDevice&) { s.layer = true; };
+    const Change dropLayer = [](LayeredScene& s, RenderDevice&) { s.layer = false; };
+    const Change recolour = [](LayeredScene& s, RenderDevice&) { s.card = Color{1, 0, 0, 1}; };
+    const Case cases[] = {
+        {"a layer over the picture", {dropLayer, addLayer}},
+        {"the card changes", {recolour}},
+        {"the layer goes and comes back", {dropLayer, addLayer, recolour, dropLayer}},
+        {"what lies under changes", {[](LayeredScene& s, RenderDevice&) { s.under = 20; }, recolour}},
+        {"the picture under changes its pixels",
+            {[](LayeredScene& s, RenderDevice&) { s.picture.SetPixels(Pixels(2, 2, GREEN)); }}},
+        {"a step drawn outside a frame",
+            {[](LayeredScene&, RenderDevice& d) {
+                 d.DrawRect({0, 0, 100, 100}, Color{1, 1, 0, 1});
+             },
+                recolour}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto device = RenderDevice::CreateHeadless(100, 100);
+        LayeredScene scene;
+        scene.Draw(*device);
+        for (std::size_t i = 0; i < c.frames.size(); ++i) {
+            c.frames[i](scene, *device);
+            scene.Draw(*device);
+            auto fresh = RenderDevice::CreateHeadless(100, 100);
+            scene.Draw(*fresh);
+            EXPECT_EQ(device->ReadPixels().Bytes(), fresh->ReadPixels().Bytes()) << "frame " << i;
+        }
+    }
+}
+
 TEST(RenderDeviceKeptFrames, InvalidatingOrDrawingOutsideAFrameDrawsTheNextWhole)
 {
     auto device = RenderDevice::CreateHeadless(100, 100);

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "platform/render/Font.h"
 #include "platform/render/RenderDevice.h"
 #include "platform/scene/GameObject.h"
 #include "platform/ui/Canvas.h"
@@ -116,6 +117,36 @@ TEST_F(Drawing, TextInkStaysInsideItsBox)
     }
     EXPECT_GT(inside, 50);
     EXPECT_EQ(outside, 0);
+}
+
+// A label made ready while its screen is still transparent: the frame that first shows
+// it rasterises nothing more, at the window's scale and with bold and rich text.
+TEST_F(Drawing, ALabelPreparedWhileTransparentShowsWithoutRasterisingAgain)
+{
+    auto* screen = GameObject::Create("Screen", canvas);
+    auto* group = screen->AddComponent<CanvasGroup>();
+    group->SetAlpha(0);
+    auto* o = GameObject::Create("Label", screen);
+    o->Transform()->SetSizeDelta({900, 200});
+    auto* text = o->AddComponent<Text>();
+    text->SetText("Ready <b>set</b> 始め");
+    text->SetFontSize(77);
+    text->SetFontStyle(FontStyle::Bold);
+    text->SetColor(Color::Black());
+    text->SetAlignment(TextAnchor::MiddleCenter);
+    Render();
+    const std::size_t before = Font::Default().CachedRunCount();
+    text->Prepare(canvas->GetComponent<Canvas>()->ScaleFactor());
+    const std::size_t prepared = Font::Default().CachedRunCount();
+    EXPECT_GT(prepared, before);
+    group->SetAlpha(1);
+    auto px = Render();
+    EXPECT_EQ(Font::Default().CachedRunCount(), prepared);
+    int ink = 0;
+    for (int x = 0; x < 540; ++x) {
+        ink += px.At(x, 480).r < 128 ? 1 : 0;
+    }
+    EXPECT_GT(ink, 0);
 }
 
 TEST_F(Drawing, ASubtreeScaledToNothingShowsNothingAndTakesNoPointer)

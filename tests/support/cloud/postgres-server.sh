@@ -29,9 +29,10 @@ as_server() {
 running() { [ -f "$dir/data/postmaster.pid" ]; }
 
 start() {
-  # Durability is not wanted here, speed is.
+  # Durability is not wanted here, speed is. BRIMVALE_TEST_POSTGRES_OPTIONS adds settings
+  # of one's own (`-c name=value ...`), e.g. to log or count statements while measuring.
   if ! as_server "$bindir/pg_ctl" -D "$dir/data" -l "$dir/server.log" -w -t 60 -s \
-      -o "-k $dir -c listen_addresses= -c fsync=off -c synchronous_commit=off -c full_page_writes=off -c max_connections=300" \
+      -o "-k $dir -c listen_addresses= -c fsync=off -c synchronous_commit=off -c full_page_writes=off -c max_connections=300 ${BRIMVALE_TEST_POSTGRES_OPTIONS:-}" \
       start; then
     cat "$dir/server.log" >&2 || true
     exit 1

@@ -127,3 +127,48 @@ TEST(PostgresLayout, AnUpdateThatKeepsTheOrderedFieldsStaysOnItsPageAndAStampOfT
     }),
         (std::vector<long>{0, 0, 0}));
 }
+
+// An SQL function that the planner cannot write into the statement is planned again at
+// every statement that calls it, and one called for every document of a board costs more
+// than the board's own read; no call of a game's session may reach one. (A new ordered
+// value is worked out once as the trigger's statement is planned, which is no such call,
+// so the write here keeps its points.)
+TEST(PostgresLayout, NoCallOfASessionRunsAnSqlFunctionOfItsOwn)
+{
+    PostgresTestDatabase database(PostgresTestServer::Shared());
+    PostgresConnection player(database.Connection());
+    const std::string board = "Leaderboard/Daily/2024-03-05";
+    for (int i = 0; i < 5; ++i) {
+        PostgresTestDatabase::Set(player, board, "p" + std::to_string(i),
+            R"({"Nickname": ["s", "P"], "Points": ["d", )" + std::to_string(i * 10) + "]}", std::string(64, 'a' + i));
+    }
+
+    // The function counts are the superuser's to switch on, and are read inside one
+    // transaction, where they hold only its own calls.
+    PostgresConnection admin(database.Connection("brimvale_admin"));
+    admin.ExecuteScript("BEGIN; SET LOCAL track_functions = 'all'", Soon());
+    const std::vector<std::string> calls = {
+        "SELECT brimvale.set_document('Server', 'ServerTime', '{\"Timestamp\": [\"n\"]}', '[[\"Timestamp\"]]', $1)",
+        "SELECT data::text FROM brimvale.get_document('Server', 'ServerTime')",
+        "SELECT brimvale.set_document('" + board +
+            "', 'p0', '{\"Nickname\": [\"s\", \"Q\"], \"Points\": [\"d\", 0]}', "
+            "'[]', $1)",
+        "SELECT id, data::text FROM brimvale.query_documents('" + board + "', 'Points', 100)",
+        "SELECT id, data::text FROM brimvale.query_documents('" + board + "', 'Nickname', 100)",
+        "SELECT data::text FROM brimvale.get_document('" + board + "', 'p0')",
+    };
+    for (const auto& sql : calls) {
+        admin.Execute(sql,
+            sql.find("$1") != std::string::npos ? std::vector<std::optional<std::string>>{std::string(64, 'a')}
+                                                : std::vector<std::optional<std::string>>{},
+            Soon());
+    }
+    auto sqlFunctions = admin.Execute("SELECT coalesce(string_agg(f.funcname || ' x' || f.calls, ', '), '') "
+                                      "FROM pg_stat_xact_user_functions f JOIN pg_proc p ON p.oid = f.funcid "
+                                      "JOIN pg_language l ON l.oid = p.prolang WHERE l.lanname = 'sql'",
+        {}, Soon());
+    auto called = admin.Execute("SELECT count(*) FROM pg_stat_xact_user_functions", {}, Soon());
+    admin.ExecuteScript("ROLLBACK", Soon());
+    EXPECT_EQ(sqlFunctions.at(0).at(0), "");
+    EXPECT_NE(called.at(0).at(0), "0") << "the calls were counted";
+}
