@@ -75,20 +75,56 @@ struct Change {
 };
 
 const Change CHANGES[] = {
-    {"parent anchor min", [](Tree& t) { t.panel->Transform()->SetAnchorMin({0, 0.1f}); }},
-    {"parent anchor max", [](Tree& t) { t.panel->Transform()->SetAnchorMax({1, 0.8f}); }},
-    {"parent pivot", [](Tree& t) { t.panel->Transform()->SetPivot({0.5f, 0.5f}); }},
-    {"parent position", [](Tree& t) { t.panel->Transform()->SetAnchoredPosition({80, 90}); }},
-    {"parent local position", [](Tree& t) { t.panel->Transform()->SetLocalPosition({-30, 44, 0}); }},
-    {"parent size delta", [](Tree& t) { t.panel->Transform()->SetSizeDelta({100, -60}); }},
-    {"parent size", [](Tree& t) { t.panel->Transform()->SetSize({500, 400}); }},
-    {"parent scale", [](Tree& t) { t.panel->Transform()->SetLocalScale({0.5f, 2, 1}); }},
+    {"parent anchor min",
+        [](Tree& t) {
+            t.panel->Transform()->SetAnchorMin({0, 0.1f});
+        }},
+    {"parent anchor max",
+        [](Tree& t) {
+            t.panel->Transform()->SetAnchorMax({1, 0.8f});
+        }},
+    {"parent pivot",
+        [](Tree& t) {
+            t.panel->Transform()->SetPivot({0.5f, 0.5f});
+        }},
+    {"parent position",
+        [](Tree& t) {
+            t.panel->Transform()->SetAnchoredPosition({80, 90});
+        }},
+    {"parent local position",
+        [](Tree& t) {
+            t.panel->Transform()->SetLocalPosition({-30, 44, 0});
+        }},
+    {"parent size delta",
+        [](Tree& t) {
+            t.panel->Transform()->SetSizeDelta({100, -60});
+        }},
+    {"parent size",
+        [](Tree& t) {
+            t.panel->Transform()->SetSize({500, 400});
+        }},
+    {"parent scale",
+        [](Tree& t) {
+            t.panel->Transform()->SetLocalScale({0.5f, 2, 1});
+        }},
     {"parent rotation", [](Tree& t) { t.panel->Transform()->SetLocalRotation(30); }},
-    {"root size", [](Tree& t) { t.root->Transform()->SetSizeDelta({1080, 2400}); }},
-    {"root to screen", [](Tree& t) { t.root->Transform()->SetRootToScreen(Affine2{1, 0, 0, -1, 540, 960}); }},
+    {"root size",
+        [](Tree& t) {
+            t.root->Transform()->SetSizeDelta({1080, 2400});
+        }},
+    {"root to screen",
+        [](Tree& t) {
+            t.root->Transform()->SetRootToScreen(Affine2{1, 0, 0, -1, 540, 960});
+        }},
     {"root mapping cleared", [](Tree& t) { t.root->Transform()->ClearRootToScreen(); }},
-    {"own pivot", [](Tree& t) { t.box->Transform()->SetPivot({1, 0}); }},
-    {"own scale", [](Tree& t) { t.box->Transform()->SetLocalScale({3, 3, 1}); }},
+    {"own pivot",
+        [](Tree& t) {
+            t.box->Transform()->SetPivot({1, 0});
+        }},
+    {"own scale",
+        [](Tree& t) {
+            t.box->Transform()->SetLocalScale({3, 3, 1});
+        }},
     {"moved under another parent", [](Tree& t) { t.box->SetParent(t.spare); }},
     {"parent moved under another parent", [](Tree& t) { t.panel->SetParent(t.spare); }},
     {"made a root", [](Tree& t) { t.box->SetParent(nullptr); }},
