@@ -98,8 +98,11 @@ struct RenderDevice::Impl {
     bool RastersTextures() const;
     // Without a texture the vertex colours alone.
     void Raster(const Pixels* texture, std::span<const Vertex> vertices, std::span<const int> indices);
-    // A plain rectangle blended onto an off-screen picture; see RastersTextures.
-    void BlendRect(const RectF& rect, const SDL_Color& color);
+    // Pixels that translucent rectangles can be blended onto by hand, exactly as the
+    // renderer would: an off-screen picture, or a window's drawn in software; or null.
+    SDL_Surface* BlendTarget() const;
+    // A plain rectangle blended onto the pixels BlendTarget gave.
+    void BlendRect(SDL_Surface& target, const RectF& rect, const SDL_Color& color);
     void ApplyClip();
     Pixels ReadTarget();
     // Keeps the target's picture as that of the frame's first `steps` steps.
