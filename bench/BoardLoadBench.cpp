@@ -19,6 +19,7 @@
 #include <benchmark/benchmark.h>
 
 #include <fcntl.h>
+#include <malloc.h>
 #include <sched.h>
 #include <unistd.h>
 
@@ -306,6 +307,10 @@ void BM_GroupSessions(benchmark::State& state)
         TempDir folders;
         std::vector<PlayerResult> results(static_cast<std::size_t>(players));
 
+        // Each game runs in a process of its own on its own device, so no two share an
+        // allocator: with the default few arenas for many threads, a game would wait for
+        // another's allocation that the scheduler has taken off its core.
+        mallopt(M_ARENA_MAX, players + 8);
         std::latch connected(players);
         std::latch go(1);
         Clock::time_point end;
