@@ -76,11 +76,25 @@ struct Item {
     DataMap map;
 };
 
+// A typed value has at most three scalars; one with more is malformed, and only counted.
+constexpr std::size_t MOST_ITEMS = 3;
+
+// What is being read at one depth: a map's fields so far, or a value's scalars.
+struct ReadFrame {
+    bool isMap = false;
+    DataMap map;
+    std::string key;
+    Item items[MOST_ITEMS];
+    std::size_t count = 0;
+};
+
 // Builds the fields straight from the parser's events: a document is read for every row
 // of every board shown, so nothing in between is built, and the frames of each depth are
-// kept for the next value rather than made anew.
+// the thread's own, kept for the next value and the next document rather than made anew.
 class Reader : public rapidjson::BaseReaderHandler<rapidjson::UTF8<>, Reader> {
 public:
+    using Frame = ReadFrame;
+    explicit Reader(std::vector<Frame>& frames) : _frames(frames) {}
     DataMap Take() { return std::move(_result); }
 
     bool Null() { return Fail("a stored value has no type"); }
@@ -176,18 +190,6 @@ public:
     }
 
 private:
-    // A typed value has at most three scalars; one with more is malformed, and only
-    // counted.
-    static constexpr std::size_t MOST_ITEMS = 3;
-
-    struct Frame {
-        bool isMap = false;
-        DataMap map;
-        std::string key;
-        Item items[MOST_ITEMS];
-        std::size_t count = 0;
-    };
-
     static bool Fail(const std::string& what) { throw std::runtime_error(what); }
 
     // A \u escape can name half of a surrogate pair alone, which the parser writes as
@@ -317,7 +319,7 @@ private:
         throw std::runtime_error("a stored value has the unknown type \"" + tag + "\"");
     }
 
-    std::vector<Frame> _frames;
+    std::vector<Frame>& _frames;
     std::size_t _depth = 0;
     DataMap _result;
     bool _done = false;
@@ -336,10 +338,11 @@ std::string DocumentJson::Encode(const DataMap& data)
 
 DataMap DocumentJson::Decode(const std::string& text)
 {
+    thread_local std::vector<ReadFrame> frames;
     try {
         // Written by hand, a file may start with the mark of its encoding.
         const std::size_t start = text.rfind("\xEF\xBB\xBF", 0) == 0 ? 3 : 0;
-        Reader reader;
+        Reader reader(frames);
         rapidjson::Reader parser;
         rapidjson::StringStream in(text.c_str() + start);
         const auto parsed =

@@ -161,6 +161,7 @@ void Flush(RenderDevice& device)
     if (impl.drawnUpTo == impl.frame.size()) {
         return;
     }
+    impl.EndLoans();
     std::swap(impl.clips, impl.drawClips);
     impl.replaying = true;
     try {
@@ -203,6 +204,7 @@ bool RenderDevice::Impl::Defer(DrawCommand& command)
     if (!open) {
         // Drawn at once, outside any frame: the target no longer holds a kept picture.
         holds = false;
+        EndLoans();
         return false;
     }
     if (command.texture) {
@@ -231,6 +233,7 @@ RenderDevice::Impl::Impl(SDL_Renderer* r, SDL_Surface* s)
 
 RenderDevice::Impl::~Impl()
 {
+    EndLoans();
     Texture::Impl::UnregisterDevice(serial);
     SDL_DestroyRenderer(renderer);
     if (surface) {
@@ -924,22 +927,24 @@ Pixels RenderDevice::Impl::ReadTarget()
     return pixels;
 }
 
-FramePicture RenderDevice::Impl::CopyTarget()
+FramePicture RenderDevice::Impl::LendTarget()
 {
-    if (!RastersTextures()) {
+    if (!RastersTextures() || SDL_MUSTLOCK(surface)) {
         return FramePicture::FromPixels(ReadTarget());
     }
-    // The surface's own words, unconverted: reading them as RGBA would cost the frame a pass.
+    // The surface's own words, read where they lie: the frame pays for neither a copy nor
+    // a conversion unless it must draw again before the picture was read.
     SDL_RenderFlush(renderer);
-    const bool locked = SDL_MUSTLOCK(surface);
-    if (locked && SDL_LockSurface(surface) != 0) {
-        throw std::runtime_error(std::string("Could not read the frame: ") + SDL_GetError());
+    loans.emplace_back();
+    return FramePicture::Lend(surface->pixels, surface->pitch, surface->w, surface->h, loans.back());
+}
+
+void RenderDevice::Impl::EndLoans()
+{
+    for (const auto& loan : loans) {
+        FramePicture::Return(loan);
     }
-    FramePicture picture = FramePicture::FromArgbRows(surface->pixels, surface->pitch, surface->w, surface->h);
-    if (locked) {
-        SDL_UnlockSurface(surface);
-    }
-    return picture;
+    loans.clear();
 }
 
 void RenderDevice::Impl::HandOver(const Pixels* picture)
@@ -951,7 +956,7 @@ void RenderDevice::Impl::HandOver(const Pixels* picture)
     takers.clear();
     FramePicture copy;
     try {
-        copy = picture ? FramePicture::FromPixels(*picture) : CopyTarget();
+        copy = picture ? FramePicture::FromPixels(*picture) : LendTarget();
     } catch (const std::exception&) {
         copy = FramePicture(); // the takers report it
     }

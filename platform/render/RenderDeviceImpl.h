@@ -3,6 +3,7 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <span>
 #include <vector>
 
@@ -81,6 +82,7 @@ struct RenderDevice::Impl {
     std::vector<std::uint8_t> underPicture;
     // Waiting for the picture of the next frame's end.
     std::vector<std::function<void(FramePicture)>> takers;
+    std::vector<std::weak_ptr<FramePicture::Source>> loans;
 
     // Takes the renderer (and the surface, when given).
     Impl(SDL_Renderer* renderer, SDL_Surface* surface);
@@ -109,8 +111,11 @@ struct RenderDevice::Impl {
     void KeepUnder(std::size_t steps);
     // Puts the kept picture back on the target.
     void RestoreUnder();
-    // The target as it stands, copied for those waiting for it.
-    FramePicture CopyTarget();
+    // The target as it stands, for those waiting for it.
+    FramePicture LendTarget();
+    // Before anything draws on the target: pictures lent from it that someone still holds
+    // are copied.
+    void EndLoans();
 
     // Keeps the step (moved from) and answers true while a frame is being asked for;
     // otherwise the caller draws it now.
