@@ -186,7 +186,9 @@ void App::Start()
         _renderHook = FrameLoop::AddHook(FramePhase::Render, [this] { Render(); });
         ScreenCapture::SetFrameDevice(&Device());
     }
-    _audio = AudioDevices::Open(AudioMixer::Main(), _options.headless);
+    if (_options.headless) {
+        _audio = AudioDevices::Open(AudioMixer::Main(), true);
+    }
     // After the event system, whose input step the permission dialog's back key follows.
     NotificationsKit::SetLaunchNotification(_options.fromNotification);
     NotificationsKit::Start(NotificationsKit::OpenPresenter(_options.headless));
@@ -229,11 +231,28 @@ bool App::FailStart(const std::exception& error)
 bool App::Booting()
 {
     // Bounded, so that a start that never shows a screen still runs at the display's pace.
-    if (_startedUp || ++_bootFrames > MAX_BOOT_FRAMES) {
-        return false;
+    if (!_startedUp && ++_bootFrames <= MAX_BOOT_FRAMES) {
+        auto* screens = ScreenManager::Instance();
+        if (!screens || !screens->CurrentScreen()) {
+            return true;
+        }
     }
-    auto* screens = ScreenManager::Instance();
-    return !screens || !screens->CurrentScreen();
+    FinishStart();
+    return false;
+}
+
+void App::FinishStart()
+{
+    if (_startFinished) {
+        return;
+    }
+    _startFinished = true;
+    PrepareFirstScreen();
+    // Opening the sound device can take a while; the splash's sound waits in the mixer
+    // meanwhile and is heard from its start.
+    if (!_audio) {
+        _audio = AudioDevices::Open(AudioMixer::Main(), _options.headless);
+    }
 }
 
 void App::PumpInput()
@@ -276,9 +295,6 @@ void App::Render()
     device.BeginFrame(UiRenderer::BACKGROUND);
     UiRenderer::Draw(device);
     device.EndFrame();
-    if (!_firstScreenPrepared) {
-        PrepareFirstScreen();
-    }
     if (_script) {
         // A script waiting for this very picture ends with it, as a player's eyes would.
         _script->AfterFrame();
@@ -293,7 +309,6 @@ void App::PrepareFirstScreen()
     if (!screen) {
         return;
     }
-    _firstScreenPrepared = true;
     const auto* canvas = screen->GetComponentInParent<Canvas>();
     const float scale = canvas ? canvas->ScaleFactor() : 1;
     for (Text* label : screen->GetComponentsInChildren<Text>()) {

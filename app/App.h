@@ -51,10 +51,15 @@ private:
     void WatchStart();
     bool FailStart(const std::exception& error);
     // Before the first screen is shown: the scenes are still being built and the window
-    // shows only the background, so these frames need not wait for the display.
+    // shows only the background, so these frames need not wait for the display. Asked
+    // after each frame of a window; the first time it answers no, the start finishes.
     bool Booting();
-    // The first screen comes in transparent and shows from the next frame on, which waits
-    // for the display: its labels are made ready in that wait.
+    // The rest of the start, once the first screen is up (or booting has gone on too
+    // long), in the first frame that waits for the display: what the first screen does
+    // not need before it shows.
+    void FinishStart();
+    // The first screen comes in transparent and shows from the next frame on: its labels
+    // are made ready in the wait before it.
     void PrepareFirstScreen();
     static constexpr int MAX_BOOT_FRAMES = 30;
 
@@ -70,7 +75,7 @@ private:
     int _startHook = 0;
     int _bootFrames = 0;
     bool _startedUp = false;
-    bool _firstScreenPrepared = false;
+    bool _startFinished = false;
     bool _startFailed = false;
     bool _shutDown = false;
 };

@@ -9,7 +9,9 @@
 // game's thread and of the server process that answers it: time running, time waiting
 // for a core, and the rest (neither side running: a lock, the socket). The machine's
 // load average and the cores other programs took during the run stand beside them, since
-// a loaded machine moves every figure.
+// a loaded machine moves every figure. The stamp's latency without its game thread's own
+// time (running, or waiting for a core that the other games on this machine hold) is what
+// a player on a device of its own would see, network aside: `server_stamp_*`.
 // Each run lasts BRIMVALE_LOAD_SECONDS (default 30; 300 shows a five-minute run).
 // BRIMVALE_LOAD_POOLER=N puts a connection pooler in transaction mode with N server
 // connections between the games and the server.
@@ -19,6 +21,7 @@
 #include <benchmark/benchmark.h>
 
 #include <fcntl.h>
+#include <malloc.h>
 #include <sched.h>
 #include <unistd.h>
 
@@ -39,6 +42,7 @@
 #include <vector>
 
 #include "bench/BenchScores.h"
+#include "bench/CpuTime.h"
 #include "platform/cloud/PostgresDocumentBackend.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/cloud/PostgresTestServer.h"
@@ -169,6 +173,10 @@ public:
         return {static_cast<double>(run) / 1e6, static_cast<double>(wait) / 1e6};
     }
 
+    // The calling thread's own: its time on a core from the clock that counts the slice
+    // it is in, which the statistics count only once it ends.
+    SchedTimes ReadOwn() const { return {CpuTime::Thread() * 1000, Read().waitMs}; }
+
 private:
     int _fd;
 };
@@ -241,19 +249,22 @@ void Play(const PostgresTestDatabase& database, const std::filesystem::path& fol
     const SchedStat server(serverProcess > 0 ? "/proc/" + std::to_string(serverProcess) + "/schedstat" : "");
     connected.count_down();
     go.wait();
-    const SchedTimes clientStart = client.Read();
+    const SchedTimes clientStart = client.ReadOwn();
     const SchedTimes serverStart = server.Read();
     for (int session = 0; Clock::now() < end; ++session) {
         try {
             StampSample sample;
-            const SchedTimes clientBefore = client.Read();
+            // The game's own account is read closest to the clock, so that it covers no
+            // more than the stamp does.
             const SchedTimes serverBefore = server.Read();
+            const SchedTimes clientBefore = client.ReadOwn();
             const auto stamp = Clock::now();
             backend->Set("Server", "ServerTime", {{"Timestamp", DocumentValue::ServerTimestamp()}});
             auto time = backend->Get("Server", "ServerTime");
-            sample.totalMs = std::chrono::duration<double, std::milli>(Clock::now() - stamp).count();
+            const auto stamped = Clock::now();
+            sample.client = client.ReadOwn() - clientBefore;
             sample.server = server.Read() - serverBefore;
-            sample.client = client.Read() - clientBefore;
+            sample.totalMs = std::chrono::duration<double, std::milli>(stamped - stamp).count();
             result.stamps.push_back(sample);
             if (!time || time->at("Timestamp").Type() != DocumentValueType::Timestamp) {
                 throw std::runtime_error("the server's time did not come back");
@@ -280,7 +291,7 @@ void Play(const PostgresTestDatabase& database, const std::filesystem::path& fol
             }
         }
     }
-    result.clientUsed = client.Read() - clientStart;
+    result.clientUsed = client.ReadOwn() - clientStart;
     result.serverUsed = server.Read() - serverStart;
 }
 
@@ -306,6 +317,10 @@ void BM_GroupSessions(benchmark::State& state)
         TempDir folders;
         std::vector<PlayerResult> results(static_cast<std::size_t>(players));
 
+        // Each game runs in a process of its own on its own device, so no two share an
+        // allocator: with the default few arenas for many threads, a game would wait for
+        // another's allocation that the scheduler has taken off its core.
+        mallopt(M_ARENA_MAX, players + 8);
         std::latch connected(players);
         std::latch go(1);
         Clock::time_point end;
@@ -328,6 +343,7 @@ void BM_GroupSessions(benchmark::State& state)
         const double loadAfter = LoadAverage();
         state.SetIterationTime(elapsed);
         std::vector<double> stamps;
+        std::vector<double> serverStamps;
         std::vector<StampSample> samples;
         SchedTimes clientUsed;
         SchedTimes serverUsed;
@@ -340,6 +356,7 @@ void BM_GroupSessions(benchmark::State& state)
         for (const auto& r : results) {
             for (const auto& sample : r.stamps) {
                 stamps.push_back(sample.totalMs);
+                serverStamps.push_back(sample.totalMs - sample.client.runMs - sample.client.waitMs);
             }
             samples.insert(samples.end(), r.stamps.begin(), r.stamps.end());
             clientUsed += r.clientUsed;
@@ -370,6 +387,8 @@ void BM_GroupSessions(benchmark::State& state)
         state.counters["stamp_p50_ms"] = Percentile(stamps, 0.5);
         const double p99 = Percentile(stamps, 0.99);
         state.counters["stamp_p99_ms"] = p99;
+        state.counters["server_stamp_p50_ms"] = Percentile(serverStamps, 0.5);
+        state.counters["server_stamp_p99_ms"] = Percentile(serverStamps, 0.99);
         // The slowest hundredth of the stamps, taken apart: the mean of each share.
         StampSample tail;
         double tailCount = 0;

@@ -1,14 +1,18 @@
 // Taps as a returning player makes them on home, from the press to the first drawn
 // frame of what they open, each beside the same number of drawn frames on home with
-// nothing tapped; and frames while the settings' background writes run.
+// nothing tapped; the settings' first opening in a fresh process; and frames while the
+// settings' background writes run.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <chrono>
+#include <cstdlib>
 #include <exception>
 #include <fstream>
 #include <string>
 #include <utility>
+
+#include <nlohmann/json.hpp>
 
 #include "bench/BenchApp.h"
 #include "bench/CpuTime.h"
@@ -21,6 +25,7 @@
 #include "platform/device/ShareSheet.h"
 #include "session/ResultView.h"
 #include "session/ShareMobile.h"
+#include "settings/PopupSettings.h"
 #include "settings/SettingView.h"
 #include "tests/support/TempDir.h"
 
@@ -154,6 +159,150 @@ static void BM_SettingsPopupTapToFirstDrawnFrame(benchmark::State& state)
         });
 }
 BENCHMARK(BM_SettingsPopupTapToFirstDrawnFrame)->UseManualTime()->Iterations(10)->Unit(benchmark::kMillisecond);
+
+namespace {
+
+// Where the process started for one first opening writes its figures.
+const char* FIRST_OPEN_OUT = "BRIMVALE_BENCH_FIRST_OPEN_OUT";
+const char* FIRST_OPEN_CHILD = "BM_SettingsPopupOpeningsOfThisProcess";
+
+struct Opening {
+    double tapMs = 0, worstMs = 0, worstCpuMs = 0;
+};
+
+// The settings button's tap to the first drawn frame of the popup, then half a second
+// of its entrance; the worst drawn frame of all of them, in wall and main-thread time.
+Opening OpenSettings(BenchApp& app, CpuFrames& cpu)
+{
+    app.TakeWorstFrame();
+    cpu.TakeWorst();
+    Opening open;
+    double took = cpu.Tap(HOME_AREA + "/SettingButton");
+    const double limit = EngineTime::Time() + 1;
+    while (!PopupManager::Instance()->IsOpen(PopupManager::SETTING_NAME)) {
+        if (EngineTime::Time() > limit) {
+            throw std::runtime_error("the settings button opened nothing in a second");
+        }
+        took += cpu.Frame();
+    }
+    open.tapMs = took * 1000;
+    const double end = EngineTime::Time() + 0.5;
+    while (EngineTime::Time() < end) {
+        cpu.Frame();
+    }
+    GameObject* popup = SceneManager::Find("PopupCanvas/PopupSettingView");
+    if (!popup || !popup->ActiveInHierarchy() || !popup->GetComponent<PopupSettings>()) {
+        throw std::runtime_error("the settings popup did not stand open");
+    }
+    open.worstMs = app.TakeWorstFrame() * 1000;
+    open.worstCpuMs = cpu.TakeWorst() * 1000;
+    return open;
+}
+
+// Run alone in a process of its own: a second of idle home, the first opening of the
+// settings, and after it was closed, a second one.
+void SettingsOpeningsOfThisProcess(benchmark::State& state)
+{
+    nlohmann::json out;
+    try {
+        for (auto _ : state) {
+            BenchApp app;
+            CpuFrames cpu{app};
+            // The window drew home as it appeared; this picture draws it first here.
+            app.DrawnFramesFor(0.2);
+            app.TakeWorstFrame();
+            cpu.TakeWorst();
+            int idleFrames = 0;
+            double idle = 0;
+            const double end = EngineTime::Time() + 1;
+            while (EngineTime::Time() < end) {
+                idle += cpu.Frame();
+                ++idleFrames;
+            }
+            out["idle_frame_ms"] = idle * 1000 / idleFrames;
+            out["idle_worst_ms"] = app.TakeWorstFrame() * 1000;
+            out["idle_worst_cpu_ms"] = cpu.TakeWorst() * 1000;
+            const Opening first = OpenSettings(app, cpu);
+            PopupManager::Hide();
+            app.DrawnFramesUntil([] { return PopupManager::Instance()->Actives().empty(); }, "closing the settings");
+            app.DrawnFramesFor(0.5);
+            const Opening second = OpenSettings(app, cpu);
+            out["first"] = {{"tap_ms", first.tapMs}, {"worst_ms", first.worstMs}, {"worst_cpu_ms", first.worstCpuMs}};
+            out["second"] = {
+                {"tap_ms", second.tapMs}, {"worst_ms", second.worstMs}, {"worst_cpu_ms", second.worstCpuMs}};
+        }
+    } catch (const std::exception& e) {
+        state.SkipWithError(e.what());
+        return;
+    }
+    std::ofstream(std::getenv(FIRST_OPEN_OUT)) << out.dump();
+}
+
+// Only in the process the benchmark below starts for it.
+const bool CHILD_REGISTERED = std::getenv(FIRST_OPEN_OUT) &&
+    benchmark::RegisterBenchmark(FIRST_OPEN_CHILD, SettingsOpeningsOfThisProcess)->Iterations(1);
+
+} // namespace
+
+// The settings popup's first opening, as a player meets it: each round starts this
+// program afresh, so nothing of the popup was read, laid out or rasterised before.
+// The tap to its first drawn frame and the worst drawn frame of its first half second,
+// beside the second opening in the same process and the worst frame of a second of
+// idle home before the tap.
+static void BM_SettingsPopupFirstOpenInFreshProcess(benchmark::State& state)
+{
+    if (CHILD_REGISTERED) {
+        state.SkipWithError("runs only from a process of its own");
+        return;
+    }
+    TempDir dir;
+    const auto file = dir / "figures.json";
+    ::setenv(FIRST_OPEN_OUT, file.c_str(), 1);
+    double tap = 0, worst = 0, worstCpu = 0, mostWorst = 0, mostWorstCpu = 0, second = 0, secondCpu = 0, idle = 0,
+           idleWorst = 0, idleWorstCpu = 0;
+    int rounds = 0;
+    for (auto _ : state) {
+        std::filesystem::remove(file);
+        const ProgramRun run = RunProgram({std::filesystem::read_symlink("/proc/self/exe").string(),
+                                              std::string("--benchmark_filter=^") + FIRST_OPEN_CHILD},
+            true);
+        nlohmann::json figures;
+        if (run.Ok() && std::filesystem::exists(file)) {
+            figures = nlohmann::json::parse(std::ifstream(file), nullptr, false);
+        }
+        if (!figures.is_object() || !figures.contains("first")) {
+            ::unsetenv(FIRST_OPEN_OUT);
+            state.SkipWithError("the fresh process did not open the settings");
+            return;
+        }
+        const auto& first = figures["first"];
+        state.SetIterationTime(first["tap_ms"].get<double>() / 1000);
+        tap += first["tap_ms"].get<double>();
+        worst += first["worst_ms"].get<double>();
+        worstCpu += first["worst_cpu_ms"].get<double>();
+        mostWorst = std::max(mostWorst, first["worst_ms"].get<double>());
+        mostWorstCpu = std::max(mostWorstCpu, first["worst_cpu_ms"].get<double>());
+        second = std::max(second, figures["second"]["worst_ms"].get<double>());
+        secondCpu = std::max(secondCpu, figures["second"]["worst_cpu_ms"].get<double>());
+        idle += figures["idle_frame_ms"].get<double>();
+        idleWorst = std::max(idleWorst, figures["idle_worst_ms"].get<double>());
+        idleWorstCpu = std::max(idleWorstCpu, figures["idle_worst_cpu_ms"].get<double>());
+        ++rounds;
+    }
+    ::unsetenv(FIRST_OPEN_OUT);
+    state.counters["first_tap_to_drawn_ms"] = tap / rounds;
+    state.counters["first_worst_frame_ms"] = worst / rounds;
+    state.counters["first_worst_frame_cpu_ms"] = worstCpu / rounds;
+    state.counters["first_most_worst_frame_ms"] = mostWorst;
+    state.counters["first_most_worst_frame_cpu_ms"] = mostWorstCpu;
+    state.counters["second_worst_frame_ms"] = second;
+    state.counters["second_worst_frame_cpu_ms"] = secondCpu;
+    state.counters["idle_home_frame_ms"] = idle / rounds;
+    state.counters["idle_home_worst_frame_ms"] = idleWorst;
+    state.counters["idle_home_worst_frame_cpu_ms"] = idleWorstCpu;
+    state.counters["ratio"] = idleWorst > 0 ? mostWorst / idleWorst : 0;
+}
+BENCHMARK(BM_SettingsPopupFirstOpenInFreshProcess)->UseManualTime()->Iterations(8)->Unit(benchmark::kMillisecond);
 
 // Drags of the interval slider on the settings, headless as the tests run them: each
 // move stores the value through the settings' background writes. Wall time beside the

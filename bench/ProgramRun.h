@@ -21,9 +21,10 @@ struct ProgramRun {
     bool Ok() const { return seconds >= 0; }
 };
 
-// Runs a program with these arguments to its end, its error stream silenced; a run that
-// failed to start or exited with another code than 0 is not Ok.
-inline ProgramRun RunProgram(std::vector<std::string> all)
+// Runs a program with these arguments to its end, its error stream silenced (and its
+// output too when `quiet`); a run that failed to start or exited with another code than
+// 0 is not Ok.
+inline ProgramRun RunProgram(std::vector<std::string> all, bool quiet = false)
 {
     std::vector<char*> argv;
     for (auto& a : all) {
@@ -35,6 +36,9 @@ inline ProgramRun RunProgram(std::vector<std::string> all)
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+    if (quiet) {
+        posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+    }
     const int spawned = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
     posix_spawn_file_actions_destroy(&actions);
     if (spawned != 0) {

@@ -20,6 +20,7 @@
 #include "data/TableUser.h"
 #include "data/ValueText.h"
 #include "localisation/LocalizeManager.h"
+#include "platform/core/Async.h"
 #include "platform/core/DamagedFile.h"
 #include "platform/core/Log.h"
 #include "platform/core/Paths.h"
@@ -286,24 +287,37 @@ void SQLiteDefault::SetUp()
 Task<void> SQLiteDefault::CopyStaticDatabase(unsigned generation)
 {
     fs::path target = mainDbStatic();
+    std::unique_ptr<SQLiteConnection> connection;
     try {
-        // The read and the write both wait on the disk, which the frames of the
-        // start must not: they run on a worker, and only the opening comes back here.
+        // The read, the write and the first read of the copy (its schema) all wait on
+        // the disk, which the frames of the start must not: they run on workers, and
+        // only the open connection comes back here.
         co_await Resources::CopyPackagedFileAsync("database/main_static.db", target);
     } catch (const std::exception& e) {
         throw std::runtime_error(std::string("The static database could not be copied: ") + e.what());
     }
-    std::lock_guard lock(Mutex());
-    if (generation != S().generation) {
+    bool current = false;
+    {
+        std::lock_guard lock(Mutex());
+        current = generation == S().generation;
+    }
+    if (!current) {
         co_return;
     }
-    try {
-        auto connection = std::make_unique<SQLiteConnection>(target);
+    auto open = [target] {
+        auto opened = std::make_unique<SQLiteConnection>(target);
         // Opening succeeds on any file; reading its settings proves it is usable.
-        connection->ExecuteScalar("SELECT count(*) FROM SettingTable");
-        S().dbStatic = std::move(connection);
+        opened->ExecuteScalar("SELECT count(*) FROM SettingTable");
+        return opened;
+    };
+    try {
+        connection = co_await Async::Run(std::move(open));
     } catch (const std::exception& e) {
         throw std::runtime_error(std::string("The static database could not be copied: ") + e.what());
+    }
+    std::lock_guard lock(Mutex());
+    if (generation == S().generation) {
+        S().dbStatic = std::move(connection);
     }
 }
 

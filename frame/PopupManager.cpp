@@ -147,6 +147,11 @@ void PopupManager::ShowPause(IPopupAd* adRoulette, Action continueCallback)
     }
 }
 
+void PopupManager::Prepare(const std::string& popupName, const std::string& path)
+{
+    Templates::Prepare(path + "/" + popupName);
+}
+
 void PopupManager::ShowSetting(Action callback)
 {
     if (auto* view = Instance()->ShowPopup<ISettingPopup>(SETTING_NAME, POPUP_FOLDER)) {

@@ -65,6 +65,8 @@ void HomeView::Start()
     Listen(reviewBtn, [] { ExternalAppReview().ShowReview(); });
     Listen(contactBtn, [] { UrlOpener::OpenURL(HomeLinks::ContactMail()); });
     Listen(profileBtn, [this] { ShowProfile(); });
+    // The settings' first opening is the heaviest tap on home: read them while it idles.
+    PopupManager::Prepare(PopupManager::SETTING_NAME, PopupManager::POPUP_FOLDER);
     if (changerView) {
         changerView->Show();
     }

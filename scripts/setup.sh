@@ -4,7 +4,7 @@ set -euo pipefail
 
 packages=(
   build-essential cmake ninja-build pkg-config clang-format python3
-  libsqlite3-dev sqlite3 nlohmann-json3-dev
+  libsqlite3-dev sqlite3 nlohmann-json3-dev rapidjson-dev
   libsdl2-dev libsdl2-ttf-dev libsdl2-image-dev libdbus-1-dev dbus-daemon
   fonts-wqy-microhei tzdata
   libgtest-dev libgmock-dev libbenchmark-dev

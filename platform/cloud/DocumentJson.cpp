@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <limits>
 #include <optional>
 #include <stdexcept>
@@ -9,6 +10,8 @@
 #include <vector>
 
 #include <nlohmann/json.hpp>
+#include <rapidjson/error/en.h>
+#include <rapidjson/reader.h>
 
 #include "platform/core/JsonText.h"
 
@@ -71,132 +74,169 @@ struct Item {
     double real = 0;
     std::string text;
     DataMap map;
-
-    static Item Of(Kind kind)
-    {
-        Item item;
-        item.kind = kind;
-        return item;
-    }
 };
 
-// Builds the fields straight from the parser's events: a document is read on every
-// board shown, and a tree of JSON values in between cost most of the read.
-class Reader {
+// A typed value has at most three scalars; one with more is malformed, and only counted.
+constexpr std::size_t MOST_ITEMS = 3;
+
+// What is being read at one depth: a map's fields so far, or a value's scalars.
+struct ReadFrame {
+    bool isMap = false;
+    DataMap map;
+    std::string key;
+    Item items[MOST_ITEMS];
+    std::size_t count = 0;
+};
+
+// Builds the fields straight from the parser's events: a document is read for every row
+// of every board shown, so nothing in between is built, and the frames of each depth are
+// the thread's own, kept for the next value and the next document rather than made anew.
+class Reader : public rapidjson::BaseReaderHandler<rapidjson::UTF8<>, Reader> {
 public:
+    using Frame = ReadFrame;
+    explicit Reader(std::vector<Frame>& frames) : _frames(frames) {}
     DataMap Take() { return std::move(_result); }
 
-    bool null() { return Fail("a stored value has no type"); }
-    bool boolean(bool value)
+    bool Null() { return Fail("a stored value has no type"); }
+    bool Bool(bool value)
     {
-        Item item = Item::Of(Item::Kind::Boolean);
-        item.boolean = value;
-        return Push(std::move(item));
+        Item* item = Push(Item::Kind::Boolean);
+        if (item) {
+            item->boolean = value;
+        }
+        return true;
     }
-    bool number_integer(std::int64_t value)
+    bool Int(int value) { return Int64(value); }
+    bool Uint(unsigned value) { return Uint64(value); }
+    bool Int64(std::int64_t value)
     {
-        Item item = Item::Of(Item::Kind::Signed);
-        item.whole = value;
-        return Push(std::move(item));
+        Item* item = Push(Item::Kind::Signed);
+        if (item) {
+            item->whole = value;
+        }
+        return true;
     }
-    bool number_unsigned(std::uint64_t value)
+    bool Uint64(std::uint64_t value)
     {
-        Item item = Item::Of(Item::Kind::Unsigned);
-        item.unsignedWhole = value;
-        return Push(std::move(item));
+        Item* item = Push(Item::Kind::Unsigned);
+        if (item) {
+            item->unsignedWhole = value;
+        }
+        return true;
     }
-    bool number_float(double value, const std::string&)
+    bool Double(double value)
     {
-        Item item = Item::Of(Item::Kind::Float);
-        item.real = value;
-        return Push(std::move(item));
+        Item* item = Push(Item::Kind::Float);
+        if (item) {
+            item->real = value;
+        }
+        return true;
     }
-    bool string(std::string& value)
+    bool String(const char* text, rapidjson::SizeType length, bool)
     {
-        Item item = Item::Of(Item::Kind::Text);
-        item.text = std::move(value);
-        return Push(std::move(item));
+        Item* item = Push(Item::Kind::Text);
+        if (item) {
+            item->text.assign(Checked(text, length), length);
+        }
+        return true;
     }
-    bool binary(json::binary_t&) { return Fail("a stored value has no type"); }
 
-    bool start_object(std::size_t)
+    bool StartObject()
     {
-        if (!_frames.empty() && _frames.back().isMap) {
+        if (_depth > 0 && Top().isMap) {
             return Fail("a stored value has no type");
         }
-        if (_frames.empty() && _done) {
+        if (_depth == 0 && _done) {
             return Fail("a stored document has more than one map");
         }
         return Open(true);
     }
-    bool key(std::string& name)
+    bool Key(const char* text, rapidjson::SizeType length, bool)
     {
-        _frames.back().key = std::move(name);
+        Top().key.assign(Checked(text, length), length);
         return true;
     }
-    bool end_object()
+    bool EndObject(rapidjson::SizeType)
     {
-        DataMap map = std::move(_frames.back().map);
-        _frames.pop_back();
-        if (_frames.empty()) {
+        DataMap map = std::move(Top().map);
+        --_depth;
+        if (_depth == 0) {
             _result = std::move(map);
             _done = true;
             return true;
         }
-        Item item = Item::Of(Item::Kind::Map);
-        item.map = std::move(map);
-        _frames.back().items.push_back(std::move(item));
+        Item* item = Push(Item::Kind::Map);
+        if (item) {
+            item->map = std::move(map);
+        }
         return true;
     }
-    bool start_array(std::size_t)
+    bool StartArray()
     {
-        if (_frames.empty()) {
+        if (_depth == 0) {
             return Fail("a stored map is not an object");
         }
-        if (!_frames.back().isMap) {
+        if (!Top().isMap) {
             return Fail("a stored value holds an array");
         }
         return Open(false);
     }
-    bool end_array()
+    bool EndArray(rapidjson::SizeType)
     {
-        DocumentValue value = Value(_frames.back().items);
-        _frames.pop_back();
-        _frames.back().map.insert_or_assign(std::move(_frames.back().key), std::move(value));
+        DocumentValue value = Value(Top());
+        --_depth;
+        Top().map.insert_or_assign(std::move(Top().key), std::move(value));
         return true;
     }
-    bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception& e) { return Fail(e.what()); }
 
 private:
-    struct Frame {
-        bool isMap = false;
-        DataMap map;
-        std::string key;
-        std::vector<Item> items;
-    };
-
     static bool Fail(const std::string& what) { throw std::runtime_error(what); }
+
+    // A \u escape can name half of a surrogate pair alone, which the parser writes as
+    // such; no stored text may hold one (it could never be stored again).
+    static const char* Checked(const char* text, std::size_t length)
+    {
+        for (const char* c = text; (c = static_cast<const char*>(std::memchr(c, '\xED', length - (c - text)))); ++c) {
+            if (c + 1 < text + length && static_cast<unsigned char>(c[1]) >= 0xA0) {
+                Fail("a stored text holds half of a surrogate pair");
+            }
+        }
+        return text;
+    }
+
+    Frame& Top() { return _frames[_depth - 1]; }
 
     bool Open(bool isMap)
     {
-        if (_frames.size() >= static_cast<std::size_t>(JsonText::MAX_DEPTH)) {
+        if (_depth >= static_cast<std::size_t>(JsonText::MAX_DEPTH)) {
             return Fail("nested deeper than " + std::to_string(JsonText::MAX_DEPTH) + " levels");
         }
-        _frames.emplace_back();
-        _frames.back().isMap = isMap;
+        if (_depth == _frames.size()) {
+            _frames.emplace_back();
+        }
+        Frame& frame = _frames[_depth++];
+        frame.isMap = isMap;
+        frame.map.clear();
+        frame.count = 0;
         return true;
     }
 
-    bool Push(Item item)
+    // The next scalar of the value being read, or none past the most a value holds.
+    Item* Push(Item::Kind kind)
     {
-        if (_frames.empty()) {
-            return Fail("a stored map is not an object");
+        if (_depth == 0) {
+            Fail("a stored map is not an object");
         }
-        if (_frames.back().isMap) {
-            return Fail("a stored value has no type");
+        Frame& frame = Top();
+        if (frame.isMap) {
+            Fail("a stored value has no type");
         }
-        _frames.back().items.push_back(std::move(item));
-        return true;
+        if (frame.count++ >= MOST_ITEMS) {
+            return nullptr;
+        }
+        Item& item = frame.items[frame.count - 1];
+        item.kind = kind;
+        return &item;
     }
 
     // A fraction or a number beyond the type is as wrong as a text would be: reading
@@ -215,14 +255,15 @@ private:
         throw std::runtime_error("a stored " + tag + " value is not a whole number in range");
     }
 
-    static DocumentValue Value(std::vector<Item>& items)
+    static DocumentValue Value(Frame& frame)
     {
-        if (items.empty() || items[0].kind != Item::Kind::Text) {
+        Item* items = frame.items;
+        if (frame.count == 0 || items[0].kind != Item::Kind::Text) {
             throw std::runtime_error("a stored value has no type");
         }
         const std::string& tag = items[0].text;
         auto need = [&](std::size_t n, std::optional<Item::Kind> kind = std::nullopt) {
-            if (items.size() != n || (kind && items[1].kind != *kind)) {
+            if (frame.count != n || (kind && items[1].kind != *kind)) {
                 throw std::runtime_error("a stored " + tag + " value is malformed");
             }
         };
@@ -278,7 +319,8 @@ private:
         throw std::runtime_error("a stored value has the unknown type \"" + tag + "\"");
     }
 
-    std::vector<Frame> _frames;
+    std::vector<Frame>& _frames;
+    std::size_t _depth = 0;
     DataMap _result;
     bool _done = false;
 };
@@ -296,9 +338,23 @@ std::string DocumentJson::Encode(const DataMap& data)
 
 DataMap DocumentJson::Decode(const std::string& text)
 {
+    thread_local std::vector<ReadFrame> frames;
     try {
-        Reader reader;
-        json::sax_parse(text, &reader);
+        // Written by hand, a file may start with the mark of its encoding.
+        const std::size_t start = text.rfind("\xEF\xBB\xBF", 0) == 0 ? 3 : 0;
+        Reader reader(frames);
+        rapidjson::Reader parser;
+        rapidjson::StringStream in(text.c_str() + start);
+        const auto parsed =
+            parser.Parse<rapidjson::kParseFullPrecisionFlag | rapidjson::kParseValidateEncodingFlag>(in, reader);
+        if (parsed.IsError()) {
+            throw std::runtime_error(std::string(rapidjson::GetParseError_En(parsed.Code())) + " at byte " +
+                std::to_string(start + parsed.Offset()));
+        }
+        // The parser sees a NUL as the end; anything after it is more than one document.
+        if (start + in.Tell() != text.size()) {
+            throw std::runtime_error("there is more after the document, at byte " + std::to_string(start + in.Tell()));
+        }
         return reader.Take();
     } catch (const std::exception& e) {
         throw std::runtime_error(std::string("a stored document is malformed: ") + e.what());

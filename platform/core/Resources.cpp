@@ -11,7 +11,13 @@ namespace fs = std::filesystem;
 
 std::optional<fs::path> Resources::Find(std::string_view path, const std::vector<std::string>& extensions)
 {
-    const fs::path base = Paths::PackagedDataPath() / fs::path(path);
+    return FindIn(Paths::PackagedDataPath(), path, extensions);
+}
+
+std::optional<fs::path> Resources::FindIn(
+    const fs::path& folder, std::string_view path, const std::vector<std::string>& extensions)
+{
+    const fs::path base = folder / fs::path(path);
     std::error_code ec;
     if (fs::is_regular_file(base, ec)) {
         return base;

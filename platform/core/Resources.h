@@ -17,6 +17,10 @@ public:
     // The file of a resource: the path itself, or the path with one of the extensions.
     static std::optional<std::filesystem::path> Find(
         std::string_view path, const std::vector<std::string>& extensions = {".tsv", ".txt", ".json", ".bytes"});
+    // The same under `folder`, reading nothing else: for a worker, which must not read the
+    // packaged folder's setting while the main thread may change it.
+    static std::optional<std::filesystem::path> FindIn(
+        const std::filesystem::path& folder, std::string_view path, const std::vector<std::string>& extensions);
     static std::optional<std::string> LoadText(std::string_view path);
 
     // Copies a file of the packaged data folder (e.g. "database/main_static.db") to

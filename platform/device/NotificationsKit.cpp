@@ -20,7 +20,7 @@
 #include "platform/core/Paths.h"
 #include "platform/core/Resources.h"
 #include "platform/core/WallClock.h"
-#include "platform/device/DbusNotificationPresenter.h"
+#include "platform/device/DeferredBusNotificationPresenter.h"
 #include "platform/device/NotificationPermissionDialog.h"
 #include "platform/device/ToastNotificationPresenter.h"
 #include "platform/scene/GameObject.h"
@@ -434,9 +434,7 @@ std::unique_ptr<INotificationPresenter> NotificationsKit::OpenPresenter(bool hea
     }
     // Headless runs stay off the desktop unless asked.
     if (choice == "bus" || (choice == "auto" && !headless)) {
-        if (auto bus = DbusNotificationPresenter::Connect()) {
-            return bus;
-        }
+        return std::make_unique<DeferredBusNotificationPresenter>();
     }
     return std::make_unique<ToastNotificationPresenter>();
 }

@@ -44,13 +44,16 @@ SheetState& State()
     return *state;
 }
 
+// Every request ends with one of these lines, whether its sheet opened or not.
+void LogOutcome(ShareResult result) { DeviceLog::Write("share", "closed", {{"result", EnumToName(result)}}); }
+
 void Finish(ShareResult result)
 {
     auto sheet = std::move(State().current);
     if (!sheet) {
         return;
     }
-    DeviceLog::Write("share", "closed", {{"result", EnumToName(result)}});
+    LogOutcome(result);
     auto callback = std::move(sheet->onClosed);
     sheet.reset(); // the view goes before the caller hears of it
     if (callback) {
@@ -223,7 +226,7 @@ void ShareSheet::Share(const std::string& text, const std::filesystem::path& pic
     const double delay = AppConfig::GetDouble("device.share.delaySeconds", 0);
     DeviceAnswer::Later(delay, [id, text, picture, fail, onClosed = std::move(onClosed)]() mutable {
         if (fail) {
-            DeviceLog::Write("share", "closed", {{"result", "failed"}});
+            LogOutcome(ShareResult::Failed);
             if (onClosed) {
                 onClosed(ShareResult::Failed);
             }
@@ -232,6 +235,7 @@ void ShareSheet::Share(const std::string& text, const std::filesystem::path& pic
         // Only the newest request opens; an older one still waiting is dropped as dismissed.
         auto& state = State();
         if (id + 1 != state.nextId) {
+            LogOutcome(ShareResult::Dismissed);
             if (onClosed) {
                 onClosed(ShareResult::Dismissed);
             }

@@ -1,26 +1,48 @@
 #include "platform/render/FramePicture.h"
 
+#include <cstdint>
 #include <cstring>
+#include <mutex>
 #include <vector>
 
-FramePicture FramePicture::FromArgbRows(const void* rows, int pitch, int width, int height)
+struct FramePicture::Source {
+    std::mutex mutex;
+    int width = 0;
+    int height = 0;
+    int pitch = 0;
+    bool argb = false;
+    // The lender's rows while lent; then the copy.
+    const std::uint8_t* rows = nullptr;
+    std::vector<std::uint8_t> copy;
+};
+
+FramePicture FramePicture::Lend(const void* rows, int pitch, int width, int height, std::weak_ptr<Source>& loan)
 {
     FramePicture picture;
     if (width <= 0 || height <= 0) {
         return picture;
     }
-    const std::size_t row = static_cast<std::size_t>(width) * 4;
-    // Left unset before the copy: zeroing two megabytes first would cost as much again.
-    auto bytes = std::make_shared_for_overwrite<std::uint8_t[]>(row * height);
-    for (int y = 0; y < height; ++y) {
-        std::memcpy(
-            bytes.get() + row * y, static_cast<const std::uint8_t*>(rows) + static_cast<std::size_t>(pitch) * y, row);
-    }
-    picture._width = width;
-    picture._height = height;
-    picture._argb = true;
-    picture._bytes = std::move(bytes);
+    picture._source = std::make_shared<Source>();
+    picture._source->width = width;
+    picture._source->height = height;
+    picture._source->pitch = pitch;
+    picture._source->argb = true;
+    picture._source->rows = static_cast<const std::uint8_t*>(rows);
+    loan = picture._source;
     return picture;
+}
+
+void FramePicture::Return(const std::weak_ptr<Source>& loan)
+{
+    const auto source = loan.lock();
+    if (!source) {
+        return;
+    }
+    std::lock_guard lock(source->mutex);
+    if (source->rows) {
+        source->copy.assign(source->rows, source->rows + static_cast<std::size_t>(source->pitch) * source->height);
+        source->rows = nullptr;
+    }
 }
 
 FramePicture FramePicture::FromPixels(const Pixels& rgba)
@@ -29,30 +51,43 @@ FramePicture FramePicture::FromPixels(const Pixels& rgba)
     if (rgba.IsEmpty()) {
         return picture;
     }
-    auto bytes = std::make_shared_for_overwrite<std::uint8_t[]>(rgba.Bytes().size());
-    std::memcpy(bytes.get(), rgba.Data(), rgba.Bytes().size());
-    picture._width = rgba.Width();
-    picture._height = rgba.Height();
-    picture._bytes = std::move(bytes);
+    picture._source = std::make_shared<Source>();
+    picture._source->width = rgba.Width();
+    picture._source->height = rgba.Height();
+    picture._source->pitch = rgba.Width() * 4;
+    picture._source->copy = rgba.Bytes();
     return picture;
 }
 
+int FramePicture::Width() const { return _source ? _source->width : 0; }
+
+int FramePicture::Height() const { return _source ? _source->height : 0; }
+
 Pixels FramePicture::ToPixels() const
 {
-    if (!_bytes) {
+    if (!_source) {
         return Pixels();
     }
-    const std::size_t size = static_cast<std::size_t>(_width) * _height * 4;
-    std::vector<std::uint8_t> rgba(_bytes.get(), _bytes.get() + size);
-    if (_argb) {
-        for (std::size_t i = 0; i < size; i += 4) {
+    Source& s = *_source;
+    std::lock_guard lock(s.mutex);
+    const std::uint8_t* from = s.rows ? s.rows : s.copy.data();
+    const std::size_t row = static_cast<std::size_t>(s.width) * 4;
+    std::vector<std::uint8_t> rgba(row * s.height);
+    for (int y = 0; y < s.height; ++y) {
+        const std::uint8_t* in = from + static_cast<std::size_t>(s.pitch) * y;
+        std::uint8_t* out = rgba.data() + row * y;
+        if (!s.argb) {
+            std::memcpy(out, in, row);
+            continue;
+        }
+        for (std::size_t x = 0; x < row; x += 4) {
             std::uint32_t word;
-            std::memcpy(&word, &rgba[i], 4);
-            rgba[i] = static_cast<std::uint8_t>(word >> 16);
-            rgba[i + 1] = static_cast<std::uint8_t>(word >> 8);
-            rgba[i + 2] = static_cast<std::uint8_t>(word);
-            rgba[i + 3] = static_cast<std::uint8_t>(word >> 24);
+            std::memcpy(&word, in + x, 4);
+            out[x] = static_cast<std::uint8_t>(word >> 16);
+            out[x + 1] = static_cast<std::uint8_t>(word >> 8);
+            out[x + 2] = static_cast<std::uint8_t>(word);
+            out[x + 3] = static_cast<std::uint8_t>(word >> 24);
         }
     }
-    return Pixels(_width, _height, std::move(rgba));
+    return Pixels(s.width, s.height, std::move(rgba));
 }

@@ -161,6 +161,7 @@ void Flush(RenderDevice& device)
     if (impl.drawnUpTo == impl.frame.size()) {
         return;
     }
+    impl.EndLoans();
     std::swap(impl.clips, impl.drawClips);
     impl.replaying = true;
     try {
@@ -203,6 +204,7 @@ bool RenderDevice::Impl::Defer(DrawCommand& command)
     if (!open) {
         // Drawn at once, outside any frame: the target no longer holds a kept picture.
         holds = false;
+        EndLoans();
         return false;
     }
     if (command.texture) {
@@ -231,6 +233,7 @@ RenderDevice::Impl::Impl(SDL_Renderer* r, SDL_Surface* s)
 
 RenderDevice::Impl::~Impl()
 {
+    EndLoans();
     Texture::Impl::UnregisterDevice(serial);
     SDL_DestroyRenderer(renderer);
     if (surface) {
@@ -287,6 +290,23 @@ bool RenderDevice::Impl::RastersTextures() const
     return surface && surface->format->format == SDL_PIXELFORMAT_ARGB8888;
 }
 
+SDL_Surface* RenderDevice::Impl::BlendTarget() const
+{
+    if (surface) {
+        return RastersTextures() ? surface : nullptr;
+    }
+    // A window drawn by the software renderer draws straight onto the window's pixels.
+    SDL_RendererInfo info{};
+    if (SDL_GetRendererInfo(renderer, &info) != 0 || !(info.flags & SDL_RENDERER_SOFTWARE) ||
+        SDL_GetRenderTarget(renderer)) {
+        return nullptr;
+    }
+    SDL_Window* window = SDL_RenderGetWindow(renderer);
+    SDL_Surface* pixels = window ? SDL_GetWindowSurface(window) : nullptr;
+    const Uint32 format = pixels ? pixels->format->format : static_cast<Uint32>(SDL_PIXELFORMAT_UNKNOWN);
+    return format == SDL_PIXELFORMAT_ARGB8888 || format == SDL_PIXELFORMAT_RGB888 ? pixels : nullptr;
+}
+
 void RenderDevice::Impl::Raster(const Pixels* texture, std::span<const Vertex> vertices, std::span<const int> indices)
 {
     // What the renderer has queued lies under these triangles.
@@ -322,7 +342,7 @@ void RenderDevice::Impl::Raster(const Pixels* texture, std::span<const Vertex> v
 #if defined(__GNUC__) && !defined(__clang__)
 __attribute__((optimize("vect-cost-model=dynamic")))
 #endif
-void RenderDevice::Impl::BlendRect(const RectF& rect, const SDL_Color& c)
+void RenderDevice::Impl::BlendRect(SDL_Surface& target, const RectF& rect, const SDL_Color& c)
 {
     // The software renderer's own fill, whole pixels by truncation and its rounding, done
     // a row at a time: its own goes pixel by pixel through a call each.
@@ -332,8 +352,8 @@ void RenderDevice::Impl::BlendRect(const RectF& rect, const SDL_Color& c)
     int bottom = top + std::max(static_cast<int>(rect.height), 1);
     left = std::max(left, 0);
     top = std::max(top, 0);
-    right = std::min(right, surface->w);
-    bottom = std::min(bottom, surface->h);
+    right = std::min(right, target.w);
+    bottom = std::min(bottom, target.h);
     if (!clips.empty()) {
         const SDL_Rect clip = ClipPixels();
         left = std::max(left, clip.x);
@@ -344,8 +364,8 @@ void RenderDevice::Impl::BlendRect(const RectF& rect, const SDL_Color& c)
     if (left >= right || top >= bottom) {
         return;
     }
-    const bool locked = SDL_MUSTLOCK(surface);
-    if (locked && SDL_LockSurface(surface) != 0) {
+    const bool locked = SDL_MUSTLOCK(&target);
+    if (locked && SDL_LockSurface(&target) != 0) {
         return;
     }
     const std::uint32_t a = c.a, keep = 255 - a;
@@ -355,19 +375,21 @@ void RenderDevice::Impl::BlendRect(const RectF& rect, const SDL_Color& c)
     // carry between them, and (x + 1 + (x >> 8)) >> 8 is x / 255 for every such x.
     constexpr std::uint32_t LOW_BYTES = 0x00FF00FF, ONES = 0x00010001;
     const std::uint32_t addRb = r << 16 | b, addAg = a << 16 | g;
+    // Without an alpha channel the renderer writes the top byte as zero.
+    const std::uint32_t written = target.format->Amask ? 0xFFFFFFFF : 0x00FFFFFF;
     const auto keptOf = [keep](std::uint32_t pair) {
         const std::uint32_t x = pair * keep;
         return ((x + ONES + ((x >> 8) & LOW_BYTES)) >> 8) & LOW_BYTES;
     };
     for (int y = top; y < bottom; ++y) {
-        auto* row = reinterpret_cast<std::uint32_t*>(static_cast<std::uint8_t*>(surface->pixels) + y * surface->pitch);
+        auto* row = reinterpret_cast<std::uint32_t*>(static_cast<std::uint8_t*>(target.pixels) + y * target.pitch);
         for (int x = left; x < right; ++x) {
             const std::uint32_t p = row[x];
-            row[x] = (keptOf((p >> 8) & LOW_BYTES) + addAg) << 8 | (keptOf(p & LOW_BYTES) + addRb);
+            row[x] = ((keptOf((p >> 8) & LOW_BYTES) + addAg) << 8 | (keptOf(p & LOW_BYTES) + addRb)) & written;
         }
     }
     if (locked) {
-        SDL_UnlockSurface(surface);
+        SDL_UnlockSurface(&target);
     }
 }
 
@@ -601,8 +623,8 @@ void RenderDevice::DrawTexture(
     if (!t) {
         if (rotation == 0) {
             SDL_Color c = ToSdl(tint);
-            if (c.a < 255 && _impl->RastersTextures()) {
-                _impl->BlendRect(rect, c);
+            if (SDL_Surface* target = c.a < 255 ? _impl->BlendTarget() : nullptr) {
+                _impl->BlendRect(*target, rect, c);
                 return;
             }
             SDL_SetRenderDrawColor(_impl->renderer, c.r, c.g, c.b, c.a);
@@ -905,22 +927,24 @@ Pixels RenderDevice::Impl::ReadTarget()
     return pixels;
 }
 
-FramePicture RenderDevice::Impl::CopyTarget()
+FramePicture RenderDevice::Impl::LendTarget()
 {
-    if (!RastersTextures()) {
+    if (!RastersTextures() || SDL_MUSTLOCK(surface)) {
         return FramePicture::FromPixels(ReadTarget());
     }
-    // The surface's own words, unconverted: reading them as RGBA would cost the frame a pass.
+    // The surface's own words, read where they lie: the frame pays for neither a copy nor
+    // a conversion unless it must draw again before the picture was read.
     SDL_RenderFlush(renderer);
-    const bool locked = SDL_MUSTLOCK(surface);
-    if (locked && SDL_LockSurface(surface) != 0) {
-        throw std::runtime_error(std::string("Could not read the frame: ") + SDL_GetError());
+    loans.emplace_back();
+    return FramePicture::Lend(surface->pixels, surface->pitch, surface->w, surface->h, loans.back());
+}
+
+void RenderDevice::Impl::EndLoans()
+{
+    for (const auto& loan : loans) {
+        FramePicture::Return(loan);
     }
-    FramePicture picture = FramePicture::FromArgbRows(surface->pixels, surface->pitch, surface->w, surface->h);
-    if (locked) {
-        SDL_UnlockSurface(surface);
-    }
-    return picture;
+    loans.clear();
 }
 
 void RenderDevice::Impl::HandOver(const Pixels* picture)
@@ -932,7 +956,7 @@ void RenderDevice::Impl::HandOver(const Pixels* picture)
     takers.clear();
     FramePicture copy;
     try {
-        copy = picture ? FramePicture::FromPixels(*picture) : CopyTarget();
+        copy = picture ? FramePicture::FromPixels(*picture) : LendTarget();
     } catch (const std::exception&) {
         copy = FramePicture(); // the takers report it
     }

@@ -3,6 +3,7 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <span>
 #include <vector>
 
@@ -81,6 +82,7 @@ struct RenderDevice::Impl {
     std::vector<std::uint8_t> underPicture;
     // Waiting for the picture of the next frame's end.
     std::vector<std::function<void(FramePicture)>> takers;
+    std::vector<std::weak_ptr<FramePicture::Source>> loans;
 
     // Takes the renderer (and the surface, when given).
     Impl(SDL_Renderer* renderer, SDL_Surface* surface);
@@ -98,16 +100,22 @@ struct RenderDevice::Impl {
     bool RastersTextures() const;
     // Without a texture the vertex colours alone.
     void Raster(const Pixels* texture, std::span<const Vertex> vertices, std::span<const int> indices);
-    // A plain rectangle blended onto an off-screen picture; see RastersTextures.
-    void BlendRect(const RectF& rect, const SDL_Color& color);
+    // Pixels that translucent rectangles can be blended onto by hand, exactly as the
+    // renderer would: an off-screen picture, or a window's drawn in software; or null.
+    SDL_Surface* BlendTarget() const;
+    // A plain rectangle blended onto the pixels BlendTarget gave.
+    void BlendRect(SDL_Surface& target, const RectF& rect, const SDL_Color& color);
     void ApplyClip();
     Pixels ReadTarget();
     // Keeps the target's picture as that of the frame's first `steps` steps.
     void KeepUnder(std::size_t steps);
     // Puts the kept picture back on the target.
     void RestoreUnder();
-    // The target as it stands, copied for those waiting for it.
-    FramePicture CopyTarget();
+    // The target as it stands, for those waiting for it.
+    FramePicture LendTarget();
+    // Before anything draws on the target: pictures lent from it that someone still holds
+    // are copied.
+    void EndLoans();
 
     // Keeps the step (moved from) and answers true while a frame is being asked for;
     // otherwise the caller draws it now.

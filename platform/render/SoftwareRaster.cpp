@@ -1,7 +1,9 @@
 #include "platform/render/SoftwareRaster.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <cstddef>
 
 namespace {
 
@@ -73,6 +75,57 @@ void Blend(std::uint32_t& pixel, const Rgba& src)
     pixel = byte(src.a + da * keep) << 24 | byte(src.r * a + dr * keep) << 16 | byte(src.g * a + dg * keep) << 8 |
         byte(src.b * a + db * keep);
 }
+
+// What Blend makes of each value of a channel under one flat colour, found by Blend
+// itself, so that looking it up gives the very bytes: a translucent shape's pixels then
+// cost four look-ups in place of the float arithmetic.
+class FlatBlend {
+public:
+    // The table of `colour`, made once and kept among the last few a thread used: the
+    // bands of one shape share their colour.
+    static const FlatBlend& Of(Color32 colour)
+    {
+        constexpr std::size_t KEPT = 4;
+        thread_local std::array<FlatBlend, KEPT> kept;
+        thread_local std::size_t next = 0;
+        for (const FlatBlend& table : kept) {
+            if (table._made && table._colour == colour) {
+                return table;
+            }
+        }
+        FlatBlend& table = kept[next];
+        next = (next + 1) % KEPT;
+        table.Make(colour);
+        return table;
+    }
+
+    std::uint32_t Over(std::uint32_t pixel) const
+    {
+        return _alpha[pixel >> 24] | _red[(pixel >> 16) & 0xFF] | _green[(pixel >> 8) & 0xFF] | _blue[pixel & 0xFF];
+    }
+
+private:
+    void Make(Color32 colour)
+    {
+        const Rgba flat{static_cast<float>(colour.r), static_cast<float>(colour.g), static_cast<float>(colour.b),
+            static_cast<float>(colour.a)};
+        for (std::uint32_t v = 0; v < 256; ++v) {
+            // Each channel of the result depends on the same channel alone.
+            std::uint32_t pixel = v * 0x01010101u;
+            Blend(pixel, flat);
+            _alpha[v] = pixel & 0xFF000000u;
+            _red[v] = pixel & 0x00FF0000u;
+            _green[v] = pixel & 0x0000FF00u;
+            _blue[v] = pixel & 0x000000FFu;
+        }
+        _colour = colour;
+        _made = true;
+    }
+
+    Color32 _colour{};
+    bool _made = false;
+    std::array<std::uint32_t, 256> _alpha{}, _red{}, _green{}, _blue{};
+};
 
 // One triangle's pixels, row by row: `span(row, first, last, e, step, inverse, v)` gets the
 // run of pixel centres inside on each row, with the edge values at its first pixel.
@@ -216,19 +269,18 @@ void SoftwareRaster::FillTriangles(const Target& target, std::span<const Vertex>
             if (c.a == 0) {
                 continue;
             }
-            const Rgba flat{
-                static_cast<float>(c.r), static_cast<float>(c.g), static_cast<float>(c.b), static_cast<float>(c.a)};
             const std::uint32_t opaque =
                 0xFF000000u | static_cast<std::uint32_t>(c.r) << 16 | static_cast<std::uint32_t>(c.g) << 8 | c.b;
+            const FlatBlend* translucent = c.a == 255 ? nullptr : &FlatBlend::Of(c);
             ForEachSpan(target, corners,
                 [&](std::uint32_t* row, std::int64_t first, std::int64_t last, std::int64_t*, const std::int64_t*,
                     double, const Vertex* const*) {
-                    if (c.a == 255) {
+                    if (!translucent) {
                         std::fill(row + first, row + last + 1, opaque);
                         return;
                     }
                     for (std::int64_t x = first; x <= last; ++x) {
-                        Blend(row[x], flat);
+                        row[x] = translucent->Over(row[x]);
                     }
                 });
             continue;

@@ -24,6 +24,8 @@ struct Affine2 {
         return {cs, sn, -sn, cs, 0, 0};
     }
 
+    bool operator==(const Affine2&) const = default;
+
     Vector2 Apply(Vector2 p) const { return {a * p.x + c * p.y + tx, b * p.x + d * p.y + ty}; }
 
     // this after o: (this * o)(p) = this(o(p)).

@@ -1,8 +1,21 @@
 #include "platform/scene/Component.h"
 
+#include <atomic>
+#include <stdexcept>
+
 #include "platform/scene/GameObject.h"
 #include "platform/scene/Lifecycle.h"
 #include "platform/scene/RectTransform.h"
+
+Component::Kinds Component::NewKind()
+{
+    static std::atomic<int> next = 0;
+    const int bit = next++;
+    if (bit >= 32) {
+        throw std::logic_error("no component kind bit is left");
+    }
+    return Kinds{1} << bit;
+}
 
 Component::~Component() { Lifecycle::ComponentGone(this); }
 

@@ -1,7 +1,9 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 class GameObject;
@@ -13,6 +15,19 @@ class RectTransform;
 // OnDisable, and OnDestroy at the end of the frame in which it was destroyed.
 class Component {
 public:
+    // One bit for each component type that the lookups made every frame ask for by
+    // type. Such a type declares `using KindRoot = ItsType;` and claims
+    // KindOf<ItsType>() in its constructor, so its subclasses carry the bit too:
+    // testing the bit answers what a cast to the type would.
+    using Kinds = std::uint32_t;
+    Kinds KindBits() const { return _kinds; }
+    template <typename T>
+    static Kinds KindOf()
+    {
+        static const Kinds kind = NewKind();
+        return kind;
+    }
+
     Component() = default;
     virtual ~Component();
     Component(const Component&) = delete;
@@ -44,6 +59,10 @@ public:
     T* GetComponentInParent() const;
 
 protected:
+    // A bit no other type has; there are 32 in all.
+    static Kinds NewKind();
+    void AddKind(Kinds kind) { _kinds |= kind; }
+
     virtual void Awake() {}
     virtual void OnEnable() {}
     virtual void Start() {}
@@ -66,7 +85,29 @@ private:
     bool _startQueued = false;
     bool _destroyPending = false;
     int _updateSlot = -1;
+    Kinds _kinds = 0;
 };
+
+template <typename T>
+concept KindedComponent = requires
+{
+    typename T::KindRoot;
+};
+
+// The component as a T, or null: a cast, skipped where T's kind bit says no.
+template <typename T>
+T* ComponentAs(Component* c)
+{
+    if constexpr (KindedComponent<T>) {
+        if (!(c->KindBits() & Component::KindOf<typename T::KindRoot>())) {
+            return nullptr;
+        }
+        if constexpr (std::is_same_v<typename T::KindRoot, T>) {
+            return static_cast<T*>(c);
+        }
+    }
+    return dynamic_cast<T*>(c);
+}
 
 #include "platform/scene/GameObject.h"
 

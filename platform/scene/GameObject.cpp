@@ -12,6 +12,8 @@ GameObject::GameObject(std::string name) : _name(std::move(name))
 {
     auto rect = std::make_unique<RectTransform>();
     rect->_owner = this;
+    _transform = rect.get();
+    _kinds = rect->KindBits();
     _components.push_back(std::move(rect));
 }
 
@@ -53,6 +55,7 @@ GameObject* GameObject::Attach(std::unique_ptr<GameObject> object, GameObject* p
     } else {
         SceneManager::GetActiveScene().AddRoot(std::move(object));
     }
+    RectTransform::LayoutChanged();
     Lifecycle::ActivateTree(raw);
     if (raw->_destroyPending) {
         // Destroyed while detached: now something owns it that can carry that out.
@@ -73,6 +76,7 @@ std::unique_ptr<GameObject> GameObject::Detach()
     } else if (_scene) {
         owned = _scene->TakeRoot(this);
     }
+    RectTransform::LayoutChanged();
     return owned;
 }
 
@@ -191,6 +195,7 @@ void GameObject::SetParent(GameObject* parent)
     } else {
         SceneManager::GetActiveScene().AddRoot(std::move(owned));
     }
+    RectTransform::LayoutChanged();
     const bool nowActive = ActiveInHierarchy();
     if (wasActive && !nowActive) {
         Lifecycle::DeactivateTree(this);
@@ -268,13 +273,20 @@ std::string GameObject::Path() const
     return path;
 }
 
-RectTransform* GameObject::Transform() const { return static_cast<RectTransform*>(_components.front().get()); }
-
 Component* GameObject::AddComponentPtr(std::unique_ptr<Component> component)
 {
     Component* raw = component.get();
     raw->_owner = this;
+    _kinds |= raw->KindBits();
     _components.push_back(std::move(component));
     Lifecycle::ComponentAdded(raw);
     return raw;
+}
+
+void GameObject::RefreshKinds()
+{
+    _kinds = 0;
+    for (auto& c : _components) {
+        _kinds |= c->KindBits();
+    }
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -73,7 +74,7 @@ public:
     // The names from the scene root down to this object, joined with '/'.
     std::string Path() const;
 
-    RectTransform* Transform() const;
+    RectTransform* Transform() const { return _transform; }
 
     template <typename T, typename... Args>
     T* AddComponent(Args&&... args);
@@ -90,6 +91,11 @@ public:
 
     std::size_t ComponentCount() const { return _components.size(); }
     Component* ComponentAt(std::size_t index) const { return _components.at(index).get(); }
+    // The kind bits of all its components together.
+    std::uint32_t KindBits() const { return _kinds; }
+    // False when no component here can be a T.
+    template <typename T>
+    bool MayHold() const;
 
 private:
     friend class Lifecycle;
@@ -97,6 +103,7 @@ private:
     friend class SceneManager;
 
     Component* AddComponentPtr(std::unique_ptr<Component> component);
+    void RefreshKinds();
     static std::vector<GameObject*> LoadedRoots();
     template <typename T>
     void Collect(std::vector<T*>& out, bool includeInactive, bool firstOnly) const;
@@ -109,6 +116,8 @@ private:
     ::Scene* _scene = nullptr; // set on roots only
     std::vector<std::unique_ptr<GameObject>> _children;
     std::vector<std::unique_ptr<Component>> _components;
+    RectTransform* _transform = nullptr;
+    std::uint32_t _kinds = 0;
     std::shared_ptr<int> _life = std::make_shared<int>(0);
 };
 
@@ -124,10 +133,22 @@ T* GameObject::AddComponent(Args&&... args)
 }
 
 template <typename T>
+bool GameObject::MayHold() const
+{
+    if constexpr (KindedComponent<T>) {
+        return (_kinds & Component::KindOf<typename T::KindRoot>()) != 0;
+    }
+    return true;
+}
+
+template <typename T>
 T* GameObject::GetComponent() const
 {
+    if (!MayHold<T>()) {
+        return nullptr;
+    }
     for (auto& c : _components) {
-        if (auto* t = dynamic_cast<T*>(c.get())) {
+        if (auto* t = ComponentAs<T>(c.get())) {
             return t;
         }
     }
@@ -138,8 +159,11 @@ template <typename T>
 std::vector<T*> GameObject::GetComponents() const
 {
     std::vector<T*> out;
+    if (!MayHold<T>()) {
+        return out;
+    }
     for (auto& c : _components) {
-        if (auto* t = dynamic_cast<T*>(c.get())) {
+        if (auto* t = ComponentAs<T>(c.get())) {
             out.push_back(t);
         }
     }
@@ -153,11 +177,13 @@ void GameObject::Collect(std::vector<T*>& out, bool includeInactive, bool firstO
     if (_destroyPending || (!includeInactive && !_activeSelf)) {
         return;
     }
-    for (auto& c : _components) {
-        if (auto* t = dynamic_cast<T*>(c.get())) {
-            out.push_back(t);
-            if (firstOnly) {
-                return;
+    if (MayHold<T>()) {
+        for (auto& c : _components) {
+            if (auto* t = ComponentAs<T>(c.get())) {
+                out.push_back(t);
+                if (firstOnly) {
+                    return;
+                }
             }
         }
     }

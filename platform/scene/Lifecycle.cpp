@@ -232,6 +232,7 @@ void Lifecycle::DestroyNow(Component* c)
         if (it != list.end()) {
             auto owned = std::move(*it);
             list.erase(it);
+            c->_owner->RefreshKinds();
         }
     }
 }

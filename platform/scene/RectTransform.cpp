@@ -16,14 +16,19 @@ Vector2 RectTransform::ParentSize() const
 
 Vector2 RectTransform::Size() const
 {
-    const Vector2 p = ParentSize();
-    return {p.x * (_anchorMax.x - _anchorMin.x) + _sizeDelta.x, p.y * (_anchorMax.y - _anchorMin.y) + _sizeDelta.y};
+    if (_sizeGeneration != s_generation) {
+        const Vector2 p = ParentSize();
+        _size = {
+            p.x * (_anchorMax.x - _anchorMin.x) + _sizeDelta.x, p.y * (_anchorMax.y - _anchorMin.y) + _sizeDelta.y};
+        _sizeGeneration = s_generation;
+    }
+    return _size;
 }
 
 void RectTransform::SetSize(Vector2 size)
 {
     const Vector2 p = ParentSize();
-    _sizeDelta = {size.x - p.x * (_anchorMax.x - _anchorMin.x), size.y - p.y * (_anchorMax.y - _anchorMin.y)};
+    SetSizeDelta({size.x - p.x * (_anchorMax.x - _anchorMin.x), size.y - p.y * (_anchorMax.y - _anchorMin.y)});
 }
 
 Vector2 RectTransform::RectMin() const
@@ -53,28 +58,42 @@ Vector3 RectTransform::LocalPosition() const
 void RectTransform::SetLocalPosition(Vector3 position)
 {
     const Vector2 ref = AnchorReference();
-    _anchoredPosition = {position.x - ref.x, position.y - ref.y};
+    SetAnchoredPosition({position.x - ref.x, position.y - ref.y});
 }
 
 Affine2 RectTransform::LocalMatrix() const
 {
-    const Vector3 p = LocalPosition();
-    return Affine2::Translation({p.x, p.y}) * Affine2::Rotation(_localRotation) *
-        Affine2::Scale(_localScale.x, _localScale.y);
+    if (_localGeneration != s_generation) {
+        const Vector3 p = LocalPosition();
+        _local = Affine2::Translation({p.x, p.y}) * Affine2::Rotation(_localRotation) *
+            Affine2::Scale(_localScale.x, _localScale.y);
+        _localGeneration = s_generation;
+    }
+    return _local;
 }
 
 Affine2 RectTransform::LocalToScreen() const
 {
+    if (_screenGeneration == s_generation) {
+        return _screen;
+    }
+    // Multiplied from this object up, as always: the parent's own product is grouped
+    // the other way and could differ in the last bit, and with it a drawn pixel.
     Affine2 m;
     for (const RectTransform* t = this;; t = t->ParentRect()) {
         if (t->_screenRoot) {
-            return t->_rootToScreen * m;
+            m = t->_rootToScreen * m;
+            break;
         }
         m = t->LocalMatrix() * m;
         if (!t->ParentRect()) {
-            return t->_rootToScreen * m;
+            m = t->_rootToScreen * m;
+            break;
         }
     }
+    _screen = m;
+    _screenGeneration = s_generation;
+    return m;
 }
 
 std::array<Vector2, 4> RectTransform::ScreenCorners() const

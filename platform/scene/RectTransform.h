@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
 
 #include "platform/core/Vector2.h"
 #include "platform/scene/Affine2.h"
@@ -21,13 +22,13 @@ public:
     // Degrees about the view axis, counter-clockwise.
     float LocalRotation() const { return _localRotation; }
 
-    void SetAnchorMin(Vector2 v) { _anchorMin = v; }
-    void SetAnchorMax(Vector2 v) { _anchorMax = v; }
-    void SetPivot(Vector2 v) { _pivot = v; }
-    void SetAnchoredPosition(Vector2 v) { _anchoredPosition = v; }
-    void SetSizeDelta(Vector2 v) { _sizeDelta = v; }
-    void SetLocalScale(Vector3 v) { _localScale = v; }
-    void SetLocalRotation(float degrees) { _localRotation = degrees; }
+    void SetAnchorMin(Vector2 v) { Assign(_anchorMin, v); }
+    void SetAnchorMax(Vector2 v) { Assign(_anchorMax, v); }
+    void SetPivot(Vector2 v) { Assign(_pivot, v); }
+    void SetAnchoredPosition(Vector2 v) { Assign(_anchoredPosition, v); }
+    void SetSizeDelta(Vector2 v) { Assign(_sizeDelta, v); }
+    void SetLocalScale(Vector3 v) { Assign(_localScale, v); }
+    void SetLocalRotation(float degrees) { Assign(_localRotation, degrees); }
 
     // The pivot's position in the parent's space, whose origin is the parent's pivot.
     Vector3 LocalPosition() const;
@@ -55,20 +56,34 @@ public:
     // below it are placed from there, whatever lies above it.
     void SetRootToScreen(const Affine2& m)
     {
-        _rootToScreen = m;
-        _screenRoot = true;
+        Assign(_rootToScreen, m);
+        Assign(_screenRoot, true);
     }
     void ClearRootToScreen()
     {
-        _rootToScreen = Affine2();
-        _screenRoot = false;
+        Assign(_rootToScreen, Affine2());
+        Assign(_screenRoot, false);
     }
 
     RectTransform* ParentRect() const;
 
+    // Sizes and matrices are kept until any rectangle or parent link anywhere changes:
+    // the interface is read many times a frame and changed a few times.
+    static void LayoutChanged() { ++s_generation; }
+
 private:
+    template <typename T>
+    void Assign(T& field, const T& value)
+    {
+        if (!(field == value)) {
+            field = value;
+            LayoutChanged();
+        }
+    }
     Vector2 ParentSize() const;
     Vector2 AnchorReference() const;
+
+    static inline std::uint64_t s_generation = 1;
 
     Vector2 _anchorMin{0.5f, 0.5f};
     Vector2 _anchorMax{0.5f, 0.5f};
@@ -79,4 +94,12 @@ private:
     float _localRotation = 0;
     Affine2 _rootToScreen;
     bool _screenRoot = false;
+
+    // Each read is valid while its generation is the current one.
+    mutable std::uint64_t _sizeGeneration = 0;
+    mutable std::uint64_t _localGeneration = 0;
+    mutable std::uint64_t _screenGeneration = 0;
+    mutable Vector2 _size;
+    mutable Affine2 _local;
+    mutable Affine2 _screen;
 };

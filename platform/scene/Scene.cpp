@@ -39,6 +39,7 @@ void Scene::AddRoot(std::unique_ptr<GameObject> root)
 {
     root->_scene = this;
     root->_parent = nullptr;
+    RectTransform::LayoutChanged();
     _roots.push_back(std::move(root));
 }
 

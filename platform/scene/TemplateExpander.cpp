@@ -2,9 +2,12 @@
 
 #include <algorithm>
 #include <map>
+#include <mutex>
 #include <set>
+#include <utility>
 #include <vector>
 
+#include "platform/core/Paths.h"
 #include "platform/core/Resources.h"
 #include "platform/scene/TemplateError.h"
 
@@ -18,17 +21,24 @@ const std::string RECT = "rect";
 std::string FileOf(const std::string& path) { return "assets/" + path + ".json"; }
 
 // Packaged files do not change while the program runs, so each is read once. The
-// key is the file found, so a test that moves the packaged folder reads afresh.
-const json* Load(const std::string& path)
+// key is the file found, so a test that moves the packaged folder reads afresh. A
+// worker may expand beside the main thread: the cache is shared under a lock, and what
+// it holds is never changed once kept.
+const json* Load(const std::filesystem::path& folder, const std::string& path)
 {
-    static std::map<std::string, json> cache;
-    auto found = Resources::Find(path + ".json", {});
+    // Kept to the end of the process, for a worker that may still expand then.
+    static auto* mutex = new std::mutex;
+    static auto* cache = new std::map<std::string, json>;
+    const auto found = Resources::FindIn(folder, path + ".json", {});
     if (!found) {
         return nullptr;
     }
     const std::string key = found->string();
-    if (auto it = cache.find(key); it != cache.end()) {
-        return &it->second;
+    {
+        std::lock_guard lock(*mutex);
+        if (auto it = cache->find(key); it != cache->end()) {
+            return &it->second;
+        }
     }
     json parsed;
     try {
@@ -36,11 +46,14 @@ const json* Load(const std::string& path)
     } catch (const json::parse_error& e) {
         throw TemplateError(FileOf(path) + ": not valid JSON: " + e.what());
     }
-    return &cache.emplace(key, std::move(parsed)).first->second;
+    std::lock_guard lock(*mutex);
+    return &cache->emplace(key, std::move(parsed)).first->second;
 }
 
 class Expander {
 public:
+    explicit Expander(std::filesystem::path folder) : _folder(std::move(folder)) {}
+
     json ExpandFile(const json& node, const std::string& file, int nesting)
     {
         _stack.push_back(file);
@@ -93,10 +106,11 @@ private:
 
     json Include(const json& node, const std::string& file, const std::string& where, int nesting)
     {
-        static const std::set<std::string> known{
-            "include", "name", "active", "rect", "set", "add", "components", "children"};
+        // Kept to the end of the process, as the cache above.
+        static const auto* known =
+            new std::set<std::string>{"include", "name", "active", "rect", "set", "add", "components", "children"};
         for (auto& [key, value] : node.items()) {
-            if (!known.count(key)) {
+            if (!known->count(key)) {
                 throw TemplateError(file + ": " + where + "." + key + ": unknown field of an include");
             }
         }
@@ -117,7 +131,7 @@ private:
             throw TemplateError(file + ": " + where + ".include: includes nested deeper than " +
                 std::to_string(TemplateExpander::MAX_INCLUDE_DEPTH) + " levels");
         }
-        const json* source = Load(path);
+        const json* source = Load(_folder, path);
         if (!source) {
             throw TemplateError(file + ": " + where + ".include: no template " + included);
         }
@@ -295,9 +309,9 @@ private:
         return value;
     }
 
-    static json PaletteEntry(const std::string& name, const std::string& file, const std::string& where)
+    json PaletteEntry(const std::string& name, const std::string& file, const std::string& where) const
     {
-        const json* palette = Load(PALETTE);
+        const json* palette = Load(_folder, PALETTE);
         if (palette && palette->is_object()) {
             for (const char* group : {"colors", "sizes"}) {
                 if (palette->contains(group) && (*palette)[group].is_object() && (*palette)[group].contains(name)) {
@@ -308,6 +322,7 @@ private:
         throw TemplateError(file + ": " + where + ": no palette entry \"" + name + "\" in " + FileOf(PALETTE));
     }
 
+    std::filesystem::path _folder;
     std::vector<std::string> _stack;
 };
 
@@ -315,5 +330,10 @@ private:
 
 json TemplateExpander::Expand(const json& root, const std::string& file)
 {
-    return Expander().ExpandFile(root, file, 0);
+    return Expand(root, file, Paths::PackagedDataPath());
+}
+
+json TemplateExpander::Expand(const json& root, const std::string& file, const std::filesystem::path& folder)
+{
+    return Expander(folder).ExpandFile(root, file, 0);
 }

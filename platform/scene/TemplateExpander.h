@@ -1,5 +1,6 @@
 #pragma once
 
+#include <filesystem>
 #include <string>
 
 #include <nlohmann/json.hpp>
@@ -24,6 +25,11 @@ public:
     static constexpr int MAX_INCLUDE_DEPTH = 8;
     static constexpr int MAX_NESTING = 256;
 
-    // `file` names the source ("assets/Prefabs/Screen/ScreenHomeView.json").
+    // `file` names the source ("assets/Prefabs/Screen/ScreenHomeView.json"). Includes
+    // and the palette come from the packaged data folder.
     static nlohmann::json Expand(const nlohmann::json& root, const std::string& file);
+    // The same from `folder`, read by nothing else: a worker may expand beside the main
+    // thread.
+    static nlohmann::json Expand(
+        const nlohmann::json& root, const std::string& file, const std::filesystem::path& folder);
 };

@@ -1,7 +1,9 @@
 #include "platform/scene/Templates.h"
 
+#include <filesystem>
 #include <functional>
 #include <map>
+#include <memory>
 #include <set>
 #include <string_view>
 #include <utility>
@@ -10,11 +12,14 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/core/JsonText.h"
+#include "platform/core/MainThreadQueue.h"
 #include "platform/core/Paths.h"
 #include "platform/core/Resources.h"
 #include "platform/scene/ComponentRegistry.h"
 #include "platform/scene/FieldReader.h"
 #include "platform/scene/GameObject.h"
+#include "platform/scene/ReadAheadQueue.h"
+#include "platform/scene/Sprite.h"
 #include "platform/scene/TemplateError.h"
 #include "platform/scene/TemplateExpander.h"
 
@@ -166,22 +171,74 @@ json ParseText(const std::string& text, const std::string& file)
     }
 }
 
+// A template by packaged folder and path.
+using Key = std::pair<std::string, std::string>;
+
 // Read and expanded once per packaged folder: includes and palette names ask the file
 // system for every file they name, which costs a popup's opening more than building its
-// objects. Each instantiation builds fresh objects from the kept tree.
-const json& Expanded(std::string_view path)
+// objects. Each instantiation builds fresh objects from the kept tree. Main thread only.
+std::map<Key, json, std::less<>>& Cache()
 {
-    static std::map<std::pair<std::string, std::string>, json, std::less<>> cache;
-    auto key = std::make_pair(Paths::PackagedDataPath().string(), std::string(path));
-    if (auto it = cache.find(key); it != cache.end()) {
-        return it->second;
-    }
-    auto file = Resources::Find(std::string(path) + ".json", {});
+    static std::map<Key, json, std::less<>> cache;
+    return cache;
+}
+
+// Reads nothing but `folder`, so a worker may run it.
+json ReadExpanded(const std::filesystem::path& folder, std::string_view path)
+{
+    const auto file = Resources::FindIn(folder, std::string(path) + ".json", {});
     if (!file) {
         throw TemplateError(FileName(path) + ": no such template");
     }
-    json expanded = TemplateExpander::Expand(ParseText(Resources::ReadFile(*file), FileName(path)), FileName(path));
-    return cache.emplace(std::move(key), std::move(expanded)).first->second;
+    return TemplateExpander::Expand(ParseText(Resources::ReadFile(*file), FileName(path)), FileName(path), folder);
+}
+
+const json& Expanded(std::string_view path)
+{
+    auto key = std::make_pair(Paths::PackagedDataPath().string(), std::string(path));
+    if (auto it = Cache().find(key); it != Cache().end()) {
+        return it->second;
+    }
+    json expanded = ReadExpanded(key.first, path);
+    return Cache().emplace(std::move(key), std::move(expanded)).first->second;
+}
+
+// The texts of the components' fields that name a packaged picture, as a picture field
+// names it ("Sprites/Icons/Close" or {"path": ...}).
+void CollectPictures(const json& node, const std::filesystem::path& folder, std::set<std::string>& pictures)
+{
+    if (node.is_string()) {
+        const std::string text = node.get<std::string>();
+        if (!text.empty() && Resources::FindIn(folder, text, Sprite::EXTENSIONS)) {
+            pictures.insert(text);
+        }
+    } else if (node.is_structured()) {
+        for (const auto& item : node) {
+            CollectPictures(item, folder, pictures);
+        }
+    }
+}
+
+void CollectComponentPictures(const json& node, const std::filesystem::path& folder, std::set<std::string>& pictures)
+{
+    if (!node.is_object()) {
+        return;
+    }
+    if (auto it = node.find("components"); it != node.end()) {
+        CollectPictures(*it, folder, pictures);
+    }
+    if (auto it = node.find("children"); it != node.end() && it->is_array()) {
+        for (const auto& child : *it) {
+            CollectComponentPictures(child, folder, pictures);
+        }
+    }
+}
+
+// The templates a worker reads now, so that one asked for twice is read once.
+std::set<Key>& Preparing()
+{
+    static std::set<Key> preparing;
+    return preparing;
 }
 
 } // namespace
@@ -202,3 +259,39 @@ GameObject* Templates::Instantiate(std::string_view path, GameObject* parent)
 }
 
 bool Templates::Exists(std::string_view path) { return Resources::Find(std::string(path) + ".json", {}).has_value(); }
+
+void Templates::Prepare(std::string_view path)
+{
+    Key key{Paths::PackagedDataPath().string(), std::string(path)};
+    if (Cache().contains(key) || !Preparing().insert(key).second) {
+        return;
+    }
+    ReadAheadQueue::Get().Post([key] {
+        struct Prepared {
+            json tree;
+            std::set<std::string> pictures;
+        };
+        std::shared_ptr<Prepared> prepared;
+        try {
+            const std::filesystem::path folder = key.first;
+            prepared = std::make_shared<Prepared>();
+            prepared->tree = ReadExpanded(folder, key.second);
+            CollectComponentPictures(prepared->tree, folder, prepared->pictures);
+        } catch (const std::exception&) {
+            // The build that needs it reads it again and reports what is wrong.
+            prepared.reset();
+        }
+        MainThreadQueue::Post([key, prepared] {
+            Preparing().erase(key);
+            // A tree a build read meanwhile stays; the one read here is dropped. The
+            // pictures are of its folder, which may no longer be the packaged one.
+            if (!prepared || !Cache().try_emplace(key, std::move(prepared->tree)).second ||
+                Paths::PackagedDataPath().string() != key.first) {
+                return;
+            }
+            for (const auto& picture : prepared->pictures) {
+                Sprite::Prepare(picture);
+            }
+        });
+    });
+}

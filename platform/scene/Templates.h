@@ -21,6 +21,11 @@ public:
     // Builds it detached: nothing wakes until it is attached.
     static std::unique_ptr<GameObject> Build(std::string_view path);
     static bool Exists(std::string_view path);
+    // Reads and expands the template on a worker, and has the pictures its components
+    // name decoded, so that its first build finds them ready; nothing is built and nothing
+    // wakes. The result comes back on the main thread through its queue; one that finds
+    // the template read meanwhile changes nothing. Main thread only.
+    static void Prepare(std::string_view path);
     // Builds from JSON text; `file` names the source in errors.
     static std::unique_ptr<GameObject> BuildFromText(const std::string& text, const std::string& file);
 };

@@ -11,6 +11,9 @@
 // sides to the background. Canvases below another one are plain groups.
 class Canvas : public Component {
 public:
+    using KindRoot = Canvas;
+    Canvas() { AddKind(KindOf<Canvas>()); }
+
     static constexpr float REFERENCE_WIDTH = 1080;
     static constexpr float REFERENCE_HEIGHT = 1920;
 

@@ -9,8 +9,8 @@ template <typename F>
 void EachGroup(const GameObject* object, F&& f)
 {
     for (const GameObject* o = object; o; o = o->Parent()) {
-        for (std::size_t i = 0; i < o->ComponentCount(); ++i) {
-            if (auto* group = dynamic_cast<CanvasGroup*>(o->ComponentAt(i)); group && group->Enabled()) {
+        for (std::size_t i = 0; o->MayHold<CanvasGroup>() && i < o->ComponentCount(); ++i) {
+            if (auto* group = ComponentAs<CanvasGroup>(o->ComponentAt(i)); group && group->Enabled()) {
                 f(*group);
             }
         }

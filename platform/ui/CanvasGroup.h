@@ -6,6 +6,9 @@
 // multiply their alphas and each can turn the others' flags off.
 class CanvasGroup : public Component {
 public:
+    using KindRoot = CanvasGroup;
+    CanvasGroup() { AddKind(KindOf<CanvasGroup>()); }
+
     float Alpha() const { return _alpha; }
     void SetAlpha(float alpha) { _alpha = alpha; }
     bool Interactable() const { return _interactable; }

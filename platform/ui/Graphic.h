@@ -27,6 +27,9 @@ struct GraphicDrawContext {
 // way to draw itself. Subclasses draw pictures, text or their own geometry.
 class Graphic : public Component {
 public:
+    using KindRoot = Graphic;
+    Graphic() { AddKind(KindOf<Graphic>()); }
+
     const ::Color& GetColor() const { return _color; }
     void SetColor(const ::Color& color) { _color = color; }
     bool RaycastTarget() const { return _raycastTarget; }

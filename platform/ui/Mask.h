@@ -6,6 +6,9 @@
 // only when showMaskGraphic is set.
 class Mask : public Component {
 public:
+    using KindRoot = Mask;
+    Mask() { AddKind(KindOf<Mask>()); }
+
     bool ShowMaskGraphic() const { return _showMaskGraphic; }
     void SetShowMaskGraphic(bool value) { _showMaskGraphic = value; }
 

@@ -6,6 +6,7 @@
 #include <string>
 #include <system_error>
 #include <unistd.h>
+#include <utility>
 
 #include "platform/core/BackgroundQueue.h"
 #include "platform/core/FrameLoop.h"
@@ -74,10 +75,12 @@ void WriteLater(const std::filesystem::path& file, FramePicture picture)
         Log::Error(std::string("Screen capture failed: ") + e.what());
         return;
     }
-    Writer().Post([file, picture = std::move(picture)] {
+    Writer().Post([file, picture = std::move(picture)]() mutable {
         std::string failure;
         try {
-            WritePng(picture.ToPixels(), file);
+            // Let go at once: a frame may be waiting to draw over the picture lent.
+            const Pixels pixels = std::exchange(picture, FramePicture()).ToPixels();
+            WritePng(pixels, file);
         } catch (const std::exception& e) {
             failure = e.what();
         }

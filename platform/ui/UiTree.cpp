@@ -26,21 +26,25 @@ void WalkObject(GameObject& o, float alpha, std::optional<RectF> clip, UiTree::V
     const bool raycasts = visitor.ForRaycasts();
     bool masks = false;
     bool hideOwnGraphic = false;
-    for (std::size_t i = 0; i < o.ComponentCount(); ++i) {
-        Component* c = o.ComponentAt(i);
-        if (!c->Enabled()) {
-            continue;
-        }
-        if (auto* group = dynamic_cast<CanvasGroup*>(c)) {
-            alpha *= std::clamp(group->Alpha(), 0.0f, 1.0f);
-            if (raycasts && !group->BlocksRaycasts()) {
-                return;
+    const auto groupOrMask =
+        Component::KindOf<CanvasGroup>() | Component::KindOf<RectMask2D>() | Component::KindOf<Mask>();
+    if (o.KindBits() & groupOrMask) {
+        for (std::size_t i = 0; i < o.ComponentCount(); ++i) {
+            Component* c = o.ComponentAt(i);
+            if (!c->Enabled()) {
+                continue;
             }
-        } else if (dynamic_cast<RectMask2D*>(c)) {
-            masks = true;
-        } else if (auto* mask = dynamic_cast<Mask*>(c)) {
-            masks = true;
-            hideOwnGraphic = !mask->ShowMaskGraphic();
+            if (auto* group = ComponentAs<CanvasGroup>(c)) {
+                alpha *= std::clamp(group->Alpha(), 0.0f, 1.0f);
+                if (raycasts && !group->BlocksRaycasts()) {
+                    return;
+                }
+            } else if (ComponentAs<RectMask2D>(c)) {
+                masks = true;
+            } else if (auto* mask = ComponentAs<Mask>(c)) {
+                masks = true;
+                hideOwnGraphic = !mask->ShowMaskGraphic();
+            }
         }
     }
     // An invisible subtree draws nothing, but still takes the pointer: a screen or
@@ -52,8 +56,8 @@ void WalkObject(GameObject& o, float alpha, std::optional<RectF> clip, UiTree::V
         const RectF bounds = UiTree::ScreenBounds(o);
         clip = clip ? clip->Intersect(bounds) : bounds;
     }
-    for (std::size_t i = 0; i < o.ComponentCount(); ++i) {
-        if (auto* g = dynamic_cast<Graphic*>(o.ComponentAt(i)); g && g->IsActiveAndEnabled()) {
+    for (std::size_t i = 0; o.MayHold<Graphic>() && i < o.ComponentCount(); ++i) {
+        if (auto* g = ComponentAs<Graphic>(o.ComponentAt(i)); g && g->IsActiveAndEnabled()) {
             // A hidden mask graphic still shapes the clip and still catches the pointer.
             if (!hideOwnGraphic || raycasts) {
                 visitor.Visit(*g, alpha, clip);

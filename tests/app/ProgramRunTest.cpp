@@ -237,6 +237,30 @@ TEST_F(ProgramRun, ASecondGameOnTheSameDataFolderExitsWithOneLineAndTheFirstIsLe
     EXPECT_EQ(code, 0) << err;
 }
 
+// In a window the sound device opens once the splash is up: the splash's switch sound is
+// still heard from its start, at the volume the store holds. SDL's disk driver writes
+// what the device was given to a file.
+TEST_F(ProgramRun, InAWindowTheSplashSoundIsHeardAtTheStoredVolume)
+{
+    std::ofstream(dir / "script.txt") << "wait 0.6\n";
+    const auto heard = [&](const std::string& volume) {
+        const auto seed = dir / ("seed" + volume + ".json");
+        std::ofstream(seed) << R"({"store": {"SettingTable": [{"Name": "sfx_volume", "Value": ")" << volume
+                            << R"("}]}})";
+        const auto sound = dir / ("sound" + volume + ".raw");
+        const std::string command = "SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE=" + sound.string() +
+            " " + Program().string() + " --data-dir " + (dir / ("data" + volume)).string() + " --seed " +
+            seed.string() + " --script " + (dir / "script.txt").string() + " --run-for 5 2>/dev/null";
+        EXPECT_EQ(WEXITSTATUS(std::system(command.c_str())), 0) << volume;
+        std::ifstream in(sound, std::ios::binary);
+        const std::string bytes((std::istreambuf_iterator<char>(in)), {});
+        EXPECT_FALSE(bytes.empty()) << "the sound device never opened";
+        return std::count_if(bytes.begin(), bytes.end(), [](char b) { return b != 0; });
+    };
+    EXPECT_GT(heard("1"), 0);
+    EXPECT_EQ(heard("0"), 0);
+}
+
 TEST_F(ProgramRun, WithoutADisplayAWindowRunStopsAndPointsAtHeadless)
 {
     // As over ssh: no display, and no video driver asked for. A runtime folder of its

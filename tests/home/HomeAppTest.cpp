@@ -342,6 +342,22 @@ TEST_F(Home, SettingsAndProfileOpenTheirPopupsAndALevelChangedInSettingsShowsOnC
     EXPECT_TRUE(PopupManager::Instance()->IsOpen(HomeView::PROFILE_NAME));
 }
 
+// Home has the settings read on a worker while it stands, so their first opening reads
+// no file: here the template is spoilt after home showed, and the popup opens whole.
+TEST_F(Home, TheSettingsAreReadWhileHomeStandsAndTheirFirstOpeningReadsNoTemplate)
+{
+    PackagedOverlay overlay;
+    BootToHome();
+    app->RunFrames(5);
+    overlay.Write(std::string("Prefabs/Popup/") + PopupManager::SETTING_NAME, "{\"name\": ");
+
+    LogCapture log;
+    ASSERT_TRUE(app->Tap(SETTINGS));
+    ASSERT_TRUE(PopupManager::Instance()->IsOpen(PopupManager::SETTING_NAME));
+    EXPECT_TRUE(app->IsActive("PopupCanvas/PopupSettingView/Panel"));
+    EXPECT_TRUE(log.Errors().empty());
+}
+
 TEST_F(Home, HelpOpensTheRulesWhichOnlyCloseOnBack)
 {
     BootToHome();

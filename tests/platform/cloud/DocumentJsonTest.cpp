@@ -42,6 +42,11 @@ TEST(DocumentJson, StoredValuesThatDoNotFitTheirTypeAreMalformed)
         R"({"x": []})",
         R"([["i", 1]])",
         R"({"x": ["i", 1]} {})",
+        std::string(R"({"x": ["i", 1]})") + '\0' + "{}",
+        R"({"x": ["t", 1, 2, 3]})",
+        R"({"x": ["s", "\udc00"]})",
+        R"({"x": ["s", "\ud800"]})",
+        "{\"x\": [\"s\", \"\xC0\x80\"]}",
         DeepMaps(200000),
     };
     for (const auto& text : bad) {
@@ -59,6 +64,10 @@ TEST(DocumentJson, StoredValuesThatDoNotFitTheirTypeAreMalformed)
     EXPECT_EQ(edges.at("t").AsTimestamp().Nanoseconds(), 999999999);
     EXPECT_LT(edges.at("n").AsDouble(), 0);
     EXPECT_NO_THROW(DocumentJson::Decode(DeepMaps(100)));
+    // Texts keep what their escapes name, and a file may start with its encoding's mark.
+    auto texts = DocumentJson::Decode("\xEF\xBB\xBF"
+                                      R"({"s": ["s", "a\u0000b\ud83d\ude00\u00e9"]})");
+    EXPECT_EQ(texts.at("s").AsString(), std::string("a\0b\xF0\x9F\x98\x80\xC3\xA9", 9));
 }
 
 struct Scored {

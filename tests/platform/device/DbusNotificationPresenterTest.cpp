@@ -13,6 +13,7 @@
 #include <dbus/dbus.h>
 
 #include "platform/device/DbusNotificationPresenter.h"
+#include "platform/device/DeferredBusNotificationPresenter.h"
 #include "tests/support/LogCapture.h"
 
 extern char** environ;
@@ -116,6 +117,8 @@ private:
             const char* values[] = {"fake", "tests", "1", "1.2"};
             dbus_message_append_args(reply, DBUS_TYPE_STRING, &values[0], DBUS_TYPE_STRING, &values[1],
                 DBUS_TYPE_STRING, &values[2], DBUS_TYPE_STRING, &values[3], DBUS_TYPE_INVALID);
+            std::lock_guard lock(mutex);
+            calls.push_back("GetServerInformation");
         } else if (member == "Notify") {
             DBusMessageIter args;
             dbus_message_iter_init(message, &args);
@@ -175,10 +178,39 @@ TEST(DbusNotificationPresenter, ShowsReplacesAndClosesThroughTheNotificationsInt
     std::lock_guard lock(server.mutex);
     EXPECT_EQ(server.calls,
         (std::vector<std::string>{
+            "GetServerInformation",
             "Notify Brimvale 0 icon_1 Time for today's session / Ready?",
             "Notify Brimvale 1 icon_1 今日のセッションの時間です / さあ",
             "Close 1",
         }));
+}
+
+// Reaching the bus waits for its answers, so the start leaves it to the first notification.
+TEST(DbusNotificationPresenter, DeferredAsksTheBusNothingBeforeItsFirstUseAndShowsNothingWithoutAService)
+{
+    LogCapture quiet;
+    PrivateBus bus;
+    if (bus.Address().empty()) {
+        GTEST_SKIP() << "no dbus-daemon to start a private bus with";
+    }
+    {
+        DeferredBusNotificationPresenter empty(bus.Address());
+        EXPECT_EQ(empty.Show(0, "Time", "Ready?", "icon_1"), std::nullopt) << "nothing serves notifications yet";
+        empty.Close(3);
+    }
+    FakeNotificationServer server(bus.Address());
+    ASSERT_TRUE(server.Serving());
+    DeferredBusNotificationPresenter presenter(bus.Address());
+    EXPECT_EQ(presenter.Kind(), "bus");
+    {
+        std::lock_guard lock(server.mutex);
+        EXPECT_TRUE(server.calls.empty());
+    }
+    EXPECT_EQ(presenter.Show(0, "Time", "Ready?", "icon_1"), 1u);
+    presenter.Close(1);
+    std::lock_guard lock(server.mutex);
+    EXPECT_EQ(server.calls,
+        (std::vector<std::string>{"GetServerInformation", "Notify Brimvale 0 icon_1 Time / Ready?", "Close 1"}));
 }
 
 TEST(DbusNotificationPresenter, NoBusOrNoServiceMeansNoPresenter)

@@ -231,6 +231,69 @@ TEST_F(ShareSheetTest, ANewShareReplacesTheSheetAndTheOldCallerHearsDismissed)
     EXPECT_EQ(results.size(), 1u);
 }
 
+// Each request ends with exactly one outcome in the log: one overtaken before its sheet
+// opened, one whose sheet was replaced, one that failed, one left.
+TEST_F(ShareSheetTest, EveryRequestEndsWithOneOutcomeLine)
+{
+    struct Case {
+        const char* name;
+        std::function<void()> run;
+        std::vector<std::string> calls;
+    };
+    auto share = [this] { ShareSheet::Share(TEXT, picture, [this](ShareResult r) { results.push_back(r); }); };
+    const std::vector<Case> cases = {
+        {"overtaken in its frame",
+            [&] {
+                share();
+                Open();
+            },
+            {"share", "share", "closed:dismissed", "shown"}},
+        {"overtaken while it waits",
+            [&] {
+                Set("BRIMVALE_DEVICE_SHARE_DELAY_SECONDS", "0.5");
+                share();
+                app->RunFor(0.25);
+                share();
+                app->RunFor(0.5);
+                EXPECT_EQ(results, std::vector<ShareResult>{ShareResult::Dismissed});
+                ASSERT_TRUE(ShownWithPicture());
+                unsetenv("BRIMVALE_DEVICE_SHARE_DELAY_SECONDS");
+            },
+            {"share", "share", "closed:dismissed", "shown"}},
+        {"replaced once shown",
+            [&] {
+                Open();
+                share();
+                app->RunFrames(3);
+                ASSERT_TRUE(ShownWithPicture());
+            },
+            {"share", "shown", "share", "closed:dismissed", "shown"}},
+        {"failed",
+            [&] {
+                Set("BRIMVALE_DEVICE_SHARE_FAIL", "true");
+                share();
+                share();
+                app->RunFrames(3);
+                unsetenv("BRIMVALE_DEVICE_SHARE_FAIL");
+            },
+            {"share", "share", "closed:failed", "closed:failed"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        log.clear();
+        results.clear();
+        c.run();
+        ShareSheet::Close();
+        app->RunFrames(3);
+        auto expected = c.calls;
+        if (expected.back() == "shown") {
+            expected.push_back("closed:dismissed");
+        }
+        EXPECT_EQ(Calls("share"), expected);
+        EXPECT_EQ(results.size(), 2u) << "each caller hears once";
+    }
+}
+
 TEST_F(ShareSheetTest, SurvivesASceneLoad)
 {
     Open();

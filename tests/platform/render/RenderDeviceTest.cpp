@@ -10,6 +10,7 @@
 #include <limits>
 #include <stdexcept>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/render/Font.h"
@@ -679,6 +680,51 @@ TEST(RenderDeviceKeptFrames, ATakenFrameIsThePictureTheFrameLeaves)
     ASSERT_EQ(device->DrawnFrameCount(), 1);
     ASSERT_EQ(taken.size(), 3u);
     EXPECT_EQ(taken[2].Bytes(), device->ReadPixels().Bytes());
+}
+
+// A taken picture read later is still its frame's, whatever the device does meanwhile:
+// draws another frame, draws outside a frame, goes, or draws while another thread reads it.
+TEST(RenderDeviceKeptFrames, ATakenFrameReadLaterIsStillItsFrame)
+{
+    using After = std::function<void(std::unique_ptr<RenderDevice>&, KeptScene&, const FramePicture&)>;
+    struct Case {
+        const char* name;
+        After after;
+    };
+    const auto drawAgain = [](std::unique_ptr<RenderDevice>& d, KeptScene& s) {
+        s.rect.x += 20;
+        s.text = "Score 43";
+        s.Draw(*d);
+    };
+    const Case cases[] = {
+        {"another frame", [&](auto& d, auto& s, const FramePicture&) { drawAgain(d, s); }},
+        {"a step outside a frame",
+            [](auto& d, auto&, const FramePicture&) {
+                d->DrawRect({0, 0, 100, 100}, Color::Black());
+            }},
+        {"the device gone", [](auto& d, auto&, const FramePicture&) { d.reset(); }},
+        {"read on another thread meanwhile",
+            [&](auto& d, auto& s, const FramePicture& p) {
+                Pixels read;
+                std::thread reader([&] { read = p.ToPixels(); });
+                for (int i = 0; i < 5; ++i) {
+                    drawAgain(d, s);
+                }
+                reader.join();
+                EXPECT_EQ(read.Bytes(), p.ToPixels().Bytes());
+            }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto device = RenderDevice::CreateHeadless(100, 100);
+        KeptScene scene;
+        FramePicture taken;
+        device->TakeNextFrame([&](FramePicture p) { taken = std::move(p); });
+        scene.Draw(*device);
+        const Pixels frame = device->ReadPixels();
+        c.after(device, scene, taken);
+        EXPECT_EQ(taken.ToPixels().Bytes(), frame.Bytes());
+    }
 }
 
 namespace {

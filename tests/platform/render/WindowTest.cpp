@@ -5,6 +5,8 @@
 #include <cstring>
 #include <stdexcept>
 
+#include "platform/render/Pixels.h"
+#include "platform/render/RenderDevice.h"
 #include "platform/render/Window.h"
 
 namespace {
@@ -77,6 +79,61 @@ TEST_F(WindowTest, OpensPortraitAtTheDefaultSizeAndDraws)
     EXPECT_EQ(frame.Width(), 540);
     EXPECT_EQ(frame.At(5, 5), (Color32{255, 0, 0, 255}));
     EXPECT_EQ(frame.At(50, 50), (Color32{255, 255, 255, 255}));
+}
+
+// Drawn in software, a window's translucent rectangles come out exactly as the renderer's
+// own fill makes them, clipped, at the edges of the window and at the ends of the alpha.
+TEST_F(WindowTest, TranslucentRectsBlendAsTheSoftwareRendererDoes)
+{
+    struct Fill {
+        RectF rect;
+        Color32 colour;
+    };
+    const Fill fills[] = {
+        {{-20.5f, 400.3f, 600, 300.6f}, {31, 41, 55, 171}},
+        {{100.7f, 0, 0.6f, 960}, {250, 10, 70, 1}},
+        {{0, 0, 540, 960}, {244, 246, 248, 254}},
+        {{300, 500, 400, 600}, {0, 0, 0, 128}},
+    };
+    const RectF clip{50.4f, 450.6f, 400, 300};
+    const Color clear = Color::FromBytes(245, 246, 248);
+    RenderDevice& device = window->Device();
+    device.BeginFrame(clear);
+    for (int pass = 0; pass < 2; ++pass) {
+        if (pass == 1) {
+            device.PushClip(clip);
+        }
+        for (const Fill& f : fills) {
+            device.DrawRect(f.rect, Color::FromBytes(f.colour.r, f.colour.g, f.colour.b, f.colour.a));
+        }
+    }
+    device.PopClip();
+    const Pixels ours = device.ReadPixels();
+    device.EndFrame();
+
+    // The dummy display's window pixels have no alpha channel.
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, 540, 960, 32, SDL_PIXELFORMAT_RGB888);
+    SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(surface);
+    SDL_SetRenderDrawColor(renderer, 245, 246, 248, 255);
+    SDL_RenderClear(renderer);
+    SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
+    for (int pass = 0; pass < 2; ++pass) {
+        // The device's clip, edges rounded to whole pixels.
+        const SDL_Rect sdlClip{50, 451, 400, 300};
+        SDL_RenderSetClipRect(renderer, pass == 1 ? &sdlClip : nullptr);
+        for (const Fill& f : fills) {
+            SDL_SetRenderDrawColor(renderer, f.colour.r, f.colour.g, f.colour.b, f.colour.a);
+            const SDL_FRect r{f.rect.x, f.rect.y, f.rect.width, f.rect.height};
+            SDL_RenderFillRectF(renderer, &r);
+        }
+    }
+    SDL_RenderSetClipRect(renderer, nullptr);
+    Pixels theirs(540, 960);
+    ASSERT_EQ(SDL_RenderReadPixels(renderer, nullptr, SDL_PIXELFORMAT_RGBA32, theirs.Data(), 540 * 4), 0);
+    SDL_DestroyRenderer(renderer);
+    SDL_FreeSurface(surface);
+    ASSERT_EQ(ours.Width(), 540);
+    EXPECT_EQ(ours.Bytes(), theirs.Bytes());
 }
 
 TEST_F(WindowTest, AShownFrameCanBeReadOnlyWhenKept)

@@ -3,13 +3,16 @@
 #include <string>
 #include <vector>
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include "platform/core/FrameLoop.h"
+#include "platform/core/MainThreadQueue.h"
 #include "platform/core/Paths.h"
 #include "platform/render/Pixels.h"
 #include "platform/scene/ComponentRegistry.h"
 #include "platform/scene/GameObject.h"
+#include "platform/scene/ReadAheadQueue.h"
 #include "platform/scene/SceneManager.h"
 #include "platform/scene/Sprite.h"
 #include "platform/scene/TemplateError.h"
@@ -403,3 +406,126 @@ INSTANTIATE_TEST_SUITE_P(Cases, BadTemplates,
     [](const testing::TestParamInfo<BadTemplate>& info) { return std::string(info.param.name); });
 
 } // namespace
+
+namespace {
+
+// What a worker read ahead reaches the main thread; pictures a template names follow
+// from there.
+void PreparedArrive()
+{
+    for (int hop = 0; hop < 2; ++hop) {
+        ReadAheadQueue::Get().WaitIdle();
+        MainThreadQueue::Drain();
+    }
+}
+
+int SpriteWidth(GameObject& root, const std::string& path)
+{
+    return root.Find(path)->GetComponent<Image>()->GetSprite()->GetTexture().Width();
+}
+
+} // namespace
+
+// A prepared template and its pictures are read on a worker: once they arrived, the
+// first build needs neither file any more.
+TEST_F(TemplatesTest, APreparedTemplateBuildsFromWhatWasReadAheadWithItsPicturesDecoded)
+{
+    std::filesystem::create_directories(dir / "Sprites");
+    Pixels(8, 4, Color32{10, 20, 30, 255}).SavePng(dir / "Sprites/Box.png");
+    Write("Prefabs/Popup/Ahead", R"({"name": "Ahead", "children": [
+        {"name": "Box", "components": [{"type": "Image", "sprite": {"path": "Sprites/Box", "border": [1, 1, 1, 1]}}]}]})");
+    Templates::Prepare("Prefabs/Popup/Ahead");
+    PreparedArrive();
+    std::filesystem::remove(dir / "Prefabs/Popup/Ahead.json");
+    std::filesystem::remove(dir / "Sprites/Box.png");
+
+    LogCapture log;
+    auto ahead = Templates::Build("Prefabs/Popup/Ahead");
+    EXPECT_EQ(ahead->Name(), "Ahead");
+    EXPECT_EQ(SpriteWidth(*ahead, "Box"), 8);
+    EXPECT_TRUE(log.Errors().empty());
+}
+
+// A result that comes back after a build read the template itself, or a second request
+// for one in flight or kept, changes nothing: the tree the build read stays.
+TEST_F(TemplatesTest, APreparedTreeArrivingLateOrAskedForTwiceChangesNothing)
+{
+    Write("Prefabs/Popup/Late", R"({"name": "Before"})");
+    Templates::Prepare("Prefabs/Popup/Late");
+    ReadAheadQueue::Get().WaitIdle();
+    Templates::Prepare("Prefabs/Popup/Late");
+    Write("Prefabs/Popup/Late", R"({"name": "After"})");
+    EXPECT_EQ(Templates::Build("Prefabs/Popup/Late")->Name(), "After");
+    PreparedArrive();
+    EXPECT_EQ(Templates::Build("Prefabs/Popup/Late")->Name(), "After");
+
+    Templates::Prepare("Prefabs/Popup/Late");
+    PreparedArrive();
+    EXPECT_EQ(Templates::Build("Prefabs/Popup/Late")->Name(), "After");
+}
+
+// A template prepared in one packaged folder is not built in the next: the new folder's
+// template and pictures are read afresh, and the old folder keeps its own.
+TEST_F(TemplatesTest, APreparedTemplateOfAFolderSinceChangedIsReadAfreshInTheNewOne)
+{
+    std::filesystem::create_directories(dir / "Sprites");
+    Pixels(8, 4, Color32{10, 20, 30, 255}).SavePng(dir / "Sprites/Box.png");
+    Write("Prefabs/Popup/Moved", R"({"name": "Old", "components": [{"type": "Image", "sprite": "Sprites/Box"}]})");
+    TempDir other;
+    std::filesystem::create_directories(other / "Sprites");
+    std::filesystem::create_directories(other / "Prefabs/Popup");
+    Pixels(2, 2, Color32{200, 20, 30, 255}).SavePng(other / "Sprites/Box.png");
+    std::ofstream(other / "Prefabs/Popup/Moved.json")
+        << R"({"name": "New", "components": [{"type": "Image", "sprite": "Sprites/Box"}]})";
+
+    Templates::Prepare("Prefabs/Popup/Moved");
+    ReadAheadQueue::Get().WaitIdle();
+    Paths::SetPackagedDataPath(other.Path());
+    PreparedArrive();
+    auto moved = Templates::Build("Prefabs/Popup/Moved");
+    EXPECT_EQ(moved->Name(), "New");
+    EXPECT_EQ(moved->GetComponent<Image>()->GetSprite()->GetTexture().Width(), 2);
+
+    Paths::SetPackagedDataPath(dir.Path());
+    EXPECT_EQ(Templates::Build("Prefabs/Popup/Moved")->Name(), "Old");
+}
+
+// A template that cannot be read ahead is left to the build, which names what is wrong.
+TEST_F(TemplatesTest, APreparedTemplateThatCannotBeReadFailsAtItsBuildAsBefore)
+{
+    Write("Prefabs/Popup/Broken", R"({"name": )");
+    const struct {
+        const char* path;
+        const char* error;
+    } cases[] = {
+        {"Prefabs/Popup/Missing", "assets/Prefabs/Popup/Missing.json: no such template"},
+        {"Prefabs/Popup/Broken", "assets/Prefabs/Popup/Broken.json: not valid JSON"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.path);
+        Templates::Prepare(c.path);
+        PreparedArrive();
+        try {
+            Templates::Build(c.path);
+            ADD_FAILURE() << "built";
+        } catch (const TemplateError& e) {
+            EXPECT_THAT(e.what(), testing::HasSubstr(c.error));
+        }
+    }
+}
+
+// A picture decoded on the main thread before the worker's pixels came back keeps what it
+// decoded: here the file changed in between.
+TEST_F(TemplatesTest, APictureDecodedBeforeItsPreparedPixelsArriveKeepsItsOwn)
+{
+    std::filesystem::create_directories(dir / "Sprites");
+    Pixels(8, 4, Color32{10, 20, 30, 255}).SavePng(dir / "Sprites/Box.png");
+    Sprite::Prepare("Sprites/Box");
+    ReadAheadQueue::Get().WaitIdle();
+    Pixels(3, 3, Color32{10, 20, 30, 255}).SavePng(dir / "Sprites/Box.png");
+    auto box = Sprite::Load("Sprites/Box");
+    EXPECT_EQ(box->GetTexture().Width(), 3);
+    PreparedArrive();
+    EXPECT_EQ(box->GetTexture().Width(), 3);
+    EXPECT_EQ(Sprite::Load("Sprites/Box")->GetTexture().Width(), 3);
+}

@@ -190,6 +190,31 @@ TEST_F(Dispatch, ClickNeedsTheReleaseOverThePressedButton)
     EXPECT_EQ(heard, (Strings{"A.down", "A.up", "B.down", "B.up", "B.click"})) << "a lost release";
 }
 
+// Taps land where the button is now, after a frame that placed it elsewhere: its parent
+// moved, then the window grew.
+TEST_F(Dispatch, ATapFollowsAMovedParentAndAResizedWindow)
+{
+    auto* panel = GameObject::Create("Panel", canvas);
+    panel->Transform()->SetSizeDelta({600, 600});
+    MakeButton("A", panel);
+    Tap(CENTRE);
+    FrameLoop::RunFrame();
+    EXPECT_EQ(heard, (Strings{"A.down", "A.up", "A.click"}));
+
+    heard.clear();
+    panel->Transform()->SetAnchoredPosition({300, 0});
+    Tap(CENTRE);
+    EXPECT_TRUE(heard.empty()) << "the old place still took the tap";
+    Tap({CENTRE.x + 150, CENTRE.y});
+    EXPECT_EQ(heard, (Strings{"A.down", "A.up", "A.click"}));
+
+    // Twice the size: a reference unit is now a whole pixel.
+    heard.clear();
+    Screen::SetSize(1080, 1920);
+    Tap({540 + 300, 960});
+    EXPECT_EQ(heard, (Strings{"A.down", "A.up", "A.click"}));
+}
+
 // A scroll view's stand-in: takes drags, records them.
 class DragSink : public Component, public IBeginDragHandler, public IDragHandler, public IEndDragHandler {
 public:
