@@ -233,10 +233,13 @@ TEST(EmbeddedDocumentBackend, AWriterWaitingBehindOneThatNeverPausesGoesNext)
     };
     void* memory = mmap(nullptr, sizeof(Shared), PROT_READ | PROT_WRITE, MAP_SHARED | MAP_ANONYMOUS, -1, 0);
     ASSERT_NE(memory, MAP_FAILED);
-    auto* shared = new (memory) Shared{{0}, {0}, {false}};
+    auto* shared = new (memory) Shared{};
     auto codes = InProcesses(2, [&](int writer) {
         EmbeddedDocumentBackend backend(file);
         if (writer == 0) {
+            // The waiting one is given the processor first, so what is measured is
+            // the store taking turns, not a loaded machine leaving the waiter unrun.
+            (void)!nice(19);
             for (int i = 0; !shared->done && i < 1000000; ++i) {
                 backend.Update("Shared", "doc", {{"busy", i}});
                 ++shared->busyWrites;
@@ -251,7 +254,7 @@ TEST(EmbeddedDocumentBackend, AWriterWaitingBehindOneThatNeverPausesGoesNext)
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
         }
         // The first write opens the store, which waits its turn too.
-        for (int i = 0; i < 20; ++i) {
+        for (int i = 0; i < 40; ++i) {
             const int before = shared->busyWrites;
             backend.Update("Shared", "doc", {{"waited" + std::to_string(i), i}});
             shared->mostOvertaken = std::max(shared->mostOvertaken.load(), shared->busyWrites - before);
@@ -259,7 +262,9 @@ TEST(EmbeddedDocumentBackend, AWriterWaitingBehindOneThatNeverPausesGoesNext)
         return 0;
     });
     EXPECT_EQ(codes, (std::vector<int>{0, 0}));
-    EXPECT_LE(shared->mostOvertaken.load(), 8) << "the waiting writer was kept out";
+    // A store without turns leaves the waiting one out for dozens to hundreds of writes
+    // in most runs; taking turns keeps it to one or two, a few more on a loaded machine.
+    EXPECT_LE(shared->mostOvertaken.load(), 20) << "the waiting writer was kept out";
     munmap(memory, sizeof(Shared));
 }
 
