@@ -6,6 +6,7 @@
 #include "frame/ILeaderboardPopup.h"
 #include "frame/IPausePopup.h"
 #include "frame/ISettingPopup.h"
+#include "frame/PopupLabelWarmer.h"
 #include "frame/SoundManager.h"
 #include "platform/core/EngineTime.h"
 #include "platform/scene/FieldReader.h"
@@ -149,7 +150,7 @@ void PopupManager::ShowPause(IPopupAd* adRoulette, Action continueCallback)
 
 void PopupManager::Prepare(const std::string& popupName, const std::string& path)
 {
-    Templates::Prepare(path + "/" + popupName);
+    Templates::Prepare(path + "/" + popupName, PopupLabelWarmer::WarmShown);
 }
 
 void PopupManager::ShowSetting(Action callback)

@@ -71,9 +71,10 @@ public:
     static void ShowSetting(Action callback);
     static void ShowHelp(Action callback);
     static void ShowLeaderboard(PeriodType periodType, ScoreType scoreType, Action end, bool shouldSnap);
-    // Has a popup's template read and its pictures decoded on a worker, for a screen
-    // that waits idle before the popup a player opens from it: its first opening then
-    // builds at once. Nothing is created.
+    // Has a popup's template read and its pictures decoded on a worker, and the labels
+    // it opens with laid out in the frames after, for a screen that waits idle before
+    // the popup a player opens from it: its first opening then builds and draws at once.
+    // Nothing is created.
     static void Prepare(const std::string& popupName, const std::string& path);
 
     void ReadFields(FieldReader& fields);

@@ -47,6 +47,8 @@ Task<void> ShareMobile::Share(std::shared_ptr<bool> capturing, std::function<voi
         *capturing = false;
         co_return;
     }
+    // The sheet is read while the picture is written, not in the frame that opens it.
+    ShareSheet::Prepare();
     ScreenCapture::CaptureScreenshot(DEFAULT_SCREENSHOT_FILE_NAME);
     for (int counter = 0; !std::filesystem::exists(path, ec); ++counter) {
         if (counter >= WAIT_FRAME || token.IsCancellationRequested()) {

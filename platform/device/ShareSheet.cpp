@@ -18,6 +18,7 @@
 #include "platform/render/Pixels.h"
 #include "platform/render/SdlRuntime.h"
 #include "platform/render/Texture.h"
+#include "platform/scene/Templates.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/RawImage.h"
@@ -259,6 +260,8 @@ void ShareSheet::Share(const std::string& text, const std::filesystem::path& pic
         DeviceLog::Write("share", "shown", nlohmann::json::object());
     });
 }
+
+void ShareSheet::Prepare() { Templates::Prepare(ShareSheetView::TEMPLATE); }
 
 bool ShareSheet::IsShowing() { return State().current != nullptr; }
 

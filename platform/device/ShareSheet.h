@@ -18,6 +18,9 @@ public:
 
     // `onClosed` runs once, on the main thread, when the sheet is left or has failed.
     static void Share(const std::string& text, const std::filesystem::path& picture, Callback onClosed = {});
+    // Reads the sheet's template ahead on a worker, for a share about to be asked for, so
+    // that the frame that opens the sheet finds it read. Nothing shows.
+    static void Prepare();
     static bool IsShowing();
     // Leaves the sheet as if dismissed.
     static void Close();

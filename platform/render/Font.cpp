@@ -3,8 +3,13 @@
 #include <SDL.h>
 #include <SDL_ttf.h>
 
+#include <fcntl.h>
+#include <sys/mman.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <cstdlib>
+#include <limits>
 #include <list>
 #include <map>
 #include <stdexcept>
@@ -42,6 +47,10 @@ std::string RunKey(std::string_view text, int size, FontStyle style)
 
 struct Font::Impl {
     std::filesystem::path path;
+    // The file mapped, not read: each face reads from memory what it needs, paged in from
+    // the file's cache, where a stream of its own paid a seek and a read for every glyph.
+    void* mapped = nullptr;
+    std::size_t mappedSize = 0;
     std::map<std::pair<int, int>, TTF_Font*> faces;
 
     struct CachedRun {
@@ -59,6 +68,24 @@ struct Font::Impl {
         for (auto& [key, face] : faces) {
             TTF_CloseFont(face);
         }
+        if (mapped) {
+            munmap(mapped, mappedSize);
+        }
+    }
+
+    // Without a mapping the faces read the file through streams.
+    void Map(std::size_t size)
+    {
+        const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+        if (fd < 0) {
+            return;
+        }
+        void* at = mmap(nullptr, size, PROT_READ, MAP_PRIVATE, fd, 0);
+        close(fd);
+        if (at != MAP_FAILED) {
+            mapped = at;
+            mappedSize = size;
+        }
     }
 
     TTF_Font* Face(int size, FontStyle style)
@@ -69,9 +96,10 @@ struct Font::Impl {
         if (it != faces.end()) {
             return it->second;
         }
-        // Each face reads the file through its own stream, only the parts it needs: the
-        // whole family is megabytes, which reading up front made most of the start.
-        SDL_RWops* rw = SDL_RWFromFile(path.c_str(), "rb");
+        // Each face reads only the parts it needs: the whole family is megabytes, which
+        // reading up front made most of the start.
+        SDL_RWops* rw =
+            mapped ? SDL_RWFromConstMem(mapped, static_cast<int>(mappedSize)) : SDL_RWFromFile(path.c_str(), "rb");
         TTF_Font* face = rw ? TTF_OpenFontIndexRW(rw, 1, size, 0) : nullptr;
         if (!face) {
             throw std::runtime_error("Could not open font " + path.string() + ": " + TTF_GetError());
@@ -114,6 +142,9 @@ Font::Font(const std::filesystem::path& path) : _impl(std::make_unique<Impl>())
     }
     if (size == 0) {
         throw std::runtime_error("Could not read font " + path.string() + ": the file is empty");
+    }
+    if (size <= static_cast<std::uintmax_t>(std::numeric_limits<int>::max())) {
+        _impl->Map(size);
     }
     _impl->Face(12, FontStyle::Normal);
 }

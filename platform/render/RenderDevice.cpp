@@ -9,6 +9,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "platform/core/BackgroundQueue.h"
 #include "platform/render/EdgeSmoothing.h"
 #include "platform/render/Font.h"
 #include "platform/render/RenderDeviceImpl.h"
@@ -404,12 +405,41 @@ void RenderDevice::Impl::KeepUnder(std::size_t steps)
     if (locked && SDL_LockSurface(surface) != 0) {
         return;
     }
+    const std::size_t size = static_cast<std::size_t>(surface->pitch) * surface->h;
+    if (underPicture.capacity() < size && spare) {
+        std::lock_guard lock(spare->mutex);
+        if (spare->bytes.size() >= size) {
+            underPicture.swap(spare->bytes);
+        }
+    }
     const auto* from = static_cast<const std::uint8_t*>(surface->pixels);
-    underPicture.assign(from, from + static_cast<std::size_t>(surface->pitch) * surface->h);
+    underPicture.assign(from, from + size);
     if (locked) {
         SDL_UnlockSurface(surface);
     }
     under.assign(frame.begin(), frame.begin() + static_cast<std::ptrdiff_t>(steps));
+}
+
+void RenderDevice::Impl::PrepareUnder()
+{
+    const std::size_t size = surface ? static_cast<std::size_t>(surface->pitch) * surface->h : 0;
+    if (size == 0 || underPicture.capacity() >= size || spare) {
+        return;
+    }
+    // Its own worker, which nothing waits for: a frame on the virtual clock waits only
+    // for work that answers.
+    static BackgroundQueue* maker = new BackgroundQueue(1, BackgroundQueue::Answer::Silent);
+    spare = std::make_shared<Spare>();
+    maker->Post([to = std::weak_ptr<Spare>(spare), size] {
+        if (to.expired()) {
+            return;
+        }
+        std::vector<std::uint8_t> bytes(size); // zeroed here, so every page is mapped here
+        if (const auto room = to.lock()) {
+            std::lock_guard lock(room->mutex);
+            room->bytes = std::move(bytes);
+        }
+    });
 }
 
 void RenderDevice::Impl::RestoreUnder()
@@ -965,7 +995,11 @@ void RenderDevice::Impl::HandOver(const Pixels* picture)
     }
 }
 
-void RenderDevice::TakeNextFrame(std::function<void(FramePicture)> take) { _impl->takers.push_back(std::move(take)); }
+void RenderDevice::TakeNextFrame(std::function<void(FramePicture)> take)
+{
+    _impl->takers.push_back(std::move(take));
+    _impl->PrepareUnder();
+}
 
 Pixels RenderDevice::ReadPixels() const
 {

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <span>
 #include <vector>
 
@@ -80,6 +81,13 @@ struct RenderDevice::Impl {
     // own words), and those steps: a frame that starts with them draws from there.
     std::vector<DrawCommand> under;
     std::vector<std::uint8_t> underPicture;
+    // Room for that picture, made on a worker once a frame is taken, since a sheet over
+    // the taken frame tends to follow: the worker maps its pages, not the sheet's frame.
+    struct Spare {
+        std::mutex mutex;
+        std::vector<std::uint8_t> bytes;
+    };
+    std::shared_ptr<Spare> spare;
     // Waiting for the picture of the next frame's end.
     std::vector<std::function<void(FramePicture)>> takers;
     std::vector<std::weak_ptr<FramePicture::Source>> loans;
@@ -111,6 +119,8 @@ struct RenderDevice::Impl {
     void KeepUnder(std::size_t steps);
     // Puts the kept picture back on the target.
     void RestoreUnder();
+    // Has a worker make room for the picture under a backdrop, unless there is some.
+    void PrepareUnder();
     // The target as it stands, for those waiting for it.
     FramePicture LendTarget();
     // Before anything draws on the target: pictures lent from it that someone still holds

@@ -21,10 +21,8 @@ std::int64_t Fixed(float v) { return static_cast<std::int64_t>(std::llround(stat
 // Twice the signed area of a, b, p; positive when p is right of a -> b on screen.
 std::int64_t EdgeValue(Point a, Point b, Point p) { return (b.x - a.x) * (p.y - a.y) - (b.y - a.y) * (p.x - a.x); }
 
-// Division rounding down and up, for numerators of either sign and a positive divisor.
+// Division rounding down, for numerators of either sign and a positive divisor.
 std::int64_t FloorDiv(std::int64_t n, std::int64_t d) { return n >= 0 ? n / d : -((-n + d - 1) / d); }
-
-std::int64_t CeilDiv(std::int64_t n, std::int64_t d) { return -FloorDiv(-n, d); }
 
 // Pixel centres exactly on an edge belong to the triangle only on its top or left edges.
 bool TopLeft(Point a, Point b) { return (b.y == a.y && b.x > a.x) || b.y < a.y; }
@@ -127,6 +125,18 @@ private:
     std::array<std::uint32_t, 256> _alpha{}, _red{}, _green{}, _blue{};
 };
 
+// A run of one opaque colour. At -O2 GCC vectorises only loops that need no remainder,
+// and an opaque shape's spans are most of what a popup fills.
+#if defined(__GNUC__) && !defined(__clang__)
+__attribute__((optimize("vect-cost-model=dynamic")))
+#endif
+void FillRun(std::uint32_t* __restrict run, std::int64_t count, std::uint32_t colour)
+{
+    for (std::int64_t x = 0; x < count; ++x) {
+        run[x] = colour;
+    }
+}
+
 // One triangle's pixels, row by row: `span(row, first, last, e, step, inverse, v)` gets the
 // run of pixel centres inside on each row, with the edge values at its first pixel.
 template <typename Span>
@@ -159,36 +169,62 @@ void ForEachSpan(const SoftwareRaster::Target& target, const Vertex* corners[3],
     int bottom = std::min(target.bottom, floorPixel(std::max({p[0].y, p[1].y, p[2].y})) + 1);
     // A centre is inside when every edge value reaches its threshold: 0 on owned edges, 1 elsewhere.
     const Point from[3] = {p[1], p[2], p[0]}, to[3] = {p[2], p[0], p[1]};
-    std::int64_t threshold[3], step[3];
+    const Point start{static_cast<std::int64_t>(left) * SUBPIXEL + SUBPIXEL / 2,
+        static_cast<std::int64_t>(top) * SUBPIXEL + SUBPIXEL / 2};
+    const std::int64_t widest = right - left - 1;
+    // Each edge bounds a row's run where its value, less the threshold, divided by its
+    // step along the row, changes sign. The quotient and remainder of that division are
+    // carried from row to row, as the value grows by the same amount each row, so no row
+    // divides.
+    std::int64_t step[3], e[3], rowStep[3], divisor[3], quotient[3], remainder[3], rowQuotient[3], rowRemainder[3];
     for (int k = 0; k < 3; ++k) {
-        threshold[k] = TopLeft(from[k], to[k]) ? 0 : 1;
+        const std::int64_t threshold = TopLeft(from[k], to[k]) ? 0 : 1;
         step[k] = -(to[k].y - from[k].y) * SUBPIXEL;
+        rowStep[k] = (to[k].x - from[k].x) * SUBPIXEL;
+        e[k] = EdgeValue(from[k], to[k], start);
+        divisor[k] = step[k] != 0 ? std::abs(step[k]) : 1;
+        // With no step the quotient only tells whether the whole row is inside.
+        const std::int64_t n = e[k] - threshold;
+        quotient[k] = step[k] != 0 ? FloorDiv(n, divisor[k]) : (n < 0 ? -1 : 0);
+        remainder[k] = step[k] != 0 ? n - quotient[k] * divisor[k] : n;
+        rowQuotient[k] = step[k] != 0 ? FloorDiv(rowStep[k], divisor[k]) : 0;
+        rowRemainder[k] = rowStep[k] - rowQuotient[k] * divisor[k];
     }
     const double inverse = 1.0 / static_cast<double>(area);
     for (int y = top; y < bottom; ++y) {
-        const Point start{static_cast<std::int64_t>(left) * SUBPIXEL + SUBPIXEL / 2,
-            static_cast<std::int64_t>(y) * SUBPIXEL + SUBPIXEL / 2};
-        std::int64_t e[3];
         // The run of centres inside, as steps from the row's first pixel.
-        std::int64_t first = 0, last = right - left - 1;
+        std::int64_t first = 0, last = widest;
         for (int k = 0; k < 3; ++k) {
-            e[k] = EdgeValue(from[k], to[k], start);
             if (step[k] > 0) {
-                first = std::max(first, CeilDiv(threshold[k] - e[k], step[k]));
+                first = std::max(first, -quotient[k]);
             } else if (step[k] < 0) {
-                last = std::min(last, FloorDiv(e[k] - threshold[k], -step[k]));
-            } else if (e[k] < threshold[k]) {
+                last = std::min(last, quotient[k]);
+            } else if (quotient[k] < 0) {
                 last = -1;
             }
         }
-        if (first > last) {
-            continue;
+        if (first <= last) {
+            std::uint32_t* row = target.pixels + static_cast<std::ptrdiff_t>(y) * target.pitch + left;
+            std::int64_t at[3];
+            for (int k = 0; k < 3; ++k) {
+                at[k] = e[k] + step[k] * first;
+            }
+            span(row, first, last, at, step, inverse, v);
         }
-        std::uint32_t* row = target.pixels + static_cast<std::ptrdiff_t>(y) * target.pitch + left;
         for (int k = 0; k < 3; ++k) {
-            e[k] += step[k] * first;
+            e[k] += rowStep[k];
+            if (step[k] == 0) {
+                remainder[k] += rowStep[k];
+                quotient[k] = remainder[k] < 0 ? -1 : 0;
+                continue;
+            }
+            quotient[k] += rowQuotient[k];
+            remainder[k] += rowRemainder[k];
+            if (remainder[k] >= divisor[k]) {
+                remainder[k] -= divisor[k];
+                ++quotient[k];
+            }
         }
-        span(row, first, last, e, step, inverse, v);
     }
 }
 
@@ -276,7 +312,7 @@ void SoftwareRaster::FillTriangles(const Target& target, std::span<const Vertex>
                 [&](std::uint32_t* row, std::int64_t first, std::int64_t last, std::int64_t*, const std::int64_t*,
                     double, const Vertex* const*) {
                     if (!translucent) {
-                        std::fill(row + first, row + last + 1, opaque);
+                        FillRun(row + first, last - first + 1, opaque);
                         return;
                     }
                     for (std::int64_t x = first; x <= last; ++x) {

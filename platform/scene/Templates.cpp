@@ -260,13 +260,13 @@ GameObject* Templates::Instantiate(std::string_view path, GameObject* parent)
 
 bool Templates::Exists(std::string_view path) { return Resources::Find(std::string(path) + ".json", {}).has_value(); }
 
-void Templates::Prepare(std::string_view path)
+void Templates::Prepare(std::string_view path, std::function<void(const nlohmann::json& tree)> arrived)
 {
     Key key{Paths::PackagedDataPath().string(), std::string(path)};
     if (Cache().contains(key) || !Preparing().insert(key).second) {
         return;
     }
-    ReadAheadQueue::Get().Post([key] {
+    ReadAheadQueue::Get().Post([key, arrived = std::move(arrived)] {
         struct Prepared {
             json tree;
             std::set<std::string> pictures;
@@ -281,16 +281,22 @@ void Templates::Prepare(std::string_view path)
             // The build that needs it reads it again and reports what is wrong.
             prepared.reset();
         }
-        MainThreadQueue::Post([key, prepared] {
+        MainThreadQueue::Post([key, prepared, arrived] {
             Preparing().erase(key);
             // A tree a build read meanwhile stays; the one read here is dropped. The
             // pictures are of its folder, which may no longer be the packaged one.
-            if (!prepared || !Cache().try_emplace(key, std::move(prepared->tree)).second ||
-                Paths::PackagedDataPath().string() != key.first) {
+            if (!prepared) {
+                return;
+            }
+            const auto [kept, added] = Cache().try_emplace(key, std::move(prepared->tree));
+            if (!added || Paths::PackagedDataPath().string() != key.first) {
                 return;
             }
             for (const auto& picture : prepared->pictures) {
                 Sprite::Prepare(picture);
+            }
+            if (arrived) {
+                arrived(kept->second);
             }
         });
     });

@@ -1,8 +1,11 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
+
+#include <nlohmann/json_fwd.hpp>
 
 class GameObject;
 
@@ -24,8 +27,10 @@ public:
     // Reads and expands the template on a worker, and has the pictures its components
     // name decoded, so that its first build finds them ready; nothing is built and nothing
     // wakes. The result comes back on the main thread through its queue; one that finds
-    // the template read meanwhile changes nothing. Main thread only.
-    static void Prepare(std::string_view path);
+    // the template read meanwhile changes nothing. `arrived` then gets the expanded tree,
+    // once, on the main thread, when it came back to be kept: to warm what its first
+    // drawing needs. Main thread only.
+    static void Prepare(std::string_view path, std::function<void(const nlohmann::json& tree)> arrived = {});
     // Builds from JSON text; `file` names the source in errors.
     static std::unique_ptr<GameObject> BuildFromText(const std::string& text, const std::string& file);
 };

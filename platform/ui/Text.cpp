@@ -89,6 +89,24 @@ void Text::Prepare(float scale)
     }
 }
 
+void Text::Warm(std::string_view text, int fontSize, ::FontStyle style, bool richText, float scale)
+{
+    if (text.empty()) {
+        return;
+    }
+    // A box no label reaches, so that nothing wraps or shrinks.
+    constexpr float UNBOUNDED = 1e6f;
+    TextSettings settings;
+    settings.fontSize = std::max(1, static_cast<int>(std::lround(fontSize * scale)));
+    settings.fontStyle = style;
+    settings.richText = richText;
+    Font& font = Font::Default();
+    const TextLayout layout = TextLayout::Build(text, settings, UNBOUNDED, UNBOUNDED, &font);
+    for (const TextRun& run : layout.Runs()) {
+        font.RenderRun(run.text, run.fontSize, run.style);
+    }
+}
+
 void Text::Draw(GraphicDrawContext& context)
 {
     if (_text.empty()) {

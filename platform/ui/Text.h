@@ -53,6 +53,10 @@ public:
     // Lays the label out and rasterises its lines as drawing would, without drawing: for
     // a label about to show, so that the frame that first shows it finds them done.
     void Prepare(float scale);
+    // The same for a label not made yet, on one line at its full size: a label of this
+    // text, size and style that fits its box at that size finds its widths and lines
+    // done. Only the font's caches change.
+    static void Warm(std::string_view text, int fontSize, ::FontStyle style, bool richText, float scale);
 
     void Draw(GraphicDrawContext& context) override;
 

@@ -10,11 +10,15 @@
 #include "platform/core/FrameLoop.h"
 #include "platform/device/ReviewManager.h"
 #include "platform/device/WebView.h"
+#include "platform/render/Font.h"
 #include "platform/scene/RectTransform.h"
 #include "platform/tween/TweenExtensions.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/Canvas.h"
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/Graphic.h"
+#include "platform/ui/Screen.h"
+#include "platform/ui/Text.h"
 #include "tests/home/HomeFixture.h"
 #include "tests/support/LogCapture.h"
 #include "tests/support/PackagedOverlay.h"
@@ -356,6 +360,29 @@ TEST_F(Home, TheSettingsAreReadWhileHomeStandsAndTheirFirstOpeningReadsNoTemplat
     ASSERT_TRUE(PopupManager::Instance()->IsOpen(PopupManager::SETTING_NAME));
     EXPECT_TRUE(app->IsActive("PopupCanvas/PopupSettingView/Panel"));
     EXPECT_TRUE(log.Errors().empty());
+}
+
+// While home stands, the labels the settings open with are laid out and rasterised, so
+// the first frame that shows them makes no line of text anew.
+TEST_F(Home, TheSettingsLabelsAreRasterisedWhileHomeStands)
+{
+    BootToHome();
+    app->RunFrames(60);
+    ASSERT_TRUE(app->Tap(SETTINGS));
+    ASSERT_TRUE(PopupManager::Instance()->IsOpen(PopupManager::SETTING_NAME));
+    const float scale = Canvas::ScaleFactorFor(Screen::Width(), Screen::Height());
+    int shown = 0;
+    for (Text* text : app->Find("PopupCanvas/PopupSettingView")->GetComponentsInChildren<Text>()) {
+        if (!text->GameObject()->ActiveInHierarchy() || text->GetText().empty()) {
+            continue;
+        }
+        SCOPED_TRACE(text->GetText());
+        const std::size_t runs = Font::Default().CachedRunCount();
+        text->Prepare(scale);
+        EXPECT_EQ(Font::Default().CachedRunCount(), runs);
+        ++shown;
+    }
+    EXPECT_GT(shown, 5);
 }
 
 TEST_F(Home, HelpOpensTheRulesWhichOnlyCloseOnBack)

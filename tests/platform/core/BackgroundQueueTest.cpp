@@ -19,7 +19,9 @@ TEST(BackgroundQueue, AJobsCapturesAreReleasedBeforeItCountsAsDone)
             delete p;
         });
         watch = held;
-        queue.Post([held] { ++*held; });
+        // The job is the only owner: were this scope to keep a copy, a worker done
+        // before it ends would leave the release to this thread.
+        queue.Post([held = std::move(held)] { ++*held; });
     }
     queue.WaitIdle();
     EXPECT_TRUE(watch.expired()) << "the worker still holds what the job captured";

@@ -294,6 +294,24 @@ TEST_F(ShareSheetTest, EveryRequestEndsWithOneOutcomeLine)
     }
 }
 
+// A sheet read ahead opens as any other, whether the read came back before the share or not.
+TEST_F(ShareSheetTest, ASheetReadAheadOpensAsAnyOther)
+{
+    for (const bool answered : {false, true}) {
+        SCOPED_TRACE(answered ? "read back first" : "shared at once");
+        results.clear();
+        ShareSheet::Prepare();
+        if (answered) {
+            WorkerWait::RunUntil([] { return false; }, 3);
+        }
+        Open();
+        EXPECT_EQ(app->TextOf(At("Card/SharedText/Text")), TEXT);
+        ShareSheet::Close();
+        app->RunFrames(2);
+        EXPECT_EQ(results, std::vector<ShareResult>{ShareResult::Dismissed});
+    }
+}
+
 TEST_F(ShareSheetTest, SurvivesASceneLoad)
 {
     Open();

@@ -776,6 +776,9 @@ TEST(RenderDeviceKeptFrames, LayersOverABackdropLandAsAFreshDrawingOfTheFrame)
         {"what lies under changes", {[](LayeredScene& s, RenderDevice&) { s.under = 20; }, recolour}},
         {"the picture under changes its pixels",
             {[](LayeredScene& s, RenderDevice&) { s.picture.SetPixels(Pixels(2, 2, GREEN)); }}},
+        {"a layer after a taken frame",
+            {dropLayer, [](LayeredScene&, RenderDevice& d) { d.TakeNextFrame([](FramePicture) {}); }, addLayer,
+                recolour}},
         {"a step drawn outside a frame",
             {[](LayeredScene&, RenderDevice& d) {
                  d.DrawRect({0, 0, 100, 100}, Color{1, 1, 0, 1});

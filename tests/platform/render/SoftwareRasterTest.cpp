@@ -1,10 +1,13 @@
 #include "platform/render/SoftwareRaster.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <vector>
 
 #include <gtest/gtest.h>
+
+#include "platform/render/Pixels.h"
 
 namespace {
 
@@ -64,4 +67,127 @@ TEST(SoftwareRasterTest, AFlatColourBlendsEveryChannelValueOverWhatIsThere)
         }
         EXPECT_EQ(wrong, 0);
     }
+}
+
+namespace {
+
+struct Triangle {
+    Vector2 a, b, c;
+};
+
+// Whether the centre of pixel (x, y) is inside, tested on its own against each edge in the
+// same fixed point: centres on an edge count only on a top or left edge.
+bool CentreInside(const Triangle& t, int x, int y)
+{
+    auto fixed = [](float v) { return static_cast<std::int64_t>(std::llround(static_cast<double>(v) * 256)); };
+    std::int64_t px[3] = {fixed(t.a.x), fixed(t.b.x), fixed(t.c.x)};
+    std::int64_t py[3] = {fixed(t.a.y), fixed(t.b.y), fixed(t.c.y)};
+    auto edge = [&](int i, int j, std::int64_t qx, std::int64_t qy) {
+        return (px[j] - px[i]) * (qy - py[i]) - (py[j] - py[i]) * (qx - px[i]);
+    };
+    const std::int64_t area = edge(0, 1, px[2], py[2]);
+    if (area == 0) {
+        return false;
+    }
+    if (area < 0) {
+        std::swap(px[1], px[2]);
+        std::swap(py[1], py[2]);
+    }
+    const std::int64_t cx = x * 256 + 128, cy = y * 256 + 128;
+    for (int k = 0; k < 3; ++k) {
+        const int i = k, j = (k + 1) % 3;
+        const bool owned = (py[j] == py[i] && px[j] > px[i]) || py[j] < py[i];
+        if (edge(i, j, cx, cy) < (owned ? 0 : 1)) {
+            return false;
+        }
+    }
+    return true;
+}
+
+struct CoverageCase {
+    const char* name;
+    std::vector<Triangle> triangles;
+    int left, top, right, bottom; // the clip
+};
+
+// Thin, steep, shallow and sliver triangles, either winding, reaching past the target and
+// its clip on every side, with odd sizes and corners off the pixel grid.
+std::vector<CoverageCase> CoverageCases()
+{
+    return {
+        {"rect of two", {{{3, 2}, {30, 2}, {30, 17}}, {{3, 2}, {30, 17}, {3, 17}}}, 0, 0, 40, 24},
+        {"counter-clockwise", {{{5, 20}, {35, 3}, {9, 1}}}, 0, 0, 40, 24},
+        {"steep sliver", {{{10, 0}, {11, 0}, {13, 23}}}, 0, 0, 40, 24},
+        {"shallow sliver", {{{0, 10}, {39, 11}, {0, 11}}}, 0, 0, 40, 24},
+        {"fan sharing edges",
+            {{{20, 12}, {2, 1}, {38, 3}}, {{20, 12}, {38, 3}, {33, 22}}, {{20, 12}, {33, 22}, {1, 20}},
+                {{20, 12}, {1, 20}, {2, 1}}},
+            0, 0, 40, 24},
+        {"past every side", {{{-50, -7}, {90, 4}, {12, 60}}}, 0, 0, 40, 24},
+        {"clipped inside", {{{-3, -3}, {45, 1}, {17, 30}}, {{2, 22}, {39, 18}, {30, 0}}}, 7, 5, 31, 19},
+        {"off the grid",
+            {{{3.3f, 1.7f}, {36.6f, 9.49f}, {12.51f, 22.5f}}, {{0.5f, 0.5f}, {39.5f, 0.5f}, {0.5f, 23.5f}}}, 0, 0, 40,
+            24},
+        {"half-pixel edges", {{{4.5f, 2.5f}, {4.5f, 20.5f}, {30.5f, 2.5f}}}, 1, 1, 39, 23},
+        {"one pixel", {{{7, 7}, {8, 7}, {8, 8}}, {{7, 7}, {8, 8}, {7, 8}}}, 0, 0, 40, 24},
+        {"large", {{{-40000, -30000}, {50000, 12}, {13, 70000}}}, 0, 0, 40, 24},
+        {"no area", {{{1, 1}, {20, 10}, {39, 19}}}, 0, 0, 40, 24},
+        {"outside", {{{50, 1}, {60, 1}, {55, 20}}, {{1, -30}, {30, -30}, {15, -1}}}, 0, 0, 40, 24},
+    };
+}
+
+// Runs each case through `draw`, which blends one opaque colour, and compares every pixel
+// with the centres inside by the test above.
+template <typename Draw>
+void ExpectCoverage(Draw&& draw, bool snap)
+{
+    constexpr int W = 40, H = 24;
+    constexpr std::uint32_t BACK = 0x10203040, INK = 0xFFC08040;
+    for (const CoverageCase& c : CoverageCases()) {
+        SCOPED_TRACE(c.name);
+        std::vector<std::uint32_t> pixels(W * H, BACK), expected(W * H, BACK);
+        const SoftwareRaster::Target target{pixels.data(), W, c.left, c.top, c.right, c.bottom};
+        for (Triangle t : c.triangles) {
+            if (snap) {
+                for (Vector2* p : {&t.a, &t.b, &t.c}) {
+                    *p = {std::trunc(p->x), std::trunc(p->y)};
+                }
+            }
+            const std::vector<Vertex> corners{{t.a, {0xC0, 0x80, 0x40, 0xFF}, {0, 0}},
+                {t.b, {0xC0, 0x80, 0x40, 0xFF}, {1, 0}}, {t.c, {0xC0, 0x80, 0x40, 0xFF}, {1, 1}}};
+            draw(target, corners);
+            for (int y = c.top; y < c.bottom; ++y) {
+                for (int x = c.left; x < c.right; ++x) {
+                    if (CentreInside(t, x, y)) {
+                        expected[y * W + x] = INK;
+                    }
+                }
+            }
+        }
+        int wrong = 0;
+        for (int i = 0; i < W * H; ++i) {
+            wrong += pixels[i] != expected[i];
+        }
+        EXPECT_EQ(wrong, 0);
+    }
+}
+
+} // namespace
+
+// Each triangle fills exactly the pixels whose centres it holds, with no row's run ending a
+// pixel early or late, so triangles that share an edge leave no gap.
+TEST(SoftwareRasterTest, TrianglesFillExactlyThePixelCentresInside)
+{
+    ExpectCoverage(
+        [](const SoftwareRaster::Target& target, const std::vector<Vertex>& corners) {
+            SoftwareRaster::FillTriangles(target, corners, std::vector<int>{0, 1, 2});
+        },
+        true);
+    // Textured ones keep their corners between pixels; a white picture leaves the colour.
+    const Pixels white(3, 3, Color32{255, 255, 255, 255});
+    ExpectCoverage(
+        [&](const SoftwareRaster::Target& target, const std::vector<Vertex>& corners) {
+            SoftwareRaster::DrawTriangles(target, white, corners, std::vector<int>{0, 1, 2});
+        },
+        false);
 }

@@ -5,6 +5,7 @@
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include "platform/core/FrameLoop.h"
 #include "platform/core/MainThreadQueue.h"
@@ -434,8 +435,10 @@ TEST_F(TemplatesTest, APreparedTemplateBuildsFromWhatWasReadAheadWithItsPictures
     Pixels(8, 4, Color32{10, 20, 30, 255}).SavePng(dir / "Sprites/Box.png");
     Write("Prefabs/Popup/Ahead", R"({"name": "Ahead", "children": [
         {"name": "Box", "components": [{"type": "Image", "sprite": {"path": "Sprites/Box", "border": [1, 1, 1, 1]}}]}]})");
-    Templates::Prepare("Prefabs/Popup/Ahead");
+    std::vector<std::string> arrived;
+    Templates::Prepare("Prefabs/Popup/Ahead", [&](const nlohmann::json& tree) { arrived.push_back(tree["name"]); });
     PreparedArrive();
+    EXPECT_EQ(arrived, std::vector<std::string>{"Ahead"});
     std::filesystem::remove(dir / "Prefabs/Popup/Ahead.json");
     std::filesystem::remove(dir / "Sprites/Box.png");
 
@@ -447,21 +450,25 @@ TEST_F(TemplatesTest, APreparedTemplateBuildsFromWhatWasReadAheadWithItsPictures
 }
 
 // A result that comes back after a build read the template itself, or a second request
-// for one in flight or kept, changes nothing: the tree the build read stays.
+// for one in flight or kept, changes nothing: the tree the build read stays, and nobody
+// hears of the late one.
 TEST_F(TemplatesTest, APreparedTreeArrivingLateOrAskedForTwiceChangesNothing)
 {
+    int arrived = 0;
+    const auto count = [&](const nlohmann::json&) { ++arrived; };
     Write("Prefabs/Popup/Late", R"({"name": "Before"})");
-    Templates::Prepare("Prefabs/Popup/Late");
+    Templates::Prepare("Prefabs/Popup/Late", count);
     ReadAheadQueue::Get().WaitIdle();
-    Templates::Prepare("Prefabs/Popup/Late");
+    Templates::Prepare("Prefabs/Popup/Late", count);
     Write("Prefabs/Popup/Late", R"({"name": "After"})");
     EXPECT_EQ(Templates::Build("Prefabs/Popup/Late")->Name(), "After");
     PreparedArrive();
     EXPECT_EQ(Templates::Build("Prefabs/Popup/Late")->Name(), "After");
 
-    Templates::Prepare("Prefabs/Popup/Late");
+    Templates::Prepare("Prefabs/Popup/Late", count);
     PreparedArrive();
     EXPECT_EQ(Templates::Build("Prefabs/Popup/Late")->Name(), "After");
+    EXPECT_EQ(arrived, 0);
 }
 
 // A template prepared in one packaged folder is not built in the next: the new folder's
