@@ -196,14 +196,22 @@ struct StampSample {
     SchedTimes server;
 };
 
-// The seconds every core of the machine spent busy so far, whoever ran.
-double MachineBusySeconds()
+// The seconds every core of the machine spent busy so far, whoever ran, and of them the
+// seconds the host of this virtual machine took for itself (steal), in which no task here
+// runs or waits on a run queue.
+struct MachineTimes {
+    double busy = 0;
+    double stolen = 0;
+};
+
+MachineTimes MachineSeconds()
 {
     std::ifstream stat("/proc/stat");
     std::string cpu;
     double user = 0, nice = 0, system = 0, idle = 0, iowait = 0, irq = 0, softirq = 0, steal = 0;
     stat >> cpu >> user >> nice >> system >> idle >> iowait >> irq >> softirq >> steal;
-    return (user + nice + system + irq + softirq + steal) / static_cast<double>(sysconf(_SC_CLK_TCK));
+    const auto tick = static_cast<double>(sysconf(_SC_CLK_TCK));
+    return {(user + nice + system + irq + softirq + steal) / tick, steal / tick};
 }
 
 double LoadAverage()
@@ -331,7 +339,7 @@ void BM_GroupSessions(benchmark::State& state)
         }
         connected.wait();
         const double loadBefore = LoadAverage();
-        const double busyBefore = MachineBusySeconds();
+        const MachineTimes machineBefore = MachineSeconds();
         const auto start = Clock::now();
         end = start + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(seconds));
         go.count_down();
@@ -339,7 +347,8 @@ void BM_GroupSessions(benchmark::State& state)
             t.join();
         }
         const double elapsed = std::chrono::duration<double>(Clock::now() - start).count();
-        const double busy = MachineBusySeconds() - busyBefore;
+        const MachineTimes machineAfter = MachineSeconds();
+        const double busy = machineAfter.busy - machineBefore.busy;
         const double loadAfter = LoadAverage();
         state.SetIterationTime(elapsed);
         std::vector<double> stamps;
@@ -425,6 +434,7 @@ void BM_GroupSessions(benchmark::State& state)
         cpu_set_t cores;
         sched_getaffinity(0, sizeof cores, &cores);
         state.counters["client_cpus"] = CPU_COUNT(&cores);
+        state.counters["stolen_cores"] = (machineAfter.stolen - machineBefore.stolen) / elapsed;
         state.counters["load_before"] = loadBefore;
         state.counters["load_after"] = loadAfter;
         state.counters["last_to_first_third"] =

@@ -1,5 +1,6 @@
 #include "platform/render/FramePicture.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <mutex>
@@ -68,25 +69,29 @@ Pixels FramePicture::ToPixels() const
     if (!_source) {
         return Pixels();
     }
+    // A band of rows at a time, so that a lender about to draw waits for one band at most.
+    constexpr int BAND = 32;
     Source& s = *_source;
-    std::lock_guard lock(s.mutex);
-    const std::uint8_t* from = s.rows ? s.rows : s.copy.data();
     const std::size_t row = static_cast<std::size_t>(s.width) * 4;
     std::vector<std::uint8_t> rgba(row * s.height);
-    for (int y = 0; y < s.height; ++y) {
-        const std::uint8_t* in = from + static_cast<std::size_t>(s.pitch) * y;
-        std::uint8_t* out = rgba.data() + row * y;
-        if (!s.argb) {
-            std::memcpy(out, in, row);
-            continue;
-        }
-        for (std::size_t x = 0; x < row; x += 4) {
-            std::uint32_t word;
-            std::memcpy(&word, in + x, 4);
-            out[x] = static_cast<std::uint8_t>(word >> 16);
-            out[x + 1] = static_cast<std::uint8_t>(word >> 8);
-            out[x + 2] = static_cast<std::uint8_t>(word);
-            out[x + 3] = static_cast<std::uint8_t>(word >> 24);
+    for (int top = 0; top < s.height; top += BAND) {
+        std::lock_guard lock(s.mutex);
+        const std::uint8_t* from = s.rows ? s.rows : s.copy.data();
+        for (int y = top; y < std::min(top + BAND, s.height); ++y) {
+            const std::uint8_t* in = from + static_cast<std::size_t>(s.pitch) * y;
+            std::uint8_t* out = rgba.data() + row * y;
+            if (!s.argb) {
+                std::memcpy(out, in, row);
+                continue;
+            }
+            for (std::size_t x = 0; x < row; x += 4) {
+                std::uint32_t word;
+                std::memcpy(&word, in + x, 4);
+                out[x] = static_cast<std::uint8_t>(word >> 16);
+                out[x + 1] = static_cast<std::uint8_t>(word >> 8);
+                out[x + 2] = static_cast<std::uint8_t>(word);
+                out[x + 3] = static_cast<std::uint8_t>(word >> 24);
+            }
         }
     }
     return Pixels(s.width, s.height, std::move(rgba));

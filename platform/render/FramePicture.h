@@ -22,7 +22,8 @@ public:
     int Width() const;
     int Height() const;
     bool IsEmpty() const { return !_source; }
-    // Empty for an empty picture. Waits while the lender copies the rows, and the other way round.
+    // Empty for an empty picture. Waits while the lender copies the rows; the lender waits
+    // for a band of rows being read at most.
     Pixels ToPixels() const;
 
 private:
