@@ -191,3 +191,62 @@ TEST(SoftwareRasterTest, TrianglesFillExactlyThePixelCentresInside)
         },
         false);
 }
+
+// An upright rectangle of two triangles in one colour gives the very pixels its triangles
+// give drawn one at a time, whichever diagonal and winding it has, however the clip cuts it;
+// pairs that only look like one (overlapping halves, two colours) too.
+TEST(SoftwareRasterTest, RectanglesOfTwoTrianglesMatchTheirTrianglesDrawnApart)
+{
+    constexpr int W = 23, H = 17;
+    struct Case {
+        const char* name;
+        std::vector<Vector2> at; // the pair's six corners
+        Color32 colour, other; // the second triangle's colour
+        int left, top, right, bottom;
+    };
+    const Color32 ink{200, 90, 30, 255}, glass{40, 120, 220, 77};
+    const std::vector<Vector2> rect{{3, 2}, {18, 2}, {18, 13}, {3, 2}, {18, 13}, {3, 13}};
+    const std::vector<Vector2> otherDiagonal{{3, 2}, {18, 2}, {3, 13}, {18, 2}, {18, 13}, {3, 13}};
+    const std::vector<Vector2> counterClockwise{{3, 13}, {18, 13}, {3, 2}, {18, 13}, {18, 2}, {3, 2}};
+    const std::vector<Vector2> offGrid{
+        {3.7f, 2.2f}, {18.9f, 2.5f}, {18.1f, 13.99f}, {3.2f, 2.8f}, {18, 13}, {3, 13.5f}};
+    const std::vector<Vector2> overlapping{{3, 2}, {18, 2}, {18, 13}, {3, 2}, {18, 2}, {18, 13}};
+    const std::vector<Vector2> sameCornerTwice{{3, 2}, {18, 2}, {18, 13}, {3, 2}, {3, 2}, {3, 13}};
+    const std::vector<Vector2> pastTheTarget{{-9, -4}, {40, -4}, {40, 30}, {-9, -4}, {40, 30}, {-9, 30}};
+    const std::vector<Vector2> onePixel{{5, 5}, {6, 5}, {6, 6}, {5, 5}, {6, 6}, {5, 6}};
+    const std::vector<Vector2> farOut{{3, 2}, {5e6f, 2}, {5e6f, 13}, {3, 2}, {5e6f, 13}, {3, 13}};
+    const Case cases[] = {
+        {"opaque", rect, ink, ink, 0, 0, W, H},
+        {"translucent", rect, glass, glass, 0, 0, W, H},
+        {"other diagonal", otherDiagonal, glass, glass, 0, 0, W, H},
+        {"counter-clockwise", counterClockwise, glass, glass, 0, 0, W, H},
+        {"off the grid", offGrid, glass, glass, 0, 0, W, H},
+        {"clip cuts it", rect, glass, glass, 5, 4, 11, 8},
+        {"clip misses it", rect, glass, glass, 19, 0, W, H},
+        {"past the target", pastTheTarget, glass, glass, 0, 0, W, H},
+        {"odd clip past the target", pastTheTarget, ink, ink, 1, 3, 22, 16},
+        {"one pixel", onePixel, glass, glass, 0, 0, W, H},
+        {"overlapping halves", overlapping, glass, glass, 0, 0, W, H},
+        {"a corner twice", sameCornerTwice, glass, glass, 0, 0, W, H},
+        {"two colours", rect, glass, ink, 0, 0, W, H},
+        {"clear", rect, {10, 20, 30, 0}, {10, 20, 30, 0}, 0, 0, W, H},
+        {"too far out", farOut, glass, glass, 0, 0, W, H},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<Vertex> corners;
+        for (std::size_t k = 0; k < c.at.size(); ++k) {
+            corners.push_back({c.at[k], k < 3 ? c.colour : c.other, {0, 0}});
+        }
+        std::vector<std::uint32_t> together(W * H), apart(W * H);
+        for (int i = 0; i < W * H; ++i) {
+            together[i] = apart[i] = 0x80000000u | static_cast<std::uint32_t>(i * 2654435761u >> 8);
+        }
+        const SoftwareRaster::Target both{together.data(), W, c.left, c.top, c.right, c.bottom};
+        SoftwareRaster::FillTriangles(both, corners, std::vector<int>{0, 1, 2, 3, 4, 5});
+        const SoftwareRaster::Target each{apart.data(), W, c.left, c.top, c.right, c.bottom};
+        SoftwareRaster::FillTriangles(each, corners, std::vector<int>{0, 1, 2});
+        SoftwareRaster::FillTriangles(each, corners, std::vector<int>{3, 4, 5});
+        EXPECT_EQ(together, apart);
+    }
+}
