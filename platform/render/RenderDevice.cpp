@@ -226,6 +226,48 @@ void RenderDevice::Impl::CloseOpenFrame()
     holds = true;
 }
 
+void RenderDevice::Impl::Recycle(std::vector<DrawCommand>& steps)
+{
+    for (DrawCommand& step : steps) {
+        if (step.kind == DrawCommand::Kind::Geometry) {
+            Recycle(std::move(step.vertices), std::move(step.indices));
+        }
+    }
+    steps.clear();
+}
+
+void RenderDevice::Impl::Recycle(std::vector<Vertex>&& vertices, std::vector<int>&& indices)
+{
+    // Bounded, so that one frame of many meshes does not hold their room for good.
+    constexpr std::size_t MOST_SPARE = 4096;
+    if (vertices.capacity() > 0 && spareVertices.size() < MOST_SPARE) {
+        spareVertices.push_back(std::move(vertices));
+    }
+    if (indices.capacity() > 0 && spareIndices.size() < MOST_SPARE) {
+        spareIndices.push_back(std::move(indices));
+    }
+}
+
+namespace {
+
+template <typename T>
+std::vector<T> TakeSpare(std::vector<std::vector<T>>& spare)
+{
+    if (spare.empty()) {
+        return {};
+    }
+    std::vector<T> room = std::move(spare.back());
+    spare.pop_back();
+    room.clear();
+    return room;
+}
+
+} // namespace
+
+std::vector<Vertex> RenderDevice::Impl::TakeVertices() { return TakeSpare(spareVertices); }
+
+std::vector<int> RenderDevice::Impl::TakeIndices() { return TakeSpare(spareIndices); }
+
 RenderDevice::Impl::Impl(SDL_Renderer* r, SDL_Surface* s)
     : renderer(r), surface(s), serial(Texture::Impl::RegisterDevice())
 {
@@ -517,7 +559,7 @@ void RenderDevice::BeginFrame(const Color& clear)
         impl.shown = false;
         impl.clips.clear();
         impl.drawClips.clear();
-        impl.frame.clear();
+        impl.Recycle(impl.frame);
         impl.drawnUpTo = 0;
         impl.drewThisFrame = false;
         impl.open = true;
@@ -846,31 +888,38 @@ void RenderDevice::DrawGeometry(
     if (_impl->ClippedAway() || vertices.empty() || indices.size() < 3) {
         return;
     }
-    // A stray index would read past the vertices inside SDL.
-    std::size_t count = indices.size() / 3 * 3;
-    int n = static_cast<int>(vertices.size());
-    for (std::size_t i = 0; i < count; ++i) {
-        if (indices[i] < 0 || indices[i] >= n) {
-            throw std::out_of_range("DrawGeometry: index " + std::to_string(indices[i]) + " is outside the " +
-                std::to_string(n) + " vertices");
-        }
-    }
-    std::vector<Vertex> mesh(vertices.begin(), vertices.end());
-    // Triangles without area cover nothing, yet the software renderer may pair one with its
-    // neighbour into a rectangle, and the edge smoothing would count their sides as edges.
-    std::vector<int> triangles;
-    triangles.reserve(count);
+    // A stray index would read past the vertices inside SDL. Triangles without area cover
+    // nothing, yet the software renderer may pair one with its neighbour into a rectangle,
+    // and the edge smoothing would count their sides as edges. Both in one pass.
+    const std::size_t count = indices.size() / 3 * 3;
+    const int n = static_cast<int>(vertices.size());
+    std::vector<int> triangles = _impl->TakeIndices();
+    triangles.resize(count);
+    int* out = triangles.data();
     for (std::size_t i = 0; i < count; i += 3) {
-        Vector2 a = vertices[indices[i]].position, b = vertices[indices[i + 1]].position,
-                c = vertices[indices[i + 2]].position;
+        const int ia = indices[i], ib = indices[i + 1], ic = indices[i + 2];
+        for (const int index : {ia, ib, ic}) {
+            if (index < 0 || index >= n) {
+                throw std::out_of_range("DrawGeometry: index " + std::to_string(index) + " is outside the " +
+                    std::to_string(n) + " vertices");
+            }
+        }
+        const Vector2 a = vertices[ia].position, b = vertices[ib].position, c = vertices[ic].position;
         if ((b.x - a.x) * (c.y - a.y) - (c.x - a.x) * (b.y - a.y) == 0) {
             continue;
         }
-        triangles.insert(triangles.end(), {indices[i], indices[i + 1], indices[i + 2]});
+        out[0] = ia;
+        out[1] = ib;
+        out[2] = ic;
+        out += 3;
     }
+    triangles.resize(static_cast<std::size_t>(out - triangles.data()));
     if (triangles.empty()) {
+        _impl->Recycle({}, std::move(triangles));
         return;
     }
+    std::vector<Vertex> mesh = _impl->TakeVertices();
+    mesh.assign(vertices.begin(), vertices.end());
     DrawCommand command(DrawCommand::Kind::Geometry);
     command.texture = texture;
     command.flag = smoothEdges;
@@ -891,6 +940,7 @@ void RenderDevice::DrawGeometry(
     // triangles blend pixel by pixel, where ours fill a span of one colour at once.
     if (_impl->RastersTextures()) {
         _impl->Raster(t ? &texture.GetPixels() : nullptr, mesh, triangles);
+        _impl->Recycle(std::move(mesh), std::move(triangles));
         return;
     }
     if (t) {
@@ -903,6 +953,7 @@ void RenderDevice::DrawGeometry(
     }
     SDL_RenderGeometry(_impl->renderer, t, sdl.data(), static_cast<int>(sdl.size()), triangles.data(),
         static_cast<int>(triangles.size()));
+    _impl->Recycle(std::move(mesh), std::move(triangles));
 }
 
 void RenderDevice::DrawText(const TextLayout& layout, Vector2 origin, const Color& tint)
