@@ -96,7 +96,12 @@ void Execute(RenderDevice& device, const DrawCommand& c)
     case Kind::Picture: device.DrawTexture(c.texture, c.rect, c.color, c.number, c.pivot, c.uv); break;
     case Kind::Quad: device.DrawQuad(c.texture, c.corners, c.color, c.uv); break;
     case Kind::Sliced: device.DrawSliced(c.texture, c.rect, c.border, c.color, c.number, c.flag); break;
-    case Kind::Geometry: device.DrawGeometry(c.texture, c.vertices, c.indices, c.flag); break;
+    case Kind::Geometry:
+        // Its indices were checked and its flat triangles dropped when it was kept.
+        if (!device.GetImpl().ClippedAway()) {
+            device.GetImpl().DrawMesh(c.texture, c.vertices, c.indices, c.flag);
+        }
+        break;
     }
 }
 
@@ -928,32 +933,42 @@ void RenderDevice::DrawGeometry(
     if (_impl->Defer(command)) {
         return;
     }
-    mesh = std::move(command.vertices);
-    triangles = std::move(command.indices);
-    SDL_Texture* t = _impl->Prepare(texture, Color::White());
+    _impl->DrawMesh(texture, command.vertices, command.indices, smoothEdges);
+    _impl->Recycle(std::move(command.vertices), std::move(command.indices));
+}
+
+void RenderDevice::Impl::DrawMesh(
+    const Texture& texture, std::span<const Vertex> vertices, std::span<const int> triangles, bool smoothEdges)
+{
     if (smoothEdges) {
-        EdgeSmoothing::Apply(mesh, triangles);
+        std::vector<Vertex> mesh = TakeVertices();
+        mesh.assign(vertices.begin(), vertices.end());
+        std::vector<int> smoothed = TakeIndices();
+        smoothed.assign(triangles.begin(), triangles.end());
+        EdgeSmoothing::Apply(mesh, smoothed);
+        DrawMesh(texture, mesh, smoothed, false);
+        Recycle(std::move(mesh), std::move(smoothed));
+        return;
     }
+    SDL_Texture* t = Prepare(texture, Color::White());
     // The software renderer takes two textured triangles that form an upright rectangle for a
     // picture copy between the uvs of two opposite corners, and so draws a turned picture
     // upright; its other triangles stretch the first texels of a small picture. Its plain
     // triangles blend pixel by pixel, where ours fill a span of one colour at once.
-    if (_impl->RastersTextures()) {
-        _impl->Raster(t ? &texture.GetPixels() : nullptr, mesh, triangles);
-        _impl->Recycle(std::move(mesh), std::move(triangles));
+    if (RastersTextures()) {
+        Raster(t ? &texture.GetPixels() : nullptr, vertices, triangles);
         return;
     }
     if (t) {
         SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
     }
-    std::vector<SDL_Vertex> sdl(mesh.size());
-    for (std::size_t i = 0; i < mesh.size(); ++i) {
-        const Vertex& v = mesh[i];
+    std::vector<SDL_Vertex> sdl(vertices.size());
+    for (std::size_t i = 0; i < vertices.size(); ++i) {
+        const Vertex& v = vertices[i];
         sdl[i] = {{v.position.x, v.position.y}, {v.color.r, v.color.g, v.color.b, v.color.a}, {v.uv.x, v.uv.y}};
     }
-    SDL_RenderGeometry(_impl->renderer, t, sdl.data(), static_cast<int>(sdl.size()), triangles.data(),
-        static_cast<int>(triangles.size()));
-    _impl->Recycle(std::move(mesh), std::move(triangles));
+    SDL_RenderGeometry(
+        renderer, t, sdl.data(), static_cast<int>(sdl.size()), triangles.data(), static_cast<int>(triangles.size()));
 }
 
 void RenderDevice::DrawText(const TextLayout& layout, Vector2 origin, const Color& tint)

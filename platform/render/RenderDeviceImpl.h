@@ -109,6 +109,9 @@ struct RenderDevice::Impl {
     bool ClipCuts(float x, float y, float width, float height) const;
     // An off-screen device draws triangles itself; see SoftwareRaster.
     bool RastersTextures() const;
+    // Draws checked triangles, none without area, with the fringe when asked.
+    void DrawMesh(
+        const Texture& texture, std::span<const Vertex> vertices, std::span<const int> triangles, bool smoothEdges);
     // Without a texture the vertex colours alone.
     void Raster(const Pixels* texture, std::span<const Vertex> vertices, std::span<const int> indices);
     // Pixels that translucent rectangles can be blended onto by hand, exactly as the
