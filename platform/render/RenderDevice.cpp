@@ -134,14 +134,22 @@ bool StartsWith(const std::vector<DrawCommand>& steps, const std::vector<DrawCom
     return prefix.size() <= steps.size() && std::equal(prefix.begin(), prefix.end(), steps.begin());
 }
 
+// How many first steps two lists of steps have in common.
+std::size_t CommonSteps(const std::vector<DrawCommand>& a, const std::vector<DrawCommand>& b)
+{
+    const std::size_t most = std::min(a.size(), b.size());
+    return static_cast<std::size_t>(
+        std::mismatch(a.begin(), a.begin() + static_cast<std::ptrdiff_t>(most), b.begin()).first - a.begin());
+}
+
 // How many of the frame's first steps the target can be given without drawing them: all
 // of the picture it holds when the frame only adds steps after it, or those under a
 // backdrop whose picture was kept. The target then shows them, with their clips set.
-std::size_t SkipDrawn(RenderDevice& device)
+std::size_t SkipDrawn(RenderDevice& device, bool startsWithHeld)
 {
     RenderDevice::Impl& impl = device.GetImpl();
     std::size_t drawn = 0;
-    if (impl.holds && StartsWith(impl.frame, impl.held)) {
+    if (startsWithHeld) {
         drawn = impl.held.size();
     } else if (!impl.under.empty() && StartsWith(impl.frame, impl.under)) {
         impl.RestoreUnder();
@@ -161,8 +169,14 @@ std::size_t SkipDrawn(RenderDevice& device)
 void Flush(RenderDevice& device)
 {
     RenderDevice::Impl& impl = device.GetImpl();
-    if (impl.drawnUpTo == 0 && impl.holds && impl.frame == impl.held) {
-        impl.drawnUpTo = impl.frame.size();
+    // One walk over the held steps tells both whether the frame is the held picture and
+    // whether it only adds steps after it.
+    bool startsWithHeld = false;
+    if (impl.drawnUpTo == 0 && impl.holds) {
+        startsWithHeld = CommonSteps(impl.frame, impl.held) == impl.held.size();
+        if (startsWithHeld && impl.frame.size() == impl.held.size()) {
+            impl.drawnUpTo = impl.frame.size();
+        }
     }
     if (impl.drawnUpTo == impl.frame.size()) {
         return;
@@ -172,7 +186,7 @@ void Flush(RenderDevice& device)
     impl.replaying = true;
     try {
         if (impl.drawnUpTo == 0) {
-            impl.drawnUpTo = SkipDrawn(device);
+            impl.drawnUpTo = SkipDrawn(device, startsWithHeld);
         }
         impl.holds = false;
         impl.drewThisFrame = true;
