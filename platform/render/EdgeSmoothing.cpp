@@ -36,6 +36,7 @@ void EdgeSmoothing::Apply(std::vector<Vertex>& vertices, std::vector<int>& indic
     // copies are one point of the outline, so edges are matched by position.
     std::vector<int> same(vertices.size());
     std::unordered_map<std::uint64_t, int> firstAt;
+    firstAt.reserve(vertices.size());
     for (std::size_t i = 0; i < vertices.size(); ++i) {
         std::uint32_t x, y;
         std::memcpy(&x, &vertices[i].position.x, 4);
@@ -65,6 +66,7 @@ void EdgeSmoothing::Apply(std::vector<Vertex>& vertices, std::vector<int>& indic
         Vector2 normal;
     };
     std::vector<Boundary> boundary;
+    boundary.reserve(edges.size());
     std::unordered_map<int, Vector2> vertexNormals;
     for (const auto& [key, use] : edges) {
         if (use.count != 1) {
@@ -89,8 +91,8 @@ void EdgeSmoothing::Apply(std::vector<Vertex>& vertices, std::vector<int>& indic
     }
 
     // One outer vertex per outline vertex, on the mitred normal, so neighbouring fringes meet.
-    std::unordered_map<int, int> outer;
-    outer.reserve(vertexNormals.size());
+    std::vector<int> outer(vertices.size());
+    vertices.reserve(vertices.size() + vertexNormals.size());
     for (const auto& [index, sum] : vertexNormals) {
         Vector2 n = Normalised(sum);
         Vertex v = vertices[index];
@@ -99,6 +101,7 @@ void EdgeSmoothing::Apply(std::vector<Vertex>& vertices, std::vector<int>& indic
         outer[index] = static_cast<int>(vertices.size());
         vertices.push_back(v);
     }
+    indices.reserve(indices.size() + boundary.size() * 6);
     for (const Boundary& e : boundary) {
         int a = e.from, b = e.to, oa = outer[a], ob = outer[b];
         indices.insert(indices.end(), {a, b, ob, a, ob, oa});

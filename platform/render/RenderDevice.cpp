@@ -96,7 +96,12 @@ void Execute(RenderDevice& device, const DrawCommand& c)
     case Kind::Picture: device.DrawTexture(c.texture, c.rect, c.color, c.number, c.pivot, c.uv); break;
     case Kind::Quad: device.DrawQuad(c.texture, c.corners, c.color, c.uv); break;
     case Kind::Sliced: device.DrawSliced(c.texture, c.rect, c.border, c.color, c.number, c.flag); break;
-    case Kind::Geometry: device.DrawGeometry(c.texture, c.vertices, c.indices, c.flag); break;
+    case Kind::Geometry:
+        // Its indices were checked and its flat triangles dropped when it was kept.
+        if (!device.GetImpl().ClippedAway()) {
+            device.GetImpl().DrawMesh(c.texture, c.vertices, c.indices, c.flag);
+        }
+        break;
     }
 }
 
@@ -129,14 +134,22 @@ bool StartsWith(const std::vector<DrawCommand>& steps, const std::vector<DrawCom
     return prefix.size() <= steps.size() && std::equal(prefix.begin(), prefix.end(), steps.begin());
 }
 
+// How many first steps two lists of steps have in common.
+std::size_t CommonSteps(const std::vector<DrawCommand>& a, const std::vector<DrawCommand>& b)
+{
+    const std::size_t most = std::min(a.size(), b.size());
+    return static_cast<std::size_t>(
+        std::mismatch(a.begin(), a.begin() + static_cast<std::ptrdiff_t>(most), b.begin()).first - a.begin());
+}
+
 // How many of the frame's first steps the target can be given without drawing them: all
 // of the picture it holds when the frame only adds steps after it, or those under a
 // backdrop whose picture was kept. The target then shows them, with their clips set.
-std::size_t SkipDrawn(RenderDevice& device)
+std::size_t SkipDrawn(RenderDevice& device, bool startsWithHeld)
 {
     RenderDevice::Impl& impl = device.GetImpl();
     std::size_t drawn = 0;
-    if (impl.holds && StartsWith(impl.frame, impl.held)) {
+    if (startsWithHeld) {
         drawn = impl.held.size();
     } else if (!impl.under.empty() && StartsWith(impl.frame, impl.under)) {
         impl.RestoreUnder();
@@ -156,8 +169,14 @@ std::size_t SkipDrawn(RenderDevice& device)
 void Flush(RenderDevice& device)
 {
     RenderDevice::Impl& impl = device.GetImpl();
-    if (impl.drawnUpTo == 0 && impl.holds && impl.frame == impl.held) {
-        impl.drawnUpTo = impl.frame.size();
+    // One walk over the held steps tells both whether the frame is the held picture and
+    // whether it only adds steps after it.
+    bool startsWithHeld = false;
+    if (impl.drawnUpTo == 0 && impl.holds) {
+        startsWithHeld = CommonSteps(impl.frame, impl.held) == impl.held.size();
+        if (startsWithHeld && impl.frame.size() == impl.held.size()) {
+            impl.drawnUpTo = impl.frame.size();
+        }
     }
     if (impl.drawnUpTo == impl.frame.size()) {
         return;
@@ -167,7 +186,7 @@ void Flush(RenderDevice& device)
     impl.replaying = true;
     try {
         if (impl.drawnUpTo == 0) {
-            impl.drawnUpTo = SkipDrawn(device);
+            impl.drawnUpTo = SkipDrawn(device, startsWithHeld);
         }
         impl.holds = false;
         impl.drewThisFrame = true;
@@ -225,6 +244,48 @@ void RenderDevice::Impl::CloseOpenFrame()
     std::swap(held, frame);
     holds = true;
 }
+
+void RenderDevice::Impl::Recycle(std::vector<DrawCommand>& steps)
+{
+    for (DrawCommand& step : steps) {
+        if (step.kind == DrawCommand::Kind::Geometry) {
+            Recycle(std::move(step.vertices), std::move(step.indices));
+        }
+    }
+    steps.clear();
+}
+
+void RenderDevice::Impl::Recycle(std::vector<Vertex>&& vertices, std::vector<int>&& indices)
+{
+    // Bounded, so that one frame of many meshes does not hold their room for good.
+    constexpr std::size_t MOST_SPARE = 4096;
+    if (vertices.capacity() > 0 && spareVertices.size() < MOST_SPARE) {
+        spareVertices.push_back(std::move(vertices));
+    }
+    if (indices.capacity() > 0 && spareIndices.size() < MOST_SPARE) {
+        spareIndices.push_back(std::move(indices));
+    }
+}
+
+namespace {
+
+template <typename T>
+std::vector<T> TakeSpare(std::vector<std::vector<T>>& spare)
+{
+    if (spare.empty()) {
+        return {};
+    }
+    std::vector<T> room = std::move(spare.back());
+    spare.pop_back();
+    room.clear();
+    return room;
+}
+
+} // namespace
+
+std::vector<Vertex> RenderDevice::Impl::TakeVertices() { return TakeSpare(spareVertices); }
+
+std::vector<int> RenderDevice::Impl::TakeIndices() { return TakeSpare(spareIndices); }
 
 RenderDevice::Impl::Impl(SDL_Renderer* r, SDL_Surface* s)
     : renderer(r), surface(s), serial(Texture::Impl::RegisterDevice())
@@ -517,7 +578,7 @@ void RenderDevice::BeginFrame(const Color& clear)
         impl.shown = false;
         impl.clips.clear();
         impl.drawClips.clear();
-        impl.frame.clear();
+        impl.Recycle(impl.frame);
         impl.drawnUpTo = 0;
         impl.drewThisFrame = false;
         impl.open = true;
@@ -846,31 +907,38 @@ void RenderDevice::DrawGeometry(
     if (_impl->ClippedAway() || vertices.empty() || indices.size() < 3) {
         return;
     }
-    // A stray index would read past the vertices inside SDL.
-    std::size_t count = indices.size() / 3 * 3;
-    int n = static_cast<int>(vertices.size());
-    for (std::size_t i = 0; i < count; ++i) {
-        if (indices[i] < 0 || indices[i] >= n) {
-            throw std::out_of_range("DrawGeometry: index " + std::to_string(indices[i]) + " is outside the " +
-                std::to_string(n) + " vertices");
-        }
-    }
-    std::vector<Vertex> mesh(vertices.begin(), vertices.end());
-    // Triangles without area cover nothing, yet the software renderer may pair one with its
-    // neighbour into a rectangle, and the edge smoothing would count their sides as edges.
-    std::vector<int> triangles;
-    triangles.reserve(count);
+    // A stray index would read past the vertices inside SDL. Triangles without area cover
+    // nothing, yet the software renderer may pair one with its neighbour into a rectangle,
+    // and the edge smoothing would count their sides as edges. Both in one pass.
+    const std::size_t count = indices.size() / 3 * 3;
+    const int n = static_cast<int>(vertices.size());
+    std::vector<int> triangles = _impl->TakeIndices();
+    triangles.resize(count);
+    int* out = triangles.data();
     for (std::size_t i = 0; i < count; i += 3) {
-        Vector2 a = vertices[indices[i]].position, b = vertices[indices[i + 1]].position,
-                c = vertices[indices[i + 2]].position;
+        const int ia = indices[i], ib = indices[i + 1], ic = indices[i + 2];
+        for (const int index : {ia, ib, ic}) {
+            if (index < 0 || index >= n) {
+                throw std::out_of_range("DrawGeometry: index " + std::to_string(index) + " is outside the " +
+                    std::to_string(n) + " vertices");
+            }
+        }
+        const Vector2 a = vertices[ia].position, b = vertices[ib].position, c = vertices[ic].position;
         if ((b.x - a.x) * (c.y - a.y) - (c.x - a.x) * (b.y - a.y) == 0) {
             continue;
         }
-        triangles.insert(triangles.end(), {indices[i], indices[i + 1], indices[i + 2]});
+        out[0] = ia;
+        out[1] = ib;
+        out[2] = ic;
+        out += 3;
     }
+    triangles.resize(static_cast<std::size_t>(out - triangles.data()));
     if (triangles.empty()) {
+        _impl->Recycle({}, std::move(triangles));
         return;
     }
+    std::vector<Vertex> mesh = _impl->TakeVertices();
+    mesh.assign(vertices.begin(), vertices.end());
     DrawCommand command(DrawCommand::Kind::Geometry);
     command.texture = texture;
     command.flag = smoothEdges;
@@ -879,30 +947,42 @@ void RenderDevice::DrawGeometry(
     if (_impl->Defer(command)) {
         return;
     }
-    mesh = std::move(command.vertices);
-    triangles = std::move(command.indices);
-    SDL_Texture* t = _impl->Prepare(texture, Color::White());
+    _impl->DrawMesh(texture, command.vertices, command.indices, smoothEdges);
+    _impl->Recycle(std::move(command.vertices), std::move(command.indices));
+}
+
+void RenderDevice::Impl::DrawMesh(
+    const Texture& texture, std::span<const Vertex> vertices, std::span<const int> triangles, bool smoothEdges)
+{
     if (smoothEdges) {
-        EdgeSmoothing::Apply(mesh, triangles);
+        std::vector<Vertex> mesh = TakeVertices();
+        mesh.assign(vertices.begin(), vertices.end());
+        std::vector<int> smoothed = TakeIndices();
+        smoothed.assign(triangles.begin(), triangles.end());
+        EdgeSmoothing::Apply(mesh, smoothed);
+        DrawMesh(texture, mesh, smoothed, false);
+        Recycle(std::move(mesh), std::move(smoothed));
+        return;
     }
+    SDL_Texture* t = Prepare(texture, Color::White());
     // The software renderer takes two textured triangles that form an upright rectangle for a
     // picture copy between the uvs of two opposite corners, and so draws a turned picture
     // upright; its other triangles stretch the first texels of a small picture. Its plain
     // triangles blend pixel by pixel, where ours fill a span of one colour at once.
-    if (_impl->RastersTextures()) {
-        _impl->Raster(t ? &texture.GetPixels() : nullptr, mesh, triangles);
+    if (RastersTextures()) {
+        Raster(t ? &texture.GetPixels() : nullptr, vertices, triangles);
         return;
     }
     if (t) {
         SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
     }
-    std::vector<SDL_Vertex> sdl(mesh.size());
-    for (std::size_t i = 0; i < mesh.size(); ++i) {
-        const Vertex& v = mesh[i];
+    std::vector<SDL_Vertex> sdl(vertices.size());
+    for (std::size_t i = 0; i < vertices.size(); ++i) {
+        const Vertex& v = vertices[i];
         sdl[i] = {{v.position.x, v.position.y}, {v.color.r, v.color.g, v.color.b, v.color.a}, {v.uv.x, v.uv.y}};
     }
-    SDL_RenderGeometry(_impl->renderer, t, sdl.data(), static_cast<int>(sdl.size()), triangles.data(),
-        static_cast<int>(triangles.size()));
+    SDL_RenderGeometry(
+        renderer, t, sdl.data(), static_cast<int>(sdl.size()), triangles.data(), static_cast<int>(triangles.size()));
 }
 
 void RenderDevice::DrawText(const TextLayout& layout, Vector2 origin, const Color& tint)

@@ -91,6 +91,9 @@ struct RenderDevice::Impl {
     // Waiting for the picture of the next frame's end.
     std::vector<std::function<void(FramePicture)>> takers;
     std::vector<std::weak_ptr<FramePicture::Source>> loans;
+    // Meshes of steps no longer needed, whose room the next ones reuse.
+    std::vector<std::vector<Vertex>> spareVertices;
+    std::vector<std::vector<int>> spareIndices;
 
     // Takes the renderer (and the surface, when given).
     Impl(SDL_Renderer* renderer, SDL_Surface* surface);
@@ -106,6 +109,9 @@ struct RenderDevice::Impl {
     bool ClipCuts(float x, float y, float width, float height) const;
     // An off-screen device draws triangles itself; see SoftwareRaster.
     bool RastersTextures() const;
+    // Draws checked triangles, none without area, with the fringe when asked.
+    void DrawMesh(
+        const Texture& texture, std::span<const Vertex> vertices, std::span<const int> triangles, bool smoothEdges);
     // Without a texture the vertex colours alone.
     void Raster(const Pixels* texture, std::span<const Vertex> vertices, std::span<const int> indices);
     // Pixels that translucent rectangles can be blended onto by hand, exactly as the
@@ -132,4 +138,10 @@ struct RenderDevice::Impl {
     bool Defer(DrawCommand& command);
     // Ends a frame left open by a new one: what was drawn of it stays on the target.
     void CloseOpenFrame();
+    // Empties the steps, keeping the room of their meshes for the next ones.
+    void Recycle(std::vector<DrawCommand>& steps);
+    void Recycle(std::vector<Vertex>&& vertices, std::vector<int>&& indices);
+    // Empty, with room from a mesh given back when there is some.
+    std::vector<Vertex> TakeVertices();
+    std::vector<int> TakeIndices();
 };
