@@ -76,6 +76,18 @@ const TextLayout& Text::Layout(float scale)
 
 void Text::SetSizeGroup(TextSizeGroup* group) { _sizeGroup = group; }
 
+namespace {
+
+// The glyphs a layout draws, made ahead so that its first drawn frame makes none.
+void RasteriseRuns(const TextLayout& layout, Font& font)
+{
+    for (const TextRun& run : layout.Runs()) {
+        font.RenderRun(run.text, run.fontSize, run.style);
+    }
+}
+
+} // namespace
+
 void Text::Prepare(float scale)
 {
     if (_text.empty()) {
@@ -83,9 +95,7 @@ void Text::Prepare(float scale)
     }
     const TextLayout& layout = Layout(scale);
     if (Font* font = layout.GetFont()) {
-        for (const TextRun& run : layout.Runs()) {
-            font->RenderRun(run.text, run.fontSize, run.style);
-        }
+        RasteriseRuns(layout, *font);
     }
 }
 
@@ -101,10 +111,7 @@ void Text::Warm(std::string_view text, int fontSize, ::FontStyle style, bool ric
     settings.fontStyle = style;
     settings.richText = richText;
     Font& font = Font::Default();
-    const TextLayout layout = TextLayout::Build(text, settings, UNBOUNDED, UNBOUNDED, &font);
-    for (const TextRun& run : layout.Runs()) {
-        font.RenderRun(run.text, run.fontSize, run.style);
-    }
+    RasteriseRuns(TextLayout::Build(text, settings, UNBOUNDED, UNBOUNDED, &font), font);
 }
 
 void Text::Draw(GraphicDrawContext& context)
