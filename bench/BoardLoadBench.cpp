@@ -51,6 +51,9 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
+// The groups measured, smallest first; the first is the baseline of the others' rate.
+constexpr int GROUPS[] = {10, 200};
+
 const char* PERIODS[] = {
     "Leaderboard/Daily/2024-03-05", "Leaderboard/Weekly/2024-03-04_2024-03-10", "Leaderboard/AllTime/AllTime"};
 
@@ -318,6 +321,16 @@ void BM_GroupSessions(benchmark::State& state)
     static double tenPlayerRate = 0;
     const int players = static_cast<int>(state.range(0));
     const double seconds = RunSeconds();
+    // Each game runs in a process of its own on its own device, so no two share an
+    // allocator: with the default few arenas for many threads, a game would wait for
+    // another's allocation that the scheduler has taken off its core. The allocator reads
+    // its limit once, when its threads first outnumber a few arenas, so the limit is the
+    // largest group's and set before the first group starts.
+    static const bool arenas = mallopt(M_ARENA_MAX, GROUPS[std::size(GROUPS) - 1] + 8) == 1;
+    if (!arenas) {
+        state.SkipWithError("the allocator refused an arena for every game");
+        return;
+    }
     for (auto _ : state) {
         PostgresTestDatabase database(Server());
         // Started here, so that the pooler is on the server's cores and no game waits for it.
@@ -325,10 +338,6 @@ void BM_GroupSessions(benchmark::State& state)
         TempDir folders;
         std::vector<PlayerResult> results(static_cast<std::size_t>(players));
 
-        // Each game runs in a process of its own on its own device, so no two share an
-        // allocator: with the default few arenas for many threads, a game would wait for
-        // another's allocation that the scheduler has taken off its core.
-        mallopt(M_ARENA_MAX, players + 8);
         std::latch connected(players);
         std::latch go(1);
         Clock::time_point end;
@@ -441,7 +450,7 @@ void BM_GroupSessions(benchmark::State& state)
             firstThird > 0 ? static_cast<double>(lastThird) / static_cast<double>(firstThird) : 0;
         state.counters["hot_update_share"] = updates > 0 ? hotUpdates / updates : 0;
         state.counters["errors"] = errors;
-        if (players == 10) {
+        if (players == GROUPS[0]) {
             tenPlayerRate = rate;
         } else if (tenPlayerRate > 0) {
             state.counters["rate_to_10_players"] = rate / tenPlayerRate;
@@ -454,6 +463,6 @@ void BM_GroupSessions(benchmark::State& state)
         }
     }
 }
-BENCHMARK(BM_GroupSessions)->Arg(10)->Arg(200)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
+BENCHMARK(BM_GroupSessions)->Arg(GROUPS[0])->Arg(GROUPS[1])->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
 
 } // namespace

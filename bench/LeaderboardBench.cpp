@@ -1,6 +1,6 @@
 // The leaderboard popup on a board of 100,000 players, opened from home's button as a
 // returning player opens it: from the tap to the first drawn frame that shows its
-// rows, the first open of a fresh process apart from a warm one; and frames of
+// rows, the first open in a fresh process apart from a warm one; and frames of
 // scrolling its list.
 #include <benchmark/benchmark.h>
 
@@ -10,12 +10,16 @@
 #include <chrono>
 #include <cstdlib>
 #include <exception>
+#include <fstream>
 #include <memory>
 #include <new>
 #include <string>
 
+#include <nlohmann/json.hpp>
+
 #include "bench/BenchApp.h"
 #include "bench/BenchBoard.h"
+#include "bench/ProgramRun.h"
 #include "data/DateTime.h"
 #include "frame/PopupManager.h"
 #include "online/PopupLeaderboardView.h"
@@ -41,14 +45,23 @@ const char* OWN_ID = "player49";
 // A fresh install's server time is today's local midnight, so the board is today's.
 std::string Period() { return "Leaderboard/Daily/" + DateTime::Now().Date().ToString("yyyy-MM-dd"); }
 
-// The board, written once for the run, which every program started here uses.
+// Where a process started for one first open writes what it measured.
+const char* FIRST_OPEN_OUT = "BRIMVALE_BENCH_FIRST_OPEN_OUT";
+const char* FIRST_OPEN_CHILD = "BM_LeaderboardFirstOpenOfThisProcess";
+
+// The board, written once for the run, which every program started here uses; a
+// process started for a first open uses the one its parent wrote.
 const std::filesystem::path& Board()
 {
     static TempDir folder;
     static const std::filesystem::path file = [] {
+        const std::string variable = AppConfig::EnvironmentName("cloud.embedded.path");
+        if (std::getenv(FIRST_OPEN_OUT)) {
+            return std::filesystem::path(std::getenv(variable.c_str()));
+        }
         auto board = folder / "documents.db";
         FillBoard(board, Period(), PLAYERS);
-        ::setenv(AppConfig::EnvironmentName("cloud.embedded.path").c_str(), board.c_str(), 1);
+        ::setenv(variable.c_str(), board.c_str(), 1);
         AppConfig::Reload();
         return board;
     }();
@@ -192,23 +205,64 @@ void operator delete(void* p) noexcept { std::free(p); }
 void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 #pragma GCC diagnostic pop
 
-// The first open after a start: nothing of the board read or decoded yet.
+// Run alone in a process of its own: the first open after the start, its figures
+// written where the parent asked.
+void FirstOpenOfThisProcess(benchmark::State& state)
+{
+    nlohmann::json out;
+    try {
+        for (auto _ : state) {
+            auto app = BoardApp();
+            const Opening open = TapToRowsDrawn(*app);
+            Close(*app);
+            out = {{"took", open.took}, {"frames", open.frames}, {"idle", IdleFrames(*app, open.frames)}};
+        }
+    } catch (const std::exception& e) {
+        out = {{"error", e.what()}};
+    }
+    std::ofstream(std::getenv(FIRST_OPEN_OUT)) << out.dump();
+}
+
+// Only in the process the benchmark below starts for it.
+const bool CHILD_REGISTERED = std::getenv(FIRST_OPEN_OUT) &&
+    benchmark::RegisterBenchmark(FIRST_OPEN_CHILD, FirstOpenOfThisProcess)->Iterations(1);
+
+// The first open as a player meets it: each round starts this program afresh, so
+// nothing of the board, the popup's template, its pictures or its glyphs was read
+// before.
 static void BM_LeaderboardFirstOpenTapToRowsDrawn(benchmark::State& state)
 {
-    std::unique_ptr<BenchApp> app;
+    if (CHILD_REGISTERED) {
+        state.SkipWithError("runs only from a process of its own");
+        return;
+    }
+    Board();
+    TempDir dir;
+    const auto file = dir / "figures.json";
+    ::setenv(FIRST_OPEN_OUT, file.c_str(), 1);
     Openings(state, [&](double& idle) {
         state.PauseTiming();
-        app.reset();
-        app = BoardApp();
+        std::filesystem::remove(file);
+        const ProgramRun run = RunProgram({std::filesystem::read_symlink("/proc/self/exe").string(),
+                                              std::string("--benchmark_filter=^") + FIRST_OPEN_CHILD + "/"},
+            true);
+        nlohmann::json figures;
+        if (std::filesystem::exists(file)) {
+            figures = nlohmann::json::parse(std::ifstream(file), nullptr, false);
+        }
         state.ResumeTiming();
-        const Opening open = TapToRowsDrawn(*app);
-        state.PauseTiming();
-        Close(*app);
-        idle += IdleFrames(*app, open.frames);
-        state.ResumeTiming();
-        return open;
+        if (!figures.is_object() || !figures.contains("took")) {
+            throw std::runtime_error(figures.is_object() && figures.contains("error")
+                    ? figures["error"].get<std::string>()
+                    : std::string("the fresh process did not open the leaderboard"));
+        }
+        if (!run.Ok()) {
+            throw std::runtime_error("the fresh process failed");
+        }
+        idle += figures["idle"].get<double>();
+        return Opening{figures["took"].get<double>(), figures["frames"].get<int>()};
     });
-    app.reset();
+    ::unsetenv(FIRST_OPEN_OUT);
 }
 BENCHMARK(BM_LeaderboardFirstOpenTapToRowsDrawn)->UseManualTime()->Iterations(4)->Unit(benchmark::kMillisecond);
 

@@ -1,6 +1,5 @@
 #include "platform/ads/ConsentInformation.h"
 
-#include <fstream>
 #include <mutex>
 
 #include <nlohmann/json.hpp>
@@ -10,8 +9,10 @@
 #include "platform/ads/KitLog.h"
 #include "platform/ads/KitThread.h"
 #include "platform/core/AtomicFile.h"
+#include "platform/core/JsonText.h"
 #include "platform/core/Log.h"
 #include "platform/core/Paths.h"
+#include "platform/core/Resources.h"
 
 namespace {
 
@@ -42,19 +43,19 @@ void LoadLocked(ConsentState& s)
     s.status = ConsentStatus::Unknown;
     s.privacy = PrivacyOptionsRequirementStatus::Unknown;
     s.consented.reset();
-    std::ifstream in(path);
-    if (!in) {
+    std::error_code ec;
+    if (!std::filesystem::exists(path, ec)) {
         return;
     }
     try {
-        auto j = nlohmann::json::parse(in);
+        auto j = JsonText::Parse(Resources::ReadFile(path, JsonText::MAX_FILE_BYTES));
         if (auto status = EnumFromName<ConsentStatus>(j.value("status", ""))) {
             s.status = *status;
         }
         if (j.contains("consented") && j["consented"].is_boolean()) {
             s.consented = j["consented"].get<bool>();
         }
-    } catch (const nlohmann::json::exception& e) {
+    } catch (const std::exception& e) {
         Log::Warning("The stored consent in " + path.string() + " is unreadable and is asked for again: " + e.what());
     }
 }

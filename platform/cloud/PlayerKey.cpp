@@ -2,15 +2,14 @@
 
 #include <cerrno>
 #include <cstdio>
-#include <fstream>
 #include <random>
-#include <sstream>
 
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include "platform/cloud/DocumentDatabaseException.h"
+#include "platform/core/Resources.h"
 
 namespace {
 
@@ -51,10 +50,13 @@ std::string NewKey()
 
 std::string Read(const std::filesystem::path& file)
 {
-    std::ifstream in(file, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    auto key = text.str();
+    std::string key;
+    try {
+        // A key and its line end; anything much longer is no key, and is not read whole.
+        key = Resources::ReadFile(file, KEY_LENGTH + 2);
+    } catch (const std::exception&) {
+        Fail(file, "the file holds no key");
+    }
     while (!key.empty() && (key.back() == '\n' || key.back() == '\r')) {
         key.pop_back();
     }

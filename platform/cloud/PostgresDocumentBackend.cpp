@@ -65,7 +65,8 @@ DataMap Decode(const std::optional<std::string>& text, const std::string& where)
 }
 
 // The statement behind a query by an ordered field.
-const char* ORDERED_QUERY = "SELECT o.id::text, brimvale.bounded(d.data) FROM brimvale.ordered_values o "
+const char* ORDERED_QUERY = "SELECT o.id::text, CASE WHEN brimvale.bounded(d.data) IS NOT NULL THEN d.data_text END "
+                            "FROM brimvale.ordered_values o "
                             "JOIN brimvale.documents d ON d.parent = o.parent AND d.id = o.id "
                             "WHERE o.parent = $1 AND o.field = $2 "
                             "ORDER BY o.rank DESC, o.number DESC, o.text DESC, o.id DESC LIMIT $3";
@@ -145,7 +146,7 @@ void PostgresDocumentBackend::Update(const std::string& parent, const std::strin
 std::optional<DataMap> PostgresDocumentBackend::Get(const std::string& parent, const std::string& id)
 {
     auto rows = Run<std::vector<PostgresConnection::Row>>([&] {
-        return _connection.Execute("SELECT data::text FROM brimvale.get_document($1, $2)", {parent, id}, _deadline);
+        return _connection.Execute("SELECT data FROM brimvale.get_document_text($1, $2)", {parent, id}, _deadline);
     });
     if (rows.empty()) {
         return std::nullopt;
@@ -161,7 +162,7 @@ std::vector<StoredDocument> PostgresDocumentBackend::QueryDescending(
         return out;
     }
     auto rows = Run<std::vector<PostgresConnection::Row>>([&] {
-        return _connection.Execute("SELECT id, data::text FROM brimvale.query_documents($1, $2, $3)",
+        return _connection.Execute("SELECT id, data FROM brimvale.query_document_texts($1, $2, $3)",
             {parent, field, std::to_string(limit)}, _deadline);
     });
     // The server sends a document too large to take in as none.

@@ -685,6 +685,45 @@ END
 $$;
 )SQL";
 
+// A board's read sends a hundred documents as text, and making that text from the stored
+// JSON cost the server more than finding them: each row keeps its text, made once at each
+// write. The reads that send it are new, so that a game of an earlier step reads as before.
+const char* STEP_5 = R"SQL(
+ALTER TABLE brimvale.documents ADD COLUMN data_text text GENERATED ALWAYS AS (data::text) STORED;
+
+CREATE FUNCTION brimvale.get_document_text(p_parent text, p_id text) RETURNS TABLE (data text)
+LANGUAGE plpgsql STABLE SECURITY DEFINER SET search_path = brimvale, pg_temp AS $$
+BEGIN
+    -- The clock's document is answered from the clock.
+    IF split_part(p_parent, '/', 1) = 'Server' THEN
+        RETURN QUERY SELECT g.data::text FROM brimvale.get_document(p_parent, p_id) AS g;
+        RETURN;
+    END IF;
+    RETURN QUERY SELECT CASE WHEN brimvale.bounded(d.data) IS NOT NULL THEN d.data_text END
+    FROM brimvale.documents d WHERE d.parent = p_parent AND d.id = p_id;
+END
+$$;
+
+CREATE FUNCTION brimvale.query_document_texts(p_parent text, p_field text, p_limit integer)
+RETURNS TABLE (id text, data text)
+LANGUAGE plpgsql STABLE SECURITY DEFINER SET search_path = brimvale, pg_temp AS $$
+BEGIN
+    IF EXISTS (SELECT 1 FROM brimvale.ordered_fields f WHERE f.name = p_field) THEN
+        RETURN QUERY SELECT o.id::text, CASE WHEN brimvale.bounded(d.data) IS NOT NULL THEN d.data_text END
+            FROM brimvale.ordered_values o JOIN brimvale.documents d ON d.parent = o.parent AND d.id = o.id
+            WHERE o.parent = p_parent AND o.field = p_field
+            ORDER BY o.rank DESC, o.number DESC, o.text DESC, o.id DESC LIMIT p_limit;
+        RETURN;
+    END IF;
+    -- A field without its order scans the collection anyway.
+    RETURN QUERY SELECT q.id, q.data::text FROM brimvale.query_documents(p_parent, p_field, p_limit) AS q;
+END
+$$;
+
+GRANT EXECUTE ON FUNCTION brimvale.get_document_text(text, text), brimvale.query_document_texts(text, text, integer)
+    TO PUBLIC;
+)SQL";
+
 // Any number, so two games upgrading at once take turns.
 const char* LAYOUT_LOCK = "SELECT pg_advisory_xact_lock(7340115)";
 
@@ -703,7 +742,7 @@ bool AllIndexed(
 
 const std::vector<std::string>& PostgresLayout::Steps()
 {
-    static const std::vector<std::string> steps = {STEP_1, STEP_2, STEP_3, STEP_4};
+    static const std::vector<std::string> steps = {STEP_1, STEP_2, STEP_3, STEP_4, STEP_5};
     return steps;
 }
 

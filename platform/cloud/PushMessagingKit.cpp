@@ -4,7 +4,6 @@
 #include <condition_variable>
 #include <cstdint>
 #include <cstdio>
-#include <fstream>
 #include <map>
 #include <mutex>
 #include <random>
@@ -63,9 +62,18 @@ std::string NewToken()
 
 std::string Token(const std::filesystem::path& path)
 {
-    std::ifstream in(path);
     std::string token;
-    if (in && std::getline(in, token) && !token.empty()) {
+    std::error_code ec;
+    if (std::filesystem::exists(path, ec)) {
+        try {
+            // A token is one short line; a file far longer holds none.
+            token = Resources::ReadFile(path, 4096);
+            token = token.substr(0, token.find('\n'));
+        } catch (const std::exception&) {
+            token.clear();
+        }
+    }
+    if (!token.empty()) {
         return token;
     }
     token = NewToken();

@@ -1,7 +1,10 @@
 #include "platform/core/Resources.h"
 
-#include <fstream>
+#include <cerrno>
+#include <fcntl.h>
 #include <stdexcept>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include "platform/core/Async.h"
 #include "platform/core/AtomicFile.h"
@@ -43,41 +46,69 @@ std::optional<std::string> Resources::LoadText(std::string_view path)
 
 std::string Resources::ReadFile(const fs::path& path, std::uint64_t maxBytes)
 {
-    std::error_code ec;
+    const auto cannotRead = [&](const std::string& why = "") {
+        return std::runtime_error("cannot read " + path.string() + why);
+    };
+    // Opened without waiting: a pipe left where a file belongs would otherwise hold the
+    // open until something writes to it. With nothing writing, it reads as empty.
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) {
+        throw cannotRead();
+    }
+    struct Closer {
+        int fd;
+        ~Closer() { ::close(fd); }
+    } closer{fd};
+    struct stat about {};
+    if (::fstat(fd, &about) != 0) {
+        throw cannotRead();
+    }
     // A folder opens, and reads as empty.
-    if (fs::is_directory(path, ec)) {
-        throw std::runtime_error("cannot read " + path.string() + ": it is a folder");
+    if (S_ISDIR(about.st_mode)) {
+        throw cannotRead(": it is a folder");
     }
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        throw std::runtime_error("cannot read " + path.string());
+    const int flags = ::fcntl(fd, F_GETFL);
+    if (flags < 0 || ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) != 0) {
+        throw cannotRead();
     }
-    const auto tooLarge = [&] {
-        return std::runtime_error(
-            "cannot read " + path.string() + ": it is larger than " + std::to_string(maxBytes) + " bytes");
+    const auto tooLarge = [&] { return cannotRead(": it is larger than " + std::to_string(maxBytes) + " bytes"); };
+    // Reads into out from `at` to its end; false at the end of the file.
+    std::string out;
+    const auto readInto = [&](std::size_t at) {
+        while (at < out.size()) {
+            const ssize_t got = ::read(fd, out.data() + at, out.size() - at);
+            if (got < 0 && errno == EINTR) {
+                continue;
+            }
+            if (got < 0) {
+                throw cannotRead();
+            }
+            if (got == 0) {
+                out.resize(at);
+                return false;
+            }
+            at += static_cast<std::size_t>(got);
+        }
+        return true;
     };
     // One read of the size the file has: a font is megabytes, and a stream copy of it
     // costs as much as the rest of the start.
-    std::string out;
-    const auto size = fs::file_size(path, ec);
-    if (!ec) {
+    bool more = true;
+    if (S_ISREG(about.st_mode)) {
+        const auto size = static_cast<std::uint64_t>(about.st_size);
         if (size > maxBytes) {
             throw tooLarge();
         }
         out.resize(static_cast<std::size_t>(size));
-        in.read(out.data(), static_cast<std::streamsize>(out.size()));
-        out.resize(static_cast<std::size_t>(in.gcount()));
+        more = readInto(0);
     }
     // A file that grew meanwhile, or one whose size cannot be told, is read on, but
     // never much past the bound.
-    if (in.good()) {
-        char chunk[65536];
-        while (out.size() <= maxBytes && (in.read(chunk, sizeof chunk) || in.gcount() > 0)) {
-            out.append(chunk, static_cast<std::size_t>(in.gcount()));
-        }
-    }
-    if (in.bad()) {
-        throw std::runtime_error("cannot read " + path.string());
+    constexpr std::size_t CHUNK = 65536;
+    while (more && out.size() <= maxBytes) {
+        const std::size_t at = out.size();
+        out.resize(at + CHUNK);
+        more = readInto(at);
     }
     if (out.size() > maxBytes) {
         throw tooLarge();

@@ -14,9 +14,11 @@
 #include "platform/core/AppConfig.h"
 #include "platform/core/AtomicFile.h"
 #include "platform/core/BackgroundQueue.h"
+#include "platform/core/JsonText.h"
 #include "platform/core/Log.h"
 #include "platform/core/MainThreadQueue.h"
 #include "platform/core/Paths.h"
+#include "platform/core/Resources.h"
 #include "platform/device/DeviceAnswer.h"
 #include "platform/device/DeviceLog.h"
 #include "platform/device/DeviceModal.h"
@@ -79,12 +81,13 @@ std::filesystem::path PermissionFile() { return Paths::PersistentDataPath() / "d
 
 std::optional<GalleryPermission> StoredPermission()
 {
-    std::ifstream in(PermissionFile());
-    if (!in) {
+    std::error_code ec;
+    if (!std::filesystem::exists(PermissionFile(), ec)) {
         return std::nullopt;
     }
     try {
-        return EnumFromName<GalleryPermission>(nlohmann::json::parse(in).value("photos", ""));
+        return EnumFromName<GalleryPermission>(
+            JsonText::Parse(Resources::ReadFile(PermissionFile(), JsonText::MAX_FILE_BYTES)).value("photos", ""));
     } catch (const std::exception&) {
         return std::nullopt; // a damaged record asks again
     }

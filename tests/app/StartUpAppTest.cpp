@@ -3,6 +3,7 @@
 #include <fstream>
 #include <memory>
 #include <regex>
+#include <sys/stat.h>
 #include <thread>
 #include <vector>
 
@@ -26,8 +27,10 @@
 #include "online/IFirestoreService.h"
 #include "online/ILeaderboardService.h"
 #include "online/ISettingsService.h"
+#include "platform/cloud/PushMessagingKit.h"
 #include "platform/core/AppConfig.h"
 #include "platform/core/FrameLoop.h"
+#include "platform/core/JsonText.h"
 #include "platform/core/MainThreadQueue.h"
 #include "platform/render/Pixels.h"
 #include "platform/scene/Application.h"
@@ -240,6 +243,54 @@ TEST(StartUp, TheProgramExitsWithOneLineWhenTheSplashCannotBeShown)
         (std::vector<std::string>{"brimvale: cannot start: assets/Prefabs/Screen/ScreenSplashView.json: "
                                   "ScreenSplashView/Wordmark: Text.fontSize: expected a whole number, "
                                   "got 1e+300"}));
+}
+
+// Files of the data folder that something else left as pipes, or far too large: the
+// start reads each at once, takes it as damaged or absent, and goes on to its first
+// screen (a pipe nobody writes to used to hold the start for ever).
+TEST(StartUp, DataFilesThatArePipesOrTooLargeNeverHoldTheStart)
+{
+    const std::string allowed = R"({"permission": "Allowed"})";
+    const struct {
+        const char* file;
+        const char* says;
+    } cases[] = {
+        {"prefs.json", "The preferences file"},
+        {"notifications/schedule.json", "The notification schedule"},
+        {"ads/consent.json", "The stored consent"},
+        {"messaging/token", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        TempDir dir;
+        const auto file = dir.Path() / c.file;
+        std::filesystem::create_directories(file.parent_path());
+        std::filesystem::create_directories(dir.Path() / "notifications");
+        if (std::string(c.file) != "notifications/schedule.json") {
+            std::ofstream(dir.Path() / "notifications" / "schedule.json") << allowed;
+        }
+        ASSERT_EQ(::mkfifo(file.c_str(), 0644), 0);
+        LogCapture log;
+        HeadlessApp app(HeadlessApp::Folder{dir.Path()});
+        ASSERT_TRUE(app.RunToFirstScreen());
+        app.RunFor(0.6); // the push start waits half a second
+        PushMessagingKit::WaitForScan();
+        if (*c.says) {
+            EXPECT_EQ(log.Count(c.says), 1);
+        }
+    }
+
+    // A consent record far larger than any the kit writes is not read, and is asked for again.
+    TempDir dir;
+    std::filesystem::create_directories(dir.Path() / "ads");
+    std::ofstream(dir.Path() / "ads" / "consent.json")
+        << R"({"status": "Obtained", "pad": ")" << std::string(JsonText::MAX_FILE_BYTES, ' ') << "\"}";
+    LogCapture log;
+    HeadlessApp app(HeadlessApp::Folder{dir.Path()});
+    ASSERT_TRUE(app.RunToFirstScreen());
+    app.RunFor(0.6);
+    EXPECT_EQ(log.Count("The stored consent"), 1);
+    EXPECT_EQ(log.Count("larger than 16777216 bytes"), 1);
 }
 
 } // namespace

@@ -238,6 +238,11 @@ TEST(PostgresDocumentBackend, ThePlayerKeyIsMadeOnceKeptPrivateAndNeverReplaced)
     std::string kept;
     in >> kept;
     EXPECT_EQ(kept, "short");
+
+    // A pipe in its place holds no key, and is not waited on.
+    const auto pipe = env.folder / "pipe.key";
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+    EXPECT_THROW(PlayerKey::LoadOrCreate(pipe), DocumentDatabaseException);
 }
 
 TEST(PostgresDocumentBackend, TheConfiguredBackendTakesItsSettingsFromTheEnvironment)

@@ -128,6 +128,65 @@ TEST(PostgresLayout, AnUpdateThatKeepsTheOrderedFieldsStaysOnItsPageAndAStampOfT
         (std::vector<long>{0, 0, 0}));
 }
 
+TEST(PostgresLayout, EachRowKeepsTheTextEveryReadSentBeforeAndItFollowsEveryWrite)
+{
+    PostgresTestDatabase database(PostgresTestServer::Shared(), 4);
+    PostgresConnection player(database.Connection());
+    // Texts that JSON escapes or spells in several bytes, a map inside, and one document
+    // too large for any reader, stored before the server bounded them.
+    PostgresTestDatabase::Set(player, SCORES, "a",
+        R"({"Points": ["d", 10.5], "Nickname": ["s", "\"Ünï\" \\ 😀 \t"], "Metadata": ["m", {"Version": ["s", "v1"]}]})",
+        KEY);
+    PostgresTestDatabase::Set(player, SCORES, "b", R"({"Points": ["i", 12], "Session": ["d", 3]})", KEY);
+    PostgresTestServer::Shared().Admin(
+        "INSERT INTO brimvale.documents (parent, id, data, owner, updated_at) VALUES ('" + std::string(SCORES) +
+            "', 'huge', jsonb_build_object('Points', jsonb_build_array('d', 99), 'Nickname', "
+            "jsonb_build_array('s', (SELECT string_agg(md5(i::text), '') FROM generate_series(1, 3000) AS i))), "
+            "'\\x00', now())",
+        database.Name());
+    auto oldRead = [&](const std::string& id) {
+        return player.Execute("SELECT data::text FROM brimvale.get_document($1, $2)", {SCORES, id}, Soon());
+    };
+    auto newRead = [&](const std::string& id) {
+        return player.Execute("SELECT data FROM brimvale.get_document_text($1, $2)", {SCORES, id}, Soon());
+    };
+    auto newQuery = [&](const std::string& field) {
+        return player.Execute(
+            "SELECT id, data FROM brimvale.query_document_texts($1, $2, 100)", {SCORES, field}, Soon());
+    };
+    const std::vector<std::string> ids = {"a", "b", "huge", "absent"};
+    // By an ordered field, by one without its order, and one by one.
+    std::vector<std::vector<PostgresConnection::Row>> before = {Query(player, "Points"), Query(player, "Nickname")};
+    for (const auto& id : ids) {
+        before.push_back(oldRead(id));
+    }
+    ASSERT_EQ(before[0].size(), 3u);
+    ASSERT_FALSE(before[0][0].at(1).has_value()) << "the large document comes first, without its fields";
+    ASSERT_FALSE(before[4].at(0).at(0).has_value());
+    ASSERT_TRUE(before[5].empty());
+
+    database.Upgrade();
+    std::vector<std::vector<PostgresConnection::Row>> after = {newQuery("Points"), newQuery("Nickname")};
+    for (const auto& id : ids) {
+        after.push_back(newRead(id));
+    }
+    EXPECT_EQ(after, before);
+    // A game of the earlier step reads as it did.
+    EXPECT_EQ(Query(player, "Points"), before[0]);
+    EXPECT_EQ(oldRead("a"), before[2]);
+
+    // A whole write and a change of some fields: the text is the new document's.
+    PostgresTestDatabase::Set(player, SCORES, "b", R"({"Points": ["d", 20], "Nickname": ["s", "B"]})", KEY);
+    player.Execute(
+        "SELECT brimvale.update_document($1, 'a', '{\"Session\": [\"d\", 4]}', '[]', $2)", {SCORES, KEY}, Soon());
+    for (const auto& id : {"a", "b"}) {
+        SCOPED_TRACE(id);
+        EXPECT_EQ(newRead(id), oldRead(id));
+        EXPECT_NE(newRead(id), (id == std::string("a") ? before[2] : before[3]));
+    }
+    EXPECT_EQ(newQuery("Points"), Query(player, "Points"));
+}
+
 // An SQL function that the planner cannot write into the statement is planned again at
 // every statement that calls it, and one called for every document of a board costs more
 // than the board's own read; no call of a game's session may reach one. (A new ordered
@@ -156,6 +215,10 @@ TEST(PostgresLayout, NoCallOfASessionRunsAnSqlFunctionOfItsOwn)
         "SELECT id, data::text FROM brimvale.query_documents('" + board + "', 'Points', 100)",
         "SELECT id, data::text FROM brimvale.query_documents('" + board + "', 'Nickname', 100)",
         "SELECT data::text FROM brimvale.get_document('" + board + "', 'p0')",
+        "SELECT data FROM brimvale.get_document_text('Server', 'ServerTime')",
+        "SELECT id, data FROM brimvale.query_document_texts('" + board + "', 'Points', 100)",
+        "SELECT id, data FROM brimvale.query_document_texts('" + board + "', 'Nickname', 100)",
+        "SELECT data FROM brimvale.get_document_text('" + board + "', 'p0')",
     };
     for (const auto& sql : calls) {
         admin.Execute(sql,
