@@ -1,5 +1,6 @@
 // Start-up and quitting, each beside what the bare libraries need for the same: a bare
-// SDL program that opens a window, draws the splash's two lines and opens a SQLite file.
+// SDL program that opens a window, draws the splash's two lines and opens a SQLite file,
+// in its first frame or on the program's timeline.
 #include <benchmark/benchmark.h>
 
 #include <SDL.h>
@@ -55,9 +56,12 @@ void Report(benchmark::State& state, double program, double baseline, int rounds
 // splash fades in from transparent, so its content shows from the frame after the
 // one it is built in; the script waits for the frame that drew the wordmark with some
 // opacity and ends with that frame, as the bare program ends after showing its lines,
-// and --run-for fails the run when none did within its seconds. Medians of
-// the launches, as the machine's other work lengthens a few; the processor time is
-// the whole process's, threads included.
+// and --run-for fails the run when none did within its seconds. The bare program
+// shows its lines in its first frame; the same bare program on the program's timeline
+// (a first frame of background alone, its lines one display period later, made
+// meanwhile) stands beside, with its own ratio. Medians of the launches, as the
+// machine's other work lengthens a few; the processor time is the whole process's,
+// threads included.
 static void BM_LaunchToSplashContentAndQuit(benchmark::State& state)
 {
     setenv("SDL_VIDEODRIVER", "dummy", 1);
@@ -70,22 +74,27 @@ static void BM_LaunchToSplashContentAndQuit(benchmark::State& state)
         Program().string(), "--data-dir", data, "--script", script, "--run-for", "5"};
     const std::vector<std::string> bare = {
         Bare().string(), Font::DefaultPath().string(), AppInfo::Version(), dir.Path().string()};
+    std::vector<std::string> bareOnTimeline = bare;
+    bareOnTimeline.push_back("same-timeline");
     // A first start makes the store; the launches measured are a returning player's.
     if (!RunProgram(program).Ok()) {
         state.SkipWithError("the program failed, or the splash showed no content");
         return;
     }
-    std::vector<double> ours, theirs, oursCpu, theirsCpu;
+    std::vector<double> ours, theirs, timeline, oursCpu, theirsCpu, timelineCpu;
     for (auto _ : state) {
         const auto baseline = RunProgram(bare);
+        const auto onTimeline = RunProgram(bareOnTimeline);
         const auto run = RunProgram(program);
-        if (!baseline.Ok() || !run.Ok()) {
+        if (!baseline.Ok() || !onTimeline.Ok() || !run.Ok()) {
             state.SkipWithError("a program failed, or the splash showed no content");
             return;
         }
         theirs.push_back(baseline.seconds);
+        timeline.push_back(onTimeline.seconds);
         ours.push_back(run.seconds);
         theirsCpu.push_back(baseline.cpuSeconds);
+        timelineCpu.push_back(onTimeline.cpuSeconds);
         oursCpu.push_back(run.cpuSeconds);
         state.SetIterationTime(run.seconds);
     }
@@ -95,6 +104,9 @@ static void BM_LaunchToSplashContentAndQuit(benchmark::State& state)
     state.counters["program_cpu_ms"] = Median(oursCpu) * 1000;
     state.counters["baseline_cpu_ms"] = Median(theirsCpu) * 1000;
     state.counters["cpu_ratio"] = Median(theirsCpu) > 0 ? Median(oursCpu) / Median(theirsCpu) : 0;
+    state.counters["same_timeline_baseline_ms"] = Median(timeline) * 1000;
+    state.counters["ratio_same_timeline"] = Median(ours) / Median(timeline);
+    state.counters["same_timeline_baseline_cpu_ms"] = Median(timelineCpu) * 1000;
 }
 BENCHMARK(BM_LaunchToSplashContentAndQuit)->UseManualTime()->Iterations(15)->Unit(benchmark::kMillisecond);
 
