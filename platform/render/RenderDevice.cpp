@@ -129,6 +129,24 @@ bool IsBackdrop(const DrawCommand& step, const DrawCommand& clear)
     return CoversTarget(step, clear) && step.color.ToColor32().a < 255;
 }
 
+// The pixel a clear would leave everywhere, when the layer after it covers the whole
+// target translucently and is blended by hand: it then reads that pixel, not the target.
+std::optional<std::uint32_t> ClearedPixel(
+    const RenderDevice::Impl& impl, const DrawCommand& clear, const DrawCommand& layer)
+{
+    if (!IsBackdrop(layer, clear)) {
+        return std::nullopt;
+    }
+    const SDL_Surface* target = impl.BlendTarget();
+    if (!target || target->w != static_cast<int>(clear.rect.width) ||
+        target->h != static_cast<int>(clear.rect.height)) {
+        return std::nullopt;
+    }
+    // As the software renderer's clear maps its colour.
+    const SDL_Color c = ToSdl(clear.color);
+    return SDL_MapRGBA(target->format, c.r, c.g, c.b, c.a);
+}
+
 bool StartsWith(const std::vector<DrawCommand>& steps, const std::vector<DrawCommand>& prefix)
 {
     return prefix.size() <= steps.size() && std::equal(prefix.begin(), prefix.end(), steps.begin());
@@ -190,12 +208,14 @@ void Flush(RenderDevice& device)
         }
         impl.holds = false;
         impl.drewThisFrame = true;
+        std::optional<std::uint32_t> under;
         for (; impl.drawnUpTo < impl.frame.size(); ++impl.drawnUpTo) {
             const DrawCommand& step = impl.frame[impl.drawnUpTo];
             const std::size_t next = impl.drawnUpTo + 1;
-            // A screen's own background covers the clear.
+            // A screen's own background covers the clear. Fading in, it blends over the
+            // clear alone: every pixel it gives comes from the cleared one, never drawn.
             if (step.kind == DrawCommand::Kind::Clear && next < impl.frame.size() &&
-                CoversOpaquely(impl.frame[next], step)) {
+                (CoversOpaquely(impl.frame[next], step) || (under = ClearedPixel(impl, step, impl.frame[next])))) {
                 impl.clips.clear();
                 impl.ApplyClip();
                 continue;
@@ -203,14 +223,13 @@ void Flush(RenderDevice& device)
             if (impl.drawnUpTo > 1 && IsBackdrop(step, impl.frame[0])) {
                 impl.KeepUnder(impl.drawnUpTo);
             }
-            // Right after the clear, a layer over all of it finds one colour under it.
-            impl.targetIsOneColour = impl.drawnUpTo == 1 && impl.frame[0].kind == DrawCommand::Kind::Clear &&
-                impl.clips.empty() && IsBackdrop(step, impl.frame[0]);
+            impl.clearedPixel = under;
+            under.reset();
             Execute(device, step);
-            impl.targetIsOneColour = false;
+            impl.clearedPixel.reset();
         }
     } catch (...) {
-        impl.targetIsOneColour = false;
+        impl.clearedPixel.reset();
         impl.replaying = false;
         std::swap(impl.clips, impl.drawClips);
         throw;
@@ -454,9 +473,9 @@ void RenderDevice::Impl::BlendRect(SDL_Surface& target, const RectF& rect, const
     const auto rowAt = [&target](int y) {
         return reinterpret_cast<std::uint32_t*>(static_cast<std::uint8_t*>(target.pixels) + y * target.pitch);
     };
-    if (targetIsOneColour) {
+    if (clearedPixel) {
         // A screen fading in over the clear: its background's every pixel comes out alike.
-        const std::uint32_t p = blend(rowAt(top)[left]);
+        const std::uint32_t p = blend(*clearedPixel);
         for (int y = top; y < bottom; ++y) {
             std::fill(rowAt(y) + left, rowAt(y) + right, p);
         }
