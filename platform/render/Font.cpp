@@ -15,6 +15,7 @@
 #include <stdexcept>
 #include <string>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "platform/core/AppInfo.h"
@@ -52,6 +53,9 @@ struct Font::Impl {
     void* mapped = nullptr;
     std::size_t mappedSize = 0;
     std::map<std::pair<int, int>, TTF_Font*> faces;
+    // The face that proved the file a font, until the first face asked for takes it: a
+    // face costs a fraction of a millisecond to open, and the start waits for each.
+    TTF_Font* spare = nullptr;
 
     struct CachedRun {
         std::string key;
@@ -67,6 +71,9 @@ struct Font::Impl {
     {
         for (auto& [key, face] : faces) {
             TTF_CloseFont(face);
+        }
+        if (spare) {
+            TTF_CloseFont(spare);
         }
         if (mapped) {
             munmap(mapped, mappedSize);
@@ -96,13 +103,14 @@ struct Font::Impl {
         if (it != faces.end()) {
             return it->second;
         }
-        // Each face reads only the parts it needs: the whole family is megabytes, which
-        // reading up front made most of the start.
-        SDL_RWops* rw =
-            mapped ? SDL_RWFromConstMem(mapped, static_cast<int>(mappedSize)) : SDL_RWFromFile(path.c_str(), "rb");
-        TTF_Font* face = rw ? TTF_OpenFontIndexRW(rw, 1, size, 0) : nullptr;
+        TTF_Font* face = std::exchange(spare, nullptr);
+        // Opening sets a face's size the same way.
+        if (face && TTF_SetFontSize(face, size) != 0) {
+            TTF_CloseFont(face);
+            face = nullptr;
+        }
         if (!face) {
-            throw std::runtime_error("Could not open font " + path.string() + ": " + TTF_GetError());
+            face = Open(size);
         }
         int ttfStyle = TTF_STYLE_NORMAL;
         if (HasStyle(style, FontStyle::Bold)) {
@@ -113,6 +121,19 @@ struct Font::Impl {
         }
         TTF_SetFontStyle(face, ttfStyle);
         faces.emplace(key, face);
+        return face;
+    }
+
+    TTF_Font* Open(int size)
+    {
+        // Each face reads only the parts it needs: the whole family is megabytes, which
+        // reading up front made most of the start.
+        SDL_RWops* rw =
+            mapped ? SDL_RWFromConstMem(mapped, static_cast<int>(mappedSize)) : SDL_RWFromFile(path.c_str(), "rb");
+        TTF_Font* face = rw ? TTF_OpenFontIndexRW(rw, 1, size, 0) : nullptr;
+        if (!face) {
+            throw std::runtime_error("Could not open font " + path.string() + ": " + TTF_GetError());
+        }
         return face;
     }
 
@@ -146,7 +167,7 @@ Font::Font(const std::filesystem::path& path) : _impl(std::make_unique<Impl>())
     if (size <= static_cast<std::uintmax_t>(std::numeric_limits<int>::max())) {
         _impl->Map(size);
     }
-    _impl->Face(12, FontStyle::Normal);
+    _impl->spare = _impl->Open(12);
 }
 
 Font::~Font() = default;

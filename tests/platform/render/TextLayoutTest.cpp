@@ -6,6 +6,7 @@
 
 #include "platform/render/Font.h"
 #include "platform/render/TextLayout.h"
+#include "platform/render/Texture.h"
 
 namespace {
 
@@ -356,4 +357,30 @@ TEST(FontTest, OverriddenPathMustExist)
     }
     unsetenv("BRIMVALE_FONT");
     EXPECT_TRUE(std::filesystem::exists(Font::DefaultPath()));
+}
+
+// The first face a font is asked for is the one that proved the file a font, set to its
+// size; every later one is opened at its own. Both give the same measures and pictures.
+TEST(FontTest, TheFirstFaceAskedForMeasuresAndDrawsAsAFreshOne)
+{
+    struct Face {
+        int size;
+        FontStyle style;
+    };
+    const Face faces[] = {
+        {60, FontStyle::Bold}, {17, FontStyle::Normal}, {12, FontStyle::Normal}, {44, FontStyle::Italic}};
+    const std::string text = "Brimvale \u65e5\u672c\u8a9e v0.1";
+    for (const Face& f : faces) {
+        Font first(Font::DefaultPath());
+        Font later(Font::DefaultPath());
+        later.Height(30); // takes its spare, so that the face measured below is opened
+        EXPECT_EQ(first.Height(f.size, f.style), later.Height(f.size, f.style)) << f.size;
+        EXPECT_EQ(first.Ascent(f.size, f.style), later.Ascent(f.size, f.style)) << f.size;
+        EXPECT_EQ(first.LineHeight(f.size, f.style), later.LineHeight(f.size, f.style)) << f.size;
+        EXPECT_EQ(first.MeasureWidth(text, f.size, f.style), later.MeasureWidth(text, f.size, f.style)) << f.size;
+        const Texture a = first.RenderRun(text, f.size, f.style);
+        const Texture b = later.RenderRun(text, f.size, f.style);
+        ASSERT_EQ(a.Width(), b.Width()) << f.size;
+        EXPECT_EQ(a.GetPixels().Bytes(), b.GetPixels().Bytes()) << f.size;
+    }
 }
