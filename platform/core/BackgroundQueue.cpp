@@ -11,12 +11,9 @@ std::atomic<std::size_t> g_busy{0};
 
 std::size_t BackgroundQueue::BusyJobs() { return g_busy.load(); }
 
-BackgroundQueue::BackgroundQueue(std::size_t threads, Answer answer) : _postsBack(answer == Answer::PostsBack)
-{
-    for (std::size_t i = 0; i < (threads ? threads : 1); ++i) {
-        _threads.emplace_back([this] { Work(); });
-    }
-}
+BackgroundQueue::BackgroundQueue(std::size_t threads, Answer answer)
+    : _maxThreads(threads ? threads : 1), _postsBack(answer == Answer::PostsBack)
+{}
 
 BackgroundQueue::~BackgroundQueue()
 {
@@ -34,6 +31,12 @@ void BackgroundQueue::Post(std::function<void()> job)
 {
     {
         std::lock_guard lock(_mutex);
+        // Each worker that runs no job takes one of the queued jobs; a job more than
+        // they can take wants a worker of its own. Made first, so that a thread the
+        // system refuses leaves no job behind that nothing runs.
+        if (_jobs.size() + 1 > _threads.size() - _running && _threads.size() < _maxThreads) {
+            _threads.emplace_back([this] { Work(); });
+        }
         _jobs.push_back(std::move(job));
         if (_postsBack) {
             ++g_busy;

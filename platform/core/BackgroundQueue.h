@@ -11,7 +11,9 @@
 
 // Worker threads that run jobs off the main thread. With one thread the jobs run one
 // at a time, in the order they were posted. Jobs hand results back through
-// MainThreadQueue; they never touch game state themselves.
+// MainThreadQueue; they never touch game state themselves. A worker is made when a job
+// finds none free, up to the number asked for: a thread costs the start a fraction of a
+// millisecond, and most queues have nothing to do until long after it.
 class BackgroundQueue {
 public:
     // Whether the queue's jobs hand a result back to the main thread when they end.
@@ -20,6 +22,7 @@ public:
         Silent
     };
 
+    // At most `threads` jobs run at once (one when 0).
     explicit BackgroundQueue(std::size_t threads = 1, Answer answer = Answer::PostsBack);
     ~BackgroundQueue(); // finishes the queued jobs, then joins
     BackgroundQueue(const BackgroundQueue&) = delete;
@@ -43,6 +46,7 @@ private:
     std::condition_variable _idle;
     std::deque<std::function<void()>> _jobs;
     std::size_t _running = 0;
+    std::size_t _maxThreads;
     bool _stopping = false;
     bool _postsBack;
     std::vector<std::thread> _threads;

@@ -203,9 +203,14 @@ void Flush(RenderDevice& device)
             if (impl.drawnUpTo > 1 && IsBackdrop(step, impl.frame[0])) {
                 impl.KeepUnder(impl.drawnUpTo);
             }
+            // Right after the clear, a layer over all of it finds one colour under it.
+            impl.targetIsOneColour = impl.drawnUpTo == 1 && impl.frame[0].kind == DrawCommand::Kind::Clear &&
+                impl.clips.empty() && IsBackdrop(step, impl.frame[0]);
             Execute(device, step);
+            impl.targetIsOneColour = false;
         }
     } catch (...) {
+        impl.targetIsOneColour = false;
         impl.replaying = false;
         std::swap(impl.clips, impl.drawClips);
         throw;
@@ -443,11 +448,24 @@ void RenderDevice::Impl::BlendRect(SDL_Surface& target, const RectF& rect, const
         const std::uint32_t x = pair * keep;
         return ((x + ONES + ((x >> 8) & LOW_BYTES)) >> 8) & LOW_BYTES;
     };
-    for (int y = top; y < bottom; ++y) {
-        auto* row = reinterpret_cast<std::uint32_t*>(static_cast<std::uint8_t*>(target.pixels) + y * target.pitch);
-        for (int x = left; x < right; ++x) {
-            const std::uint32_t p = row[x];
-            row[x] = ((keptOf((p >> 8) & LOW_BYTES) + addAg) << 8 | (keptOf(p & LOW_BYTES) + addRb)) & written;
+    const auto blend = [&](std::uint32_t p) {
+        return ((keptOf((p >> 8) & LOW_BYTES) + addAg) << 8 | (keptOf(p & LOW_BYTES) + addRb)) & written;
+    };
+    const auto rowAt = [&target](int y) {
+        return reinterpret_cast<std::uint32_t*>(static_cast<std::uint8_t*>(target.pixels) + y * target.pitch);
+    };
+    if (targetIsOneColour) {
+        // A screen fading in over the clear: its background's every pixel comes out alike.
+        const std::uint32_t p = blend(rowAt(top)[left]);
+        for (int y = top; y < bottom; ++y) {
+            std::fill(rowAt(y) + left, rowAt(y) + right, p);
+        }
+    } else {
+        for (int y = top; y < bottom; ++y) {
+            std::uint32_t* row = rowAt(y);
+            for (int x = left; x < right; ++x) {
+                row[x] = blend(row[x]);
+            }
         }
     }
     if (locked) {

@@ -65,6 +65,8 @@ struct RenderDevice::Impl {
     bool open = false;
     bool replaying = false;
     bool drewThisFrame = false;
+    // While a step is drawn: the target holds one colour everywhere, the clear's alone.
+    bool targetIsOneColour = false;
     std::vector<DrawCommand> frame;
     std::size_t drawnUpTo = 0;
     // While the steps are kept, `clips` is the stack as asked for; this is the one drawing uses.
@@ -117,7 +119,8 @@ struct RenderDevice::Impl {
     // Pixels that translucent rectangles can be blended onto by hand, exactly as the
     // renderer would: an off-screen picture, or a window's drawn in software; or null.
     SDL_Surface* BlendTarget() const;
-    // A plain rectangle blended onto the pixels BlendTarget gave.
+    // A plain rectangle blended onto the pixels BlendTarget gave. Over a target of one
+    // colour every pixel blends to the same, so the rectangle is filled with it.
     void BlendRect(SDL_Surface& target, const RectF& rect, const SDL_Color& color);
     void ApplyClip();
     Pixels ReadTarget();

@@ -1,7 +1,15 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <filesystem>
 #include <memory>
+#include <mutex>
+#include <numeric>
+#include <set>
+#include <string>
+#include <vector>
 
 #include "platform/core/BackgroundQueue.h"
 
@@ -27,4 +35,110 @@ TEST(BackgroundQueue, AJobsCapturesAreReleasedBeforeItCountsAsDone)
     EXPECT_TRUE(watch.expired()) << "the worker still holds what the job captured";
     EXPECT_EQ(busyAtRelease, 1) << "the job counted as done before its captures went";
     EXPECT_EQ(BackgroundQueue::BusyJobs(), 0u);
+}
+
+namespace {
+
+// The threads of this process, as the system lists them.
+std::set<std::string> Threads()
+{
+    std::set<std::string> threads;
+    for (const auto& entry : std::filesystem::directory_iterator("/proc/self/task")) {
+        threads.insert(entry.path().filename().string());
+    }
+    return threads;
+}
+
+// The threads made since `before`; a thread still ending then is not counted.
+std::size_t MadeSince(const std::set<std::string>& before)
+{
+    std::size_t made = 0;
+    for (const auto& thread : Threads()) {
+        made += before.count(thread) == 0;
+    }
+    return made;
+}
+
+// Jobs that hold their worker until the gate opens.
+class Gate {
+public:
+    void Pass()
+    {
+        std::unique_lock lock(_mutex);
+        ++_waiting;
+        _changed.notify_all();
+        _changed.wait(lock, [this] { return _open; });
+    }
+    // False when fewer jobs came to the gate within a generous while.
+    bool WaitFor(int jobs)
+    {
+        std::unique_lock lock(_mutex);
+        return _changed.wait_for(lock, std::chrono::seconds(10), [&] { return _waiting >= jobs; });
+    }
+    void Open()
+    {
+        std::lock_guard lock(_mutex);
+        _open = true;
+        _changed.notify_all();
+    }
+
+private:
+    std::mutex _mutex;
+    std::condition_variable _changed;
+    int _waiting = 0;
+    bool _open = false;
+};
+
+} // namespace
+
+// Workers are made as jobs come: none for a queue that has nothing to do, one for jobs
+// that come one at a time, one for each job that runs beside others, and never more
+// than the queue's size.
+TEST(BackgroundQueue, MakesItsWorkersAsJobsComeUpToItsSize)
+{
+    const auto before = Threads();
+    BackgroundQueue pool(3);
+    pool.WaitIdle();
+    EXPECT_EQ(MadeSince(before), 0u) << "an idle queue made threads";
+
+    for (int i = 0; i < 3; ++i) {
+        pool.Post([] {});
+        pool.WaitIdle();
+    }
+    EXPECT_EQ(MadeSince(before), 1u) << "jobs one at a time need one worker";
+
+    Gate gate;
+    std::atomic<int> ran{0};
+    for (int i = 0; i < 4; ++i) {
+        pool.Post([&] {
+            gate.Pass();
+            ++ran;
+        });
+    }
+    // Were a job left waiting for a worker while the queue had room, three would never meet.
+    ASSERT_TRUE(gate.WaitFor(3)) << "jobs waited while the queue had room for a worker";
+    EXPECT_EQ(MadeSince(before), 3u) << "the fourth job should wait for a worker, not make one";
+    gate.Open();
+    pool.WaitIdle();
+    EXPECT_EQ(ran, 4);
+}
+
+// One worker runs the jobs in the order they came, also one that a job posts itself.
+TEST(BackgroundQueue, OneWorkerRunsTheJobsInTheirOrder)
+{
+    BackgroundQueue queue(1);
+    std::vector<int> order;
+    constexpr int JOBS = 50;
+    for (int i = 0; i < JOBS; ++i) {
+        queue.Post([&, i] {
+            order.push_back(i);
+            if (i == JOBS - 1) {
+                queue.Post([&] { order.push_back(JOBS); });
+            }
+        });
+    }
+    queue.WaitIdle();
+    std::vector<int> expected(JOBS + 1);
+    std::iota(expected.begin(), expected.end(), 0);
+    EXPECT_EQ(order, expected);
 }

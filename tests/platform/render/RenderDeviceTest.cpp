@@ -16,6 +16,7 @@
 #include "platform/render/Font.h"
 #include "platform/render/RenderDevice.h"
 #include "platform/render/TextLayout.h"
+#include "tests/support/SoftwareFills.h"
 
 namespace {
 
@@ -882,4 +883,28 @@ TEST(RenderDeviceFills, TranslucentRectsBlendAsTheSoftwareRendererDoes)
     SDL_DestroyRenderer(renderer);
     SDL_FreeSurface(surface);
     EXPECT_EQ(ours.Bytes(), theirs.Bytes());
+}
+
+// A screen fading in over the clear lays its background over the whole picture at a
+// fraction of its alpha, and another layer may follow: each comes out exactly as the
+// renderer's own fill makes it, at either end of the alpha and between.
+TEST(RenderDeviceFills, LayersOverTheWholeClearBlendAsTheSoftwareRendererDoes)
+{
+    const Color32 clear{244, 246, 248, 255};
+    for (std::uint8_t alpha : {1, 85, 128, 170, 254}) {
+        const std::vector<SoftwareFills::Fill> fills = {
+            {{0, 0, 100, 100}, {clear.r, clear.g, clear.b, alpha}},
+            {{-3.5f, -0.2f, 110, 100.9f}, {31, 41, 55, static_cast<std::uint8_t>(255 - alpha)}},
+            {{20.5f, 30.2f, 40, 20}, {229, 72, 77, alpha}},
+        };
+        auto device = RenderDevice::CreateHeadless(100, 100);
+        device->BeginFrame(Color::FromBytes(clear.r, clear.g, clear.b));
+        for (const auto& f : fills) {
+            device->DrawRect(f.rect, Color::FromBytes(f.colour.r, f.colour.g, f.colour.b, f.colour.a));
+        }
+        device->EndFrame();
+        EXPECT_EQ(
+            device->ReadPixels().Bytes(), SoftwareFills::Draw(100, 100, SDL_PIXELFORMAT_ARGB8888, clear, fills).Bytes())
+            << "at alpha " << int(alpha);
+    }
 }

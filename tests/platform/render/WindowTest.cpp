@@ -4,10 +4,12 @@
 
 #include <cstring>
 #include <stdexcept>
+#include <vector>
 
 #include "platform/render/Pixels.h"
 #include "platform/render/RenderDevice.h"
 #include "platform/render/Window.h"
+#include "tests/support/SoftwareFills.h"
 
 namespace {
 
@@ -134,6 +136,33 @@ TEST_F(WindowTest, TranslucentRectsBlendAsTheSoftwareRendererDoes)
     SDL_FreeSurface(surface);
     ASSERT_EQ(ours.Width(), 540);
     EXPECT_EQ(ours.Bytes(), theirs.Bytes());
+}
+
+// A screen fading in over the clear lays its background over the whole window at a
+// fraction of its alpha, and another layer may follow: each comes out exactly as the
+// renderer's own fill makes it, at either end of the alpha and between.
+TEST_F(WindowTest, LayersOverTheWholeClearBlendAsTheSoftwareRendererDoes)
+{
+    const Color32 clear{244, 246, 248, 255};
+    RenderDevice& device = window->Device();
+    device.KeepFrames(true);
+    for (std::uint8_t alpha : {1, 85, 128, 170, 254}) {
+        const std::vector<SoftwareFills::Fill> fills = {
+            {{0, 0, 540, 960}, {clear.r, clear.g, clear.b, alpha}},
+            {{-3.5f, -0.2f, 560, 960.9f}, {31, 41, 55, static_cast<std::uint8_t>(255 - alpha)}},
+            {{20.5f, 30.2f, 40, 20}, {229, 72, 77, alpha}},
+        };
+        device.BeginFrame(Color::FromBytes(clear.r, clear.g, clear.b));
+        for (const auto& f : fills) {
+            device.DrawRect(f.rect, Color::FromBytes(f.colour.r, f.colour.g, f.colour.b, f.colour.a));
+        }
+        device.EndFrame();
+        const Pixels ours = device.ReadPixels();
+        ASSERT_EQ(ours.Width(), 540);
+        // The dummy display's window pixels have no alpha channel.
+        EXPECT_EQ(ours.Bytes(), SoftwareFills::Draw(540, 960, SDL_PIXELFORMAT_RGB888, clear, fills).Bytes())
+            << "at alpha " << int(alpha);
+    }
 }
 
 TEST_F(WindowTest, AShownFrameCanBeReadOnlyWhenKept)
