@@ -7,6 +7,7 @@
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include <nlohmann/json.hpp>
@@ -76,6 +77,9 @@ struct Item {
     DataMap map;
 };
 
+// The largest copy of a document's text that a thread keeps for the next one.
+constexpr std::size_t KEPT_COPY_BYTES = 64 * 1024;
+
 // A typed value has at most three scalars; one with more is malformed, and only counted.
 constexpr std::size_t MOST_ITEMS = 3;
 
@@ -94,7 +98,9 @@ struct ReadFrame {
 class Reader : public rapidjson::BaseReaderHandler<rapidjson::UTF8<>, Reader> {
 public:
     using Frame = ReadFrame;
-    explicit Reader(std::vector<Frame>& frames) : _frames(frames) {}
+    // `escapes`: whether the text holds a \u escape, the only way to half of a surrogate
+    // pair in a text that is UTF-8.
+    Reader(std::vector<Frame>& frames, bool escapes) : _frames(frames), _escapes(escapes) {}
     DataMap Take() { return std::move(_result); }
 
     bool Null() { return Fail("a stored value has no type"); }
@@ -194,8 +200,11 @@ private:
 
     // A \u escape can name half of a surrogate pair alone, which the parser writes as
     // such; no stored text may hold one (it could never be stored again).
-    static const char* Checked(const char* text, std::size_t length)
+    const char* Checked(const char* text, std::size_t length) const
     {
+        if (!_escapes) {
+            return text;
+        }
         for (const char* c = text; (c = static_cast<const char*>(std::memchr(c, '\xED', length - (c - text)))); ++c) {
             if (c + 1 < text + length && static_cast<unsigned char>(c[1]) >= 0xA0) {
                 Fail("a stored text holds half of a surrogate pair");
@@ -262,24 +271,25 @@ private:
             throw std::runtime_error("a stored value has no type");
         }
         const std::string& tag = items[0].text;
+        const char letter = tag.size() == 1 ? tag[0] : '\0';
         auto need = [&](std::size_t n, std::optional<Item::Kind> kind = std::nullopt) {
             if (frame.count != n || (kind && items[1].kind != *kind)) {
                 throw std::runtime_error("a stored " + tag + " value is malformed");
             }
         };
-        if (tag == "n") {
+        if (letter == 'n') {
             need(1);
             return DocumentValue();
         }
-        if (tag == "b") {
+        if (letter == 'b') {
             need(2, Item::Kind::Boolean);
             return DocumentValue(items[1].boolean);
         }
-        if (tag == "i") {
+        if (letter == 'i') {
             need(2);
             return DocumentValue(WholeNumber<std::int64_t>(items[1], tag));
         }
-        if (tag == "d") {
+        if (letter == 'd') {
             need(2);
             const Item& v = items[1];
             switch (v.kind) {
@@ -297,18 +307,18 @@ private:
             default: throw std::runtime_error("a stored d value is malformed");
             }
         }
-        if (tag == "s") {
+        if (letter == 's') {
             need(2, Item::Kind::Text);
             return DocumentValue(std::move(items[1].text));
         }
-        if (tag == "m") {
+        if (letter == 'm') {
             need(2);
             if (items[1].kind != Item::Kind::Map) {
                 throw std::runtime_error("a stored map is not an object");
             }
             return DocumentValue(std::move(items[1].map));
         }
-        if (tag == "t") {
+        if (letter == 't') {
             need(3);
             const auto nanoseconds = WholeNumber<std::int32_t>(items[2], tag);
             if (nanoseconds < 0 || nanoseconds >= 1000000000) {
@@ -320,10 +330,64 @@ private:
     }
 
     std::vector<Frame>& _frames;
+    bool _escapes;
     std::size_t _depth = 0;
     DataMap _result;
     bool _done = false;
 };
+
+// Where the text stops being UTF-8 (an overlong form, half of a surrogate pair or a code
+// point past U+10FFFF included), or npos. Stored texts are nearly all ASCII, so eight bytes
+// are looked at together until one of them is not.
+std::size_t InvalidUtf8At(std::string_view text)
+{
+    const auto* bytes = reinterpret_cast<const unsigned char*>(text.data());
+    const std::size_t size = text.size();
+    std::size_t i = 0;
+    while (i < size) {
+        if (i + sizeof(std::uint64_t) <= size) {
+            std::uint64_t word;
+            std::memcpy(&word, bytes + i, sizeof word);
+            if ((word & 0x8080808080808080ULL) == 0) {
+                i += sizeof word;
+                continue;
+            }
+        }
+        const unsigned char lead = bytes[i];
+        if (lead < 0x80) {
+            ++i;
+            continue;
+        }
+        // The continuation bytes a lead byte asks for, and the range its first one must
+        // fall in so that the form is neither overlong, a surrogate nor past U+10FFFF.
+        std::size_t more = 0;
+        unsigned char low = 0x80;
+        unsigned char high = 0xBF;
+        if (lead >= 0xC2 && lead <= 0xDF) {
+            more = 1;
+        } else if (lead >= 0xE0 && lead <= 0xEF) {
+            more = 2;
+            low = lead == 0xE0 ? 0xA0 : 0x80;
+            high = lead == 0xED ? 0x9F : 0xBF;
+        } else if (lead >= 0xF0 && lead <= 0xF4) {
+            more = 3;
+            low = lead == 0xF0 ? 0x90 : 0x80;
+            high = lead == 0xF4 ? 0x8F : 0xBF;
+        } else {
+            return i;
+        }
+        if (size - i <= more || bytes[i + 1] < low || bytes[i + 1] > high) {
+            return i;
+        }
+        for (std::size_t k = 2; k <= more; ++k) {
+            if ((bytes[i + k] & 0xC0) != 0x80) {
+                return i;
+            }
+        }
+        i += more + 1;
+    }
+    return std::string_view::npos;
+}
 
 } // namespace
 
@@ -336,17 +400,36 @@ std::string DocumentJson::Encode(const DataMap& data)
     }
 }
 
-DataMap DocumentJson::Decode(const std::string& text)
+DataMap DocumentJson::Decode(std::string_view text)
 {
     thread_local std::vector<ReadFrame> frames;
+    // The parser reads a copy in place, so that it copies no text of its own; the copy
+    // stays with the thread for the next document, unless it is larger than any that a
+    // board holds.
+    thread_local std::string copy;
+    struct Release {
+        std::string& copy;
+        ~Release()
+        {
+            if (copy.capacity() > KEPT_COPY_BYTES) {
+                std::string().swap(copy);
+            }
+        }
+    } release{copy};
     try {
+        // The whole text is checked at once, which costs a fraction of the parser's check
+        // of each text's every character; outside a text, any byte that is not ASCII is no
+        // JSON anyway.
+        if (const auto at = InvalidUtf8At(text); at != std::string_view::npos) {
+            throw std::runtime_error("the text is not UTF-8 at byte " + std::to_string(at));
+        }
         // Written by hand, a file may start with the mark of its encoding.
-        const std::size_t start = text.rfind("\xEF\xBB\xBF", 0) == 0 ? 3 : 0;
-        Reader reader(frames);
+        const std::size_t start = text.starts_with("\xEF\xBB\xBF") ? 3 : 0;
+        copy.assign(text.substr(start));
+        Reader reader(frames, text.find("\\u") != std::string_view::npos);
         rapidjson::Reader parser;
-        rapidjson::StringStream in(text.c_str() + start);
-        const auto parsed =
-            parser.Parse<rapidjson::kParseFullPrecisionFlag | rapidjson::kParseValidateEncodingFlag>(in, reader);
+        rapidjson::InsituStringStream in(copy.data());
+        const auto parsed = parser.Parse<rapidjson::kParseInsituFlag | rapidjson::kParseFullPrecisionFlag>(in, reader);
         if (parsed.IsError()) {
             throw std::runtime_error(std::string(rapidjson::GetParseError_En(parsed.Code())) + " at byte " +
                 std::to_string(start + parsed.Offset()));

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 #include "platform/cloud/DocumentValue.h"
 
@@ -11,5 +12,5 @@ public:
     // Throws std::invalid_argument for a server-timestamp marker: the server resolves those first.
     static std::string Encode(const DataMap& data);
     // Throws std::runtime_error when the text is not a stored document.
-    static DataMap Decode(const std::string& text);
+    static DataMap Decode(std::string_view text);
 };

@@ -77,7 +77,7 @@ std::string Encode(const DataMap& data, const std::string& where)
 DataMap Decode(std::string_view text, const std::string& where)
 {
     try {
-        return DocumentJson::Decode(std::string(text));
+        return DocumentJson::Decode(text);
     } catch (const std::exception& e) {
         throw DocumentDatabaseException(
             DocumentErrorCode::Internal, "the stored document " + where + " is unreadable: " + e.what());

@@ -39,7 +39,7 @@ std::optional<DataMap> UnreadableDocuments::ReadRow(
         return std::nullopt;
     }
     try {
-        return decode ? decode(*text) : DocumentJson::Decode(std::string(*text));
+        return decode ? decode(*text) : DocumentJson::Decode(*text);
     } catch (const std::exception& e) {
         Skip(path, e.what());
         return std::nullopt;

@@ -47,6 +47,14 @@ TEST(DocumentJson, StoredValuesThatDoNotFitTheirTypeAreMalformed)
         R"({"x": ["s", "\udc00"]})",
         R"({"x": ["s", "\ud800"]})",
         "{\"x\": [\"s\", \"\xC0\x80\"]}",
+        // Raw bytes that are no UTF-8: a surrogate half, past U+10FFFF, an overlong form, a
+        // lone continuation byte, a form cut short inside a text and at the very end.
+        "{\"x\": [\"s\", \"abcdefgh\xED\xA0\x80\"]}",
+        "{\"x\": [\"s\", \"\xF4\x90\x80\x80\"]}",
+        "{\"x\": [\"s\", \"\xE0\x80\x80\"]}",
+        "{\"x\": [\"s\", \"\x80\"]}",
+        "{\"x\": [\"s\", \"\xE2\x82\"]}",
+        "{\"x\": [\"s\", \"a\"]}\xE2\x82",
         DeepMaps(200000),
     };
     for (const auto& text : bad) {
@@ -68,6 +76,21 @@ TEST(DocumentJson, StoredValuesThatDoNotFitTheirTypeAreMalformed)
     auto texts = DocumentJson::Decode("\xEF\xBB\xBF"
                                       R"({"s": ["s", "a\u0000b\ud83d\ude00\u00e9"]})");
     EXPECT_EQ(texts.at("s").AsString(), std::string("a\0b\xF0\x9F\x98\x80\xC3\xA9", 9));
+}
+
+TEST(DocumentJson, RawTextsOfEveryWidthReadWhereverTheyFallAndTheDocumentEndsWithItsView)
+{
+    // One, two, three and four bytes a character, at every offset from a run of ASCII.
+    const std::string wide = "A\xC3\xA9\xE2\x82\xAC\xF0\x9F\x98\x80";
+    for (std::size_t pad = 0; pad < 10; ++pad) {
+        SCOPED_TRACE(pad);
+        const std::string text = std::string(pad, 'x') + wide;
+        EXPECT_EQ(DocumentJson::Decode(R"({"s": ["s", ")" + text + "\"]}").at("s").AsString(), text);
+    }
+    // Read from a larger buffer, the document is the view's bytes and no more.
+    const std::string buffer = R"({"a": ["i", 1]}{"b": ["i", 2]})";
+    EXPECT_EQ(DocumentJson::Decode(std::string_view(buffer).substr(0, 15)), (DataMap{{"a", 1}}));
+    EXPECT_THROW(DocumentJson::Decode(std::string_view(buffer).substr(0, 14)), std::runtime_error);
 }
 
 struct Scored {
