@@ -140,8 +140,11 @@ void CreateSessionTotal(SQLiteConnection& connection)
     try {
         connection.Execute("create table if not exists SessionTotalTable"
                            " (Id integer primary key check (Id = 1), Session integer not null)");
+        // Summed only when the total is missing: every start comes here, and the rows
+        // grow by the day.
         connection.Execute("insert or ignore into SessionTotalTable (Id, Session)"
-                           " select 1, coalesce(sum(Session), 0) from SessionTable");
+                           " select 1, (select coalesce(sum(Session), 0) from SessionTable)"
+                           " where not exists (select 1 from SessionTotalTable)");
         connection.Execute("create trigger if not exists SessionTable_Total_Insert after insert on SessionTable"
                            " begin update SessionTotalTable set Session = Session + coalesce(new.Session, 0); end");
         connection.Execute("create trigger if not exists SessionTable_Total_Update after update of Session"
