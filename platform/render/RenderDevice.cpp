@@ -476,8 +476,12 @@ void RenderDevice::Impl::BlendRect(SDL_Surface& target, const RectF& rect, const
     if (clearedPixel) {
         // A screen fading in over the clear: its background's every pixel comes out alike.
         const std::uint32_t p = blend(*clearedPixel);
+        // A loop of its own, vectorised here; std::fill's stores one pixel at a time.
         for (int y = top; y < bottom; ++y) {
-            std::fill(rowAt(y) + left, rowAt(y) + right, p);
+            std::uint32_t* row = rowAt(y);
+            for (int x = left; x < right; ++x) {
+                row[x] = p;
+            }
         }
     } else {
         for (int y = top; y < bottom; ++y) {
