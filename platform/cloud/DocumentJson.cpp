@@ -1,5 +1,7 @@
 #include "platform/cloud/DocumentJson.h"
 
+#include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -8,6 +10,7 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <system_error>
 #include <vector>
 
 #include <nlohmann/json.hpp>
@@ -137,6 +140,38 @@ public:
             item->real = value;
         }
         return true;
+    }
+    // Numbers arrive as their text and are read here: RapidJSON 1.1.0's exact reading
+    // takes a zero written with a large exponent ("0e300") for a tiny number of either
+    // sign.
+    bool RawNumber(const char* text, rapidjson::SizeType length, bool)
+    {
+        const char* end = text + length;
+        if (std::find_if(text, end, [](char c) { return c == '.' || c == 'e' || c == 'E'; }) == end) {
+            std::int64_t negative = 0;
+            std::uint64_t positive = 0;
+            if (*text == '-' ? Whole(text, end, negative) : Whole(text, end, positive)) {
+                return *text == '-' ? Int64(negative) : Uint64(positive);
+            }
+        }
+        double value = 0;
+        const auto read = std::from_chars(text, end, value);
+        if (read.ec == std::errc() && read.ptr == end) {
+            return Double(value);
+        }
+        // Too small for a double reads as the nearest one, zero, as the parser had it.
+        long double wide = 0;
+        const auto widened = std::from_chars(text, end, wide);
+        if (widened.ec == std::errc() && widened.ptr == end && std::fabs(wide) < 1) {
+            return Double(static_cast<double>(wide));
+        }
+        return Fail("the number " + std::string(text, std::min<std::size_t>(length, 40)) + " is out of range");
+    }
+    template <class T>
+    static bool Whole(const char* text, const char* end, T& value)
+    {
+        const auto read = std::from_chars(text, end, value);
+        return read.ec == std::errc() && read.ptr == end;
     }
     bool String(const char* text, rapidjson::SizeType length, bool)
     {
@@ -429,7 +464,8 @@ DataMap DocumentJson::Decode(std::string_view text)
         Reader reader(frames, text.find("\\u") != std::string_view::npos);
         rapidjson::Reader parser;
         rapidjson::InsituStringStream in(copy.data());
-        const auto parsed = parser.Parse<rapidjson::kParseInsituFlag | rapidjson::kParseFullPrecisionFlag>(in, reader);
+        const auto parsed =
+            parser.Parse<rapidjson::kParseInsituFlag | rapidjson::kParseNumbersAsStringsFlag>(in, reader);
         if (parsed.IsError()) {
             throw std::runtime_error(std::string(rapidjson::GetParseError_En(parsed.Code())) + " at byte " +
                 std::to_string(start + parsed.Offset()));

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <stdexcept>
 #include <string>
 
@@ -106,6 +107,38 @@ struct Scored {
         return mapping;
     }
 };
+
+TEST(DocumentJson, NumbersReadAsTheirTextSaysWhateverTheirForm)
+{
+    const struct {
+        const char* text;
+        double value;
+    } cases[] = {
+        // Zeros with a large exponent used to read as tiny numbers of either sign.
+        {"0e282", 0.0},
+        {"0.0e300", 0.0},
+        {"-0e300", -0.0},
+        // Too small for a double is its nearest, zero.
+        {"1e-400", 0.0},
+        {"-2.4e-324", -0.0},
+        {"4.9e-324", 4.9406564584124654e-324},
+        {"1.7976931348623157e308", 1.7976931348623157e308},
+        {"0.1", 0.1},
+        {"18446744073709551616", 18446744073709551616.0},
+        {"-9223372036854775809", -9223372036854775809.0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        const double read = DocumentJson::Decode(std::string(R"({"x": ["d", )") + c.text + "]}").at("x").AsDouble();
+        EXPECT_EQ(read, c.value);
+        EXPECT_EQ(std::signbit(read), std::signbit(c.value));
+    }
+    EXPECT_EQ(DocumentJson::Decode(R"({"x": ["i", -9223372036854775808]})").at("x").AsInteger(), INT64_MIN);
+    for (const char* beyond : {"1e400", "-1.7976931348623159e308"}) {
+        EXPECT_THROW(DocumentJson::Decode(std::string(R"({"x": ["d", )") + beyond + "]}"), std::runtime_error)
+            << beyond;
+    }
+}
 
 TEST(DocumentJson, ADoubleBeyondAFloatMemberIsAConversionError)
 {
