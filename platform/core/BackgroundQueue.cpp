@@ -22,8 +22,18 @@ BackgroundQueue::~BackgroundQueue()
         _stopping = true;
     }
     _wake.notify_all();
-    for (auto& t : _threads) {
-        t.join();
+    // A job still running may post another and make a worker for it as we join, so the
+    // list is read under the lock, one worker at a time, until none is left.
+    for (std::size_t i = 0;; ++i) {
+        std::thread worker;
+        {
+            std::lock_guard lock(_mutex);
+            if (i == _threads.size()) {
+                break;
+            }
+            worker = std::move(_threads[i]);
+        }
+        worker.join();
     }
 }
 

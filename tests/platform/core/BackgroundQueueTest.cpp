@@ -7,8 +7,10 @@
 #include <memory>
 #include <mutex>
 #include <numeric>
+#include <optional>
 #include <set>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/core/BackgroundQueue.h"
@@ -141,4 +143,34 @@ TEST(BackgroundQueue, OneWorkerRunsTheJobsInTheirOrder)
     std::vector<int> expected(JOBS + 1);
     std::iota(expected.begin(), expected.end(), 0);
     EXPECT_EQ(order, expected);
+}
+
+// The queue finishes its queued jobs before it is gone, also those that a running job
+// posts while the queue is being destroyed, each of which may make a worker of its own:
+// every one runs and every worker is joined.
+TEST(BackgroundQueue, JobsPostedWhileTheQueueIsDestroyedRunAndTheirWorkersAreJoined)
+{
+    std::optional<BackgroundQueue> pool(std::in_place, 3);
+    Gate gate;
+    std::atomic<bool> destroying{false};
+    std::atomic<int> ran{0};
+    BackgroundQueue* queue = &*pool;
+    queue->Post([&] {
+        gate.Pass();
+        for (int i = 0; i < 2; ++i) {
+            queue->Post([&] { ++ran; });
+        }
+        ++ran;
+    });
+    ASSERT_TRUE(gate.WaitFor(1));
+    std::thread opener([&] {
+        while (!destroying) {
+            std::this_thread::yield();
+        }
+        gate.Open();
+    });
+    destroying = true;
+    pool.reset();
+    opener.join();
+    EXPECT_EQ(ran, 3);
 }
