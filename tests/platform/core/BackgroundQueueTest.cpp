@@ -98,6 +98,9 @@ private:
 // than the queue's size.
 TEST(BackgroundQueue, MakesItsWorkersAsJobsComeUpToItsSize)
 {
+    // A sanitizer makes a helper thread of its own with the process's first thread: one
+    // made and ended first keeps it out of the count.
+    std::thread([] {}).join();
     const auto before = Threads();
     BackgroundQueue pool(3);
     pool.WaitIdle();
