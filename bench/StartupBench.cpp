@@ -17,7 +17,6 @@
 #include <thread>
 #include <vector>
 
-#include "app/ProgramIdentity.h"
 #include "bench/ProgramRun.h"
 #include "platform/audio/AudioMixer.h"
 #include "platform/audio/SdlAudioDevice.h"
@@ -219,16 +218,3 @@ static void BM_AudioCloseAndReopen(benchmark::State& state)
     state.counters["caller_wait_ms"] = callerWait * 1000 / rounds;
 }
 BENCHMARK(BM_AudioCloseAndReopen)->UseManualTime()->Iterations(8)->Unit(benchmark::kMillisecond);
-
-int main(int argc, char** argv)
-{
-    // The font's place is looked up as the program does, which needs its identity.
-    ProgramIdentity::HandIn();
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) {
-        return 1;
-    }
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
