@@ -181,6 +181,32 @@ std::int64_t SQLiteConnection::LastInsertRowId()
     return sqlite3_last_insert_rowid(_db);
 }
 
+SQLiteSchema SQLiteConnection::ReadSchema()
+{
+    SQLiteSchema schema;
+    ForEachRow("select type, name from sqlite_schema", {}, [&](const SQLiteRow& row) {
+        const auto type = row.Value(0).AsText();
+        auto name = row.Value(1).AsText();
+        if (type == "table") {
+            schema.tables.insert(std::move(name));
+        } else if (type == "index") {
+            schema.indexes.insert(std::move(name));
+        } else if (type == "trigger") {
+            schema.triggers.insert(std::move(name));
+        }
+        return true;
+    });
+    return schema;
+}
+
+bool SQLiteConnection::HasColumn(const std::string& table, const std::string& column)
+{
+    std::lock_guard lock(*_mutex);
+    // A look-up in the schema SQLite holds parsed, where a pragma would be a statement.
+    return sqlite3_table_column_metadata(
+               _db, "main", table.c_str(), column.c_str(), nullptr, nullptr, nullptr, nullptr, nullptr) == SQLITE_OK;
+}
+
 void SQLiteConnection::CreateTable(const std::string& table, const std::vector<ColumnSpec>& columns)
 {
     std::lock_guard lock(*_mutex);
@@ -219,8 +245,8 @@ void SQLiteConnection::CreateTable(const std::string& table, const std::vector<C
     }
     for (const auto& c : columns) {
         if (c.flags & SQLITE_COLUMN_UNIQUE) {
-            Execute("create unique index if not exists " + Quote(table + "_" + c.name) + " on " + Quote(table) + "(" +
-                Quote(c.name) + ")");
+            Execute("create unique index if not exists " + Quote(SQLiteSchema::UniqueIndexName(table, c.name)) +
+                " on " + Quote(table) + "(" + Quote(c.name) + ")");
         }
     }
 }

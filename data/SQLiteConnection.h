@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "data/SQLiteException.h"
+#include "data/SQLiteSchema.h"
 #include "data/SQLiteTable.h"
 #include "data/SQLiteValue.h"
 
@@ -59,6 +60,15 @@ public:
     std::int64_t LastInsertRowId();
     // A table or column name as a quoted identifier, whatever it holds.
     static std::string Quote(std::string_view identifier);
+
+    // The names of the file's tables, indexes and triggers, in one read.
+    SQLiteSchema ReadSchema();
+    // Whether the table has the column, told by the schema already read.
+    bool HasColumn(const std::string& table, const std::string& column);
+    // Whether the record's table is in `schema` with every column and unique index its
+    // layout has, so that creating it would change nothing.
+    template <class R>
+    bool HoldsTable(const SQLiteSchema& schema);
 
     // Creates the record's table when missing; when it exists, adds the columns the
     // record has and the table lacks, and changes nothing else.
@@ -121,6 +131,25 @@ void SQLiteConnection::CreateTable()
         specs.push_back({c.name, c.type, c.flags});
     }
     CreateTable(table.name, specs);
+}
+
+template <class R>
+bool SQLiteConnection::HoldsTable(const SQLiteSchema& schema)
+{
+    const auto& table = R::Layout();
+    if (!schema.tables.count(table.name)) {
+        return false;
+    }
+    for (const auto& c : table.columns) {
+        if (!HasColumn(table.name, c.name)) {
+            return false;
+        }
+        if ((c.flags & SQLITE_COLUMN_UNIQUE) &&
+            !schema.indexes.count(SQLiteSchema::UniqueIndexName(table.name, c.name))) {
+            return false;
+        }
+    }
+    return true;
 }
 
 template <class R>

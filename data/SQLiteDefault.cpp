@@ -11,6 +11,7 @@
 #include "data/KeyCreator.h"
 #include "data/KeyNameExtension.h"
 #include "data/PeriodCreator.h"
+#include "data/SQLiteSchema.h"
 #include "data/TableKeyValue.h"
 #include "data/TableScore.h"
 #include "data/TableSession.h"
@@ -100,58 +101,74 @@ void CheckTable(SQLiteConnection& connection, const std::string& table)
 
 // Every page of the history would make the start grow with the years played, so the
 // check reads the schema and every other table whole, a cost that stays the same;
-// damage inside the history shows when it is read.
-void CheckIntact(SQLiteConnection& connection)
+// damage inside the history shows when it is read. The schema read comes back, for the
+// set-up to tell whether the layout is current.
+SQLiteSchema CheckIntact(SQLiteConnection& connection)
 {
-    std::vector<std::string> tables;
-    connection.ForEachRow("select name from sqlite_schema where type='table'", {}, [&](const SQLiteRow& row) {
-        tables.push_back(row.Value(0).AsText());
-        return true;
-    });
-    for (const auto& table : tables) {
+    auto schema = connection.ReadSchema();
+    for (const auto& table : schema.tables) {
         if (!IsHistoryTable(table)) {
             CheckTable(connection, table);
         }
     }
+    return schema;
 }
+
+// The tables of the records, in the order they are made.
+template <class... R>
+struct Records {
+    static void Create(SQLiteConnection& connection) { (connection.CreateTable<R>(), ...); }
+    static bool HeldBy(SQLiteConnection& connection, const SQLiteSchema& schema)
+    {
+        return (connection.HoldsTable<R>(schema) && ...);
+    }
+};
+using StoreRecords =
+    Records<TableSetting, TableUser, TableScore, TableSession, TableSessionAnim, TableSessionStreak, TableKeyValue>;
+
+// An index or trigger: its name, and what follows the name in its CREATE statement.
+struct SchemaObject {
+    const char* name;
+    const char* definition;
+};
 
 // The reads of the history by day, week and all time, and the streak of a day, find
 // their rows through these instead of reading whole tables. Indexes leave the tables
 // as they were, so a store from before reads the same and gains them at its next start.
-void CreateHistoryIndexes(SQLiteConnection& connection)
-{
-    connection.Execute(
-        "create index if not exists ScoreTable_CreatedAtDate_Score on ScoreTable (CreatedAtDate, Score)");
-    connection.Execute("create index if not exists ScoreTable_Score on ScoreTable (Score)");
-    connection.Execute(
-        "create index if not exists SessionTable_CreatedAtDate_Session on SessionTable (CreatedAtDate, Session)");
-    connection.Execute("create index if not exists SessionStreakTable_CurrentDate on SessionStreakTable (CurrentDate)");
-}
+constexpr SchemaObject HISTORY_INDEXES[] = {
+    {"ScoreTable_CreatedAtDate_Score", "on ScoreTable (CreatedAtDate, Score)"},
+    {"ScoreTable_Score", "on ScoreTable (Score)"},
+    {"SessionTable_CreatedAtDate_Session", "on SessionTable (CreatedAtDate, Session)"},
+    {"SessionStreakTable_CurrentDate", "on SessionStreakTable (CurrentDate)"},
+};
 
 // The all-time number of sessions, kept up to date beside the rows by the store itself,
 // so that reading it costs the same after years of play. A store from before gains the
 // table at its next start, filled once from the rows it holds; every later insert,
 // update or delete of a row moves it, whoever writes.
+constexpr const char* SESSION_TOTAL_TABLE = "SessionTotalTable";
+constexpr SchemaObject SESSION_TOTAL_TRIGGERS[] = {
+    {"SessionTable_Total_Insert",
+        "after insert on SessionTable"
+        " begin update SessionTotalTable set Session = Session + coalesce(new.Session, 0); end"},
+    {"SessionTable_Total_Update",
+        "after update of Session on SessionTable begin update SessionTotalTable"
+        " set Session = Session - coalesce(old.Session, 0) + coalesce(new.Session, 0); end"},
+    {"SessionTable_Total_Delete",
+        "after delete on SessionTable"
+        " begin update SessionTotalTable set Session = Session - coalesce(old.Session, 0); end"},
+};
+
 void CreateSessionTotal(SQLiteConnection& connection)
 {
-    // A replaced row is deleted first; with recursive triggers its delete is counted too.
-    connection.Execute("pragma recursive_triggers=on");
+    // The table and what moves it land together: a total that writes do not move drifts.
     connection.Execute("begin immediate");
     try {
-        connection.Execute("create table if not exists SessionTotalTable"
-                           " (Id integer primary key check (Id = 1), Session integer not null)");
-        // Summed only when the total is missing: every start comes here, and the rows
-        // grow by the day.
-        connection.Execute("insert or ignore into SessionTotalTable (Id, Session)"
-                           " select 1, (select coalesce(sum(Session), 0) from SessionTable)"
-                           " where not exists (select 1 from SessionTotalTable)");
-        connection.Execute("create trigger if not exists SessionTable_Total_Insert after insert on SessionTable"
-                           " begin update SessionTotalTable set Session = Session + coalesce(new.Session, 0); end");
-        connection.Execute("create trigger if not exists SessionTable_Total_Update after update of Session"
-                           " on SessionTable begin update SessionTotalTable"
-                           " set Session = Session - coalesce(old.Session, 0) + coalesce(new.Session, 0); end");
-        connection.Execute("create trigger if not exists SessionTable_Total_Delete after delete on SessionTable"
-                           " begin update SessionTotalTable set Session = Session - coalesce(old.Session, 0); end");
+        connection.Execute(std::string("create table if not exists ") + SESSION_TOTAL_TABLE +
+            " (Id integer primary key check (Id = 1), Session integer not null)");
+        for (const auto& trigger : SESSION_TOTAL_TRIGGERS) {
+            connection.Execute(std::string("create trigger if not exists ") + trigger.name + " " + trigger.definition);
+        }
         connection.Execute("commit");
     } catch (...) {
         try {
@@ -159,6 +176,46 @@ void CreateSessionTotal(SQLiteConnection& connection)
         } catch (const std::exception&) {}
         throw;
     }
+}
+
+// Summed only when the total is missing: every start comes here, and the rows grow by
+// the day.
+void FillSessionTotal(SQLiteConnection& connection)
+{
+    connection.Execute(std::string("insert or ignore into ") + SESSION_TOTAL_TABLE +
+        " (Id, Session) select 1, (select coalesce(sum(Session), 0) from SessionTable)"
+        " where not exists (select 1 from " +
+        SESSION_TOTAL_TABLE + ")");
+}
+
+// Whether making the layout would change nothing: every table with its columns, every
+// index and trigger are there.
+bool LayoutIsCurrent(SQLiteConnection& connection, const SQLiteSchema& schema)
+{
+    if (!StoreRecords::HeldBy(connection, schema) || !schema.tables.count(SESSION_TOTAL_TABLE)) {
+        return false;
+    }
+    for (const auto& index : HISTORY_INDEXES) {
+        if (!schema.indexes.count(index.name)) {
+            return false;
+        }
+    }
+    for (const auto& trigger : SESSION_TOTAL_TRIGGERS) {
+        if (!schema.triggers.count(trigger.name)) {
+            return false;
+        }
+    }
+    return true;
+}
+
+// Makes what the layout lacks and keeps what is there, rows included.
+void CreateLayout(SQLiteConnection& connection)
+{
+    StoreRecords::Create(connection);
+    for (const auto& index : HISTORY_INDEXES) {
+        connection.Execute(std::string("create index if not exists ") + index.name + " " + index.definition);
+    }
+    CreateSessionTotal(connection);
 }
 
 // A damaged store is kept for inspection, with its journal files, which must not
@@ -170,12 +227,12 @@ void MoveAside(const fs::path& file, const std::string& reason)
         " and a fresh store was started");
 }
 
-std::unique_ptr<SQLiteConnection> OpenMain(const fs::path& file)
+std::unique_ptr<SQLiteConnection> OpenMain(const fs::path& file, SQLiteSchema& schema)
 {
     std::string reason;
     try {
         auto connection = std::make_unique<SQLiteConnection>(file, &SQLiteDefault::Mutex());
-        CheckIntact(*connection);
+        schema = CheckIntact(*connection);
         return connection;
     } catch (const SQLiteException& e) {
         if (e.Code() != SQLITE_CORRUPT && e.Code() != SQLITE_NOTADB) {
@@ -185,7 +242,7 @@ std::unique_ptr<SQLiteConnection> OpenMain(const fs::path& file)
     }
     MoveAside(file, reason);
     auto connection = std::make_unique<SQLiteConnection>(file, &SQLiteDefault::Mutex());
-    CheckIntact(*connection);
+    schema = CheckIntact(*connection);
     return connection;
 }
 
@@ -250,27 +307,27 @@ void SQLiteDefault::SetUp()
         s.mainDbStaticStreaming = Paths::PackagedDataPath() / "database" / "main_static.db";
         fs::create_directories(s.dbFolder);
 
-        s.db = OpenMain(s.mainDb);
+        SQLiteSchema schema;
+        s.db = OpenMain(s.mainDb, schema);
         // The journal makes every write atomic, so a killed process leaves the last
         // committed state behind; WAL keeps the many small start-up writes cheap.
         s.db->Execute("pragma journal_mode=WAL");
         s.db->Execute("pragma synchronous=NORMAL");
+        // A replaced row is deleted first; with recursive triggers its delete is counted too.
+        s.db->Execute("pragma recursive_triggers=on");
 
-        s.db->CreateTable<TableSetting>();
-        s.db->CreateTable<TableUser>();
-        s.db->CreateTable<TableScore>();
-        s.db->CreateTable<TableSession>();
-        s.db->CreateTable<TableSessionAnim>();
-        s.db->CreateTable<TableSessionStreak>();
-        s.db->CreateTable<TableKeyValue>();
-        CreateHistoryIndexes(*s.db);
-        CreateSessionTotal(*s.db);
+        // A returning player's store has its layout already, as the schema read tells,
+        // and making it again would cost a statement for every table, index and trigger.
+        if (!LayoutIsCurrent(*s.db, schema)) {
+            CreateLayout(*s.db);
+        }
 
         // The start branches test flags that they write first, so a start cut off
         // halfway would never finish its defaults or its import: all of it lands at
         // once or not at all.
         s.db->Execute("begin immediate");
         try {
+            FillSessionTotal(*s.db);
             InitializeMainDb();
             s.db->Execute("commit");
         } catch (...) {

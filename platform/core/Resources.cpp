@@ -102,6 +102,20 @@ std::string Resources::ReadFile(const fs::path& path, std::uint64_t maxBytes)
         out.resize(static_cast<std::size_t>(size));
         more = readInto(0);
     }
+    // Most files end where their size said, which a read into a small buffer tells:
+    // growing the text by a chunk to find out would write and page in memory each time.
+    if (more) {
+        char probe[512];
+        ssize_t got = 0;
+        do {
+            got = ::read(fd, probe, sizeof probe);
+        } while (got < 0 && errno == EINTR);
+        if (got < 0) {
+            throw cannotRead();
+        }
+        more = got > 0;
+        out.append(probe, static_cast<std::size_t>(got));
+    }
     // A file that grew meanwhile, or one whose size cannot be told, is read on, but
     // never much past the bound.
     constexpr std::size_t CHUNK = 65536;
@@ -124,6 +138,19 @@ Task<void> Resources::CopyPackagedFileAsync(std::string_view relativePath, const
         if (!fs::is_regular_file(file, ec)) {
             throw std::runtime_error("no packaged file " + file.string());
         }
-        AtomicFile::Write(target, ReadFile(file), AtomicFile::Flush::No);
+        auto bytes = ReadFile(file);
+        // A copy that holds these bytes already is left as it is: writing it again
+        // would cost a new file and a rename at every start.
+        const auto holdsThem = [&] {
+            try {
+                return fs::file_size(target, ec) == bytes.size() && !ec && ReadFile(target, bytes.size()) == bytes;
+            } catch (const std::exception&) {
+                return false;
+            }
+        };
+        if (holdsThem()) {
+            return;
+        }
+        AtomicFile::Write(target, bytes, AtomicFile::Flush::No);
     });
 }

@@ -24,9 +24,9 @@ public:
     static std::optional<std::string> LoadText(std::string_view path);
 
     // Copies a file of the packaged data folder (e.g. "database/main_static.db") to
-    // `target` on a worker thread, replacing it whole but not flushed to disk: for a
-    // copy made again at every start. Fails naming the file when it cannot be read or
-    // written.
+    // `target` on a worker thread, replacing it whole but not flushed to disk, unless it
+    // holds the same bytes already: for a copy made again at every start. Fails naming
+    // the file when it cannot be read or written.
     static Task<void> CopyPackagedFileAsync(std::string_view relativePath, const std::filesystem::path& target);
     // Refuses, naming the file, one that holds more than maxBytes, reading no more of it
     // than the bound allows.

@@ -176,7 +176,9 @@ private:
         std::uint32_t _keep = 0, _addRb = 0, _addAg = 0;
     };
 
-    Color32 _colour{};
+    // All zero, the tables of every thread start zeroed instead of copied from the
+    // program's image at each thread's start.
+    Color32 _colour{0, 0, 0, 0};
     bool _made = false;
     bool _arithmetic = false;
     Shares _shares;

@@ -142,6 +142,58 @@ TEST_F(SQLiteDefaultTest, ALaterStartKeepsRowsAndAddsOnlyMissingColumns)
         1);
 }
 
+// A returning player's store whose layout is current starts without making it again,
+// so a store lacking any one piece of it, however small, must still be told apart and
+// mended, its rows kept.
+TEST_F(SQLiteDefaultTest, AStoreLackingAnyOnePieceOfTheLayoutHasItMadeAgain)
+{
+    // Each table's columns as a set (a column added again comes last), each index and
+    // trigger by name and statement.
+    const auto layout = [] {
+        std::vector<std::string> objects;
+        SQLiteDefault::db()->ForEachRow(
+            "select m.type, m.name, coalesce(m.sql, ''), (select group_concat(name) from"
+            " (select name from pragma_table_info(m.name) order by name)) from sqlite_schema m order by 1, 2",
+            {}, [&](const SQLiteRow& row) {
+                const auto type = row.Value(0).AsText();
+                objects.push_back(type + " " + row.Value(1).AsText() + ": " +
+                    (type == "table" ? row.Value(3).AsText() : row.Value(2).AsText()));
+                return true;
+            });
+        return objects;
+    };
+    const char* breaks[] = {
+        "", // a current store
+        "alter table UserTable drop column Nickname", "drop table SessionAnimTable",
+        "drop index KeyValueTable_Key", // a unique column's
+        "drop index ScoreTable_Score", // one of the history's
+        "drop trigger SessionTable_Total_Update", "drop table SessionTotalTable",
+        "delete from SessionTotalTable", // filled again from the rows
+    };
+    for (const char* sql : breaks) {
+        SCOPED_TRACE(sql);
+        TempDir own;
+        Paths::SetPersistentDataPath(own.Path());
+        Restart();
+        SQLiteDefault::Initialize();
+        TableSetting::Update("nlevel", "5");
+        SQLiteDefault::db()->Execute(
+            "insert into SessionTable (Session, CreatedAtDate) values (3, ?)", {DateTime(2024, 1, 10)});
+        const auto made = layout();
+        if (*sql) {
+            SQLiteDefault::db()->Execute(sql);
+            ASSERT_TRUE(layout() != made || Count("SessionTotalTable") == 0);
+        }
+        Restart();
+        SQLiteDefault::Initialize();
+        EXPECT_EQ(layout(), made);
+        EXPECT_EQ(Setting("nlevel"), "5");
+        EXPECT_EQ(TableSession::ReadAll().Session, 3);
+        EXPECT_TRUE(log.Errors().empty());
+        SQLiteDefault::CloseForTests();
+    }
+}
+
 // A store from before the history's indexes opens with its rows as they were and gains
 // them; each history read then finds its rows through one instead of reading the table.
 TEST_F(SQLiteDefaultTest, AStoreWithoutTheHistoryIndexesGainsThemAndTheReadsUseThem)

@@ -4,12 +4,16 @@
 #include <fcntl.h>
 #include <fstream>
 #include <future>
+#include <optional>
 #include <string>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
 
+#include "platform/core/FrameLoop.h"
+#include "platform/core/MainThreadQueue.h"
+#include "platform/core/Paths.h"
 #include "tests/support/TempDir.h"
 
 namespace {
@@ -44,6 +48,20 @@ TEST(ResourcesTest, APipeWhereAFileBelongsReadsAsEmptyAtOnceAndOneThatIsWrittenR
     ::close(ends[1]);
     EXPECT_EQ(Resources::ReadFile("/proc/self/fd/" + std::to_string(ends[0])), text);
     ::close(ends[0]);
+
+    // One longer than the first read past the end that a file of no told size gets.
+    ASSERT_EQ(::pipe(ends), 0);
+    const std::string script = [] {
+        std::string lines;
+        for (int i = 0; i < 600; ++i) {
+            lines += "tap Play " + std::to_string(i) + "\n";
+        }
+        return lines;
+    }();
+    ASSERT_EQ(::write(ends[1], script.data(), script.size()), static_cast<ssize_t>(script.size()));
+    ::close(ends[1]);
+    EXPECT_EQ(Resources::ReadFile("/proc/self/fd/" + std::to_string(ends[0])), script);
+    ::close(ends[0]);
 }
 
 TEST(ResourcesTest, WhatCannotBeAFileOfItsBoundIsRefusedNamingIt)
@@ -69,5 +87,45 @@ TEST(ResourcesTest, WhatCannotBeAFileOfItsBoundIsRefusedNamingIt)
             EXPECT_NE(what.find(c.path.string()), std::string::npos) << what;
             EXPECT_NE(what.find(c.says), std::string::npos) << what;
         }
+    }
+}
+
+// The copy made at every start ends holding the packaged bytes whatever stood in its
+// place; one that holds them already is not written again.
+TEST(ResourcesTest, APackagedCopyEndsHoldingThePackagedBytesAndOneHoldingThemIsLeftAsItIs)
+{
+    MainThreadQueue::SetMainThread();
+    FrameLoop::UseVirtualClock();
+    TempDir package;
+    TempDir data;
+    Paths::SetPackagedDataPath(package.Path());
+    const std::string packaged = "the packaged static database";
+    std::filesystem::create_directories(package / "database");
+    std::ofstream(package / "database/main_static.db") << packaged;
+    const struct {
+        const char* name;
+        std::optional<std::string> before;
+    } cases[] = {
+        {"missing", std::nullopt},
+        {"the same bytes", packaged},
+        {"other bytes of the same size", std::string(packaged.size(), 'x')},
+        {"a shorter file", "the packaged"},
+        {"a longer file", packaged + " and more"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto target = data / (std::string(c.name) + ".db");
+        struct stat before {};
+        if (c.before) {
+            std::ofstream(target) << *c.before;
+            ASSERT_EQ(::stat(target.c_str(), &before), 0);
+        }
+        auto copy = Resources::CopyPackagedFileAsync("database/main_static.db", target);
+        ASSERT_TRUE(FrameLoop::RunUntil([&] { return copy.IsCompleted(); }, 600));
+        ASSERT_TRUE(copy.IsCompletedSuccessfully());
+        EXPECT_EQ(Resources::ReadFile(target), packaged);
+        struct stat after {};
+        ASSERT_EQ(::stat(target.c_str(), &after), 0);
+        EXPECT_EQ(after.st_ino == before.st_ino, c.before == packaged);
     }
 }
