@@ -58,7 +58,10 @@ void Report(benchmark::State& state, double program, double baseline, int rounds
 // and --run-for fails the run when none did within its seconds. The bare program
 // shows its lines in its first frame; the same bare program on the program's timeline
 // (a first frame of background alone, its lines one display period later, made
-// meanwhile) stands beside, with its own ratio. Medians of the launches, as the
+// meanwhile) stands beside, with its own ratios: it does the same work as the program
+// on both clocks, so `ratio_same_timeline` and `cpu_ratio_same_timeline` compare like
+// with like, while `ratio` and `cpu_ratio` hold the program to the plain bare program,
+// which draws once and skips the first frame. Medians of the launches, as the
 // machine's other work lengthens a few; the processor time is the whole process's,
 // threads included.
 static void BM_LaunchToSplashContentAndQuit(benchmark::State& state)
@@ -106,6 +109,7 @@ static void BM_LaunchToSplashContentAndQuit(benchmark::State& state)
     state.counters["same_timeline_baseline_ms"] = Median(timeline) * 1000;
     state.counters["ratio_same_timeline"] = Median(ours) / Median(timeline);
     state.counters["same_timeline_baseline_cpu_ms"] = Median(timelineCpu) * 1000;
+    state.counters["cpu_ratio_same_timeline"] = Median(timelineCpu) > 0 ? Median(oursCpu) / Median(timelineCpu) : 0;
 }
 BENCHMARK(BM_LaunchToSplashContentAndQuit)->UseManualTime()->Iterations(15)->Unit(benchmark::kMillisecond);
 
