@@ -1,7 +1,7 @@
 // The leaderboard popup on a board of 100,000 players, opened from home's button as a
 // returning player opens it: from the tap to the first drawn frame that shows its
-// rows, the first open in a fresh process apart from a warm one; and frames of
-// scrolling its list.
+// rows, the first open in a fresh process apart from a warm one, with frames drawn back
+// to back and again paced as the window paces them; and frames of scrolling its list.
 #include <benchmark/benchmark.h>
 
 #include <sqlite3.h>
@@ -14,18 +14,24 @@
 #include <memory>
 #include <new>
 #include <string>
+#include <string_view>
+#include <thread>
+#include <utility>
 
 #include <nlohmann/json.hpp>
 
+#include "app/InputDriver.h"
 #include "bench/BenchApp.h"
 #include "bench/BenchBoard.h"
 #include "bench/ProgramRun.h"
 #include "data/DateTime.h"
 #include "frame/PopupManager.h"
+#include "online/LeaderboardData.h"
 #include "online/PopupLeaderboardView.h"
 #include "platform/cloud/DocumentDatabase.h"
 #include "platform/core/AppConfig.h"
 #include "platform/core/EngineTime.h"
+#include "platform/core/EnumNames.h"
 #include "platform/ui/RecyclingList.h"
 #include "platform/ui/ScrollRect.h"
 #include "tests/support/TempDir.h"
@@ -48,6 +54,8 @@ std::string Period() { return "Leaderboard/Daily/" + DateTime::Now().Date().ToSt
 // Where a process started for one first open writes what it measured.
 const char* FIRST_OPEN_OUT = "BRIMVALE_BENCH_FIRST_OPEN_OUT";
 const char* FIRST_OPEN_CHILD = "BM_LeaderboardFirstOpenOfThisProcess";
+// How that process paces its frames, by the name of its Pace.
+const char* FIRST_OPEN_PACE = "BRIMVALE_BENCH_FIRST_OPEN_PACE";
 
 // The board, written once for the run, which every program started here uses; a
 // process started for a first open uses the one its parent wrote.
@@ -120,21 +128,78 @@ double RawTop100()
 
 struct Opening {
     double took = 0;
+    // Drawn frames from the click's (the tap's release) to the one that shows the rows,
+    // both included, as the drawn-frame benchmarks count them; the press's frame before
+    // them is in the time only.
     int frames = 0;
 };
 
-// The tap on home's button to the drawn frame that shows the rows.
-Opening TapToRowsDrawn(BenchApp& app)
+// How drawn frames follow each other: back to back, each as soon as the last is drawn,
+// so that a frame never waits for a worker; or paced as the window's loop paces them,
+// each starting a sixtieth of a second after the one before, or at once when late.
+enum class Pace {
+    BackToBack,
+    Window
+};
+
+} // namespace
+
+template <>
+struct EnumNames<Pace> {
+    static constexpr std::pair<Pace, std::string_view> Members[] = {
+        {Pace::BackToBack, "back-to-back"},
+        {Pace::Window, "window"},
+    };
+};
+
+namespace {
+
+class Pacer {
+public:
+    explicit Pacer(Pace pace) : _paced(pace == Pace::Window) {}
+    // The seconds it waited before the next frame.
+    double Wait()
+    {
+        if (!_paced) {
+            return 0;
+        }
+        const auto now = BenchApp::Timing::now();
+        _begun += FRAME;
+        if (_begun <= now) {
+            _begun = now;
+            return 0;
+        }
+        std::this_thread::sleep_until(_begun);
+        return std::chrono::duration<double>(BenchApp::Timing::now() - now).count();
+    }
+
+private:
+    static constexpr std::chrono::microseconds FRAME{1000000 / 60};
+    bool _paced;
+    BenchApp::Timing::time_point _begun = BenchApp::Timing::now();
+};
+
+// The tap on home's button (a press in one drawn frame, the release that clicks in the
+// next) to the drawn frame that shows the rows.
+Opening TapToRowsDrawn(BenchApp& app, Pace pace = Pace::BackToBack)
 {
-    Opening open{app.Tap(BUTTON), 2};
+    Pacer pacer(pace);
+    const Vector2 at = InputDriver::CentreOf(*BenchApp::Require(BUTTON));
+    InputDriver::PointerDown(at);
+    Opening open{app.DrawnFrame(), 0};
+    open.took += pacer.Wait();
+    InputDriver::PointerUp(at);
     const double limit = EngineTime::Time() + 10;
-    while (!RowsShown()) {
+    do {
         if (EngineTime::Time() > limit) {
             throw std::runtime_error(View() ? "the leaderboard showed no rows" : "the tap opened no leaderboard");
         }
+        if (open.frames > 0) {
+            open.took += pacer.Wait();
+        }
         open.took += app.DrawnFrame();
         ++open.frames;
-    }
+    } while (!RowsShown());
     if (View()->scroller->Count() != View()->rankCount) {
         throw std::runtime_error("the leaderboard did not show its " + std::to_string(View()->rankCount) + " rows");
     }
@@ -148,22 +213,33 @@ void Close(BenchApp& app)
     app.DrawnFramesFor(0.5);
 }
 
+// One round's openings: the measured one with frames back to back, and the same
+// opening with frames paced as in a window.
+struct Round {
+    Opening open;
+    Opening paced;
+};
+
 // Rounds of opening, each beside the raw query of its hundred and as many drawn frames
 // on home with nothing tapped.
-template <class Round>
-void Openings(benchmark::State& state, Round round)
+template <class Open>
+void Openings(benchmark::State& state, Open round)
 {
-    double program = 0, query = 0, idle = 0, frames = 0;
-    int rounds = 0;
+    double program = 0, query = 0, idle = 0, frames = 0, paced = 0, pacedFrames = 0;
+    int rounds = 0, mostFrames = 0, mostPacedFrames = 0;
     try {
         for (auto _ : state) {
             state.PauseTiming();
             query += RawTop100();
             state.ResumeTiming();
-            const Opening open = round(idle);
-            state.SetIterationTime(open.took);
-            program += open.took;
-            frames += open.frames;
+            const Round r = round(idle);
+            state.SetIterationTime(r.open.took);
+            program += r.open.took;
+            frames += r.open.frames;
+            mostFrames = std::max(mostFrames, r.open.frames);
+            paced += r.paced.took;
+            pacedFrames += r.paced.frames;
+            mostPacedFrames = std::max(mostPacedFrames, r.paced.frames);
             ++rounds;
         }
     } catch (const std::exception& e) {
@@ -174,9 +250,15 @@ void Openings(benchmark::State& state, Round round)
     state.counters["baseline_ms"] = (query + idle) * 1000 / rounds;
     state.counters["raw_query_ms"] = query * 1000 / rounds;
     state.counters["ratio"] = program / (query + idle);
-    state.counters["drawn_frames"] = frames / rounds;
+    state.counters["drawn_frames_from_click"] = frames / rounds;
+    state.counters["most_drawn_frames_from_click"] = mostFrames;
+    state.counters["paced_ms"] = paced * 1000 / rounds;
+    state.counters["paced_drawn_frames_from_click"] = pacedFrames / rounds;
+    state.counters["most_paced_drawn_frames_from_click"] = mostPacedFrames;
 }
 
+// As many drawn frames as `frames` on home with nothing tapped; an opening's count
+// leaves out its press, so a caller adds it.
 double IdleFrames(BenchApp& app, int frames)
 {
     double took = 0;
@@ -205,17 +287,23 @@ void operator delete(void* p) noexcept { std::free(p); }
 void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 #pragma GCC diagnostic pop
 
-// Run alone in a process of its own: the first open after the start, its figures
-// written where the parent asked.
+// Run alone in a process of its own: the first open after the start, its frames paced
+// as the parent asked, its figures written where the parent asked.
 void FirstOpenOfThisProcess(benchmark::State& state)
 {
     nlohmann::json out;
     try {
+        const char* pace = std::getenv(FIRST_OPEN_PACE);
+        const Pace paced = EnumFromName<Pace>(pace ? pace : "").value_or(Pace::BackToBack);
         for (auto _ : state) {
             auto app = BoardApp();
-            const Opening open = TapToRowsDrawn(*app);
+            // Home has stood as long as before a player's first tap; whether its read of
+            // the board ahead had ended by then is reported beside the figures.
+            const bool readAhead = !LeaderboardData::IsReadingAhead();
+            const Opening open = TapToRowsDrawn(*app, paced);
             Close(*app);
-            out = {{"took", open.took}, {"frames", open.frames}, {"idle", IdleFrames(*app, open.frames)}};
+            out = {{"took", open.took}, {"frames", open.frames}, {"idle", IdleFrames(*app, open.frames + 1)},
+                {"readAhead", readAhead}};
         }
     } catch (const std::exception& e) {
         out = {{"error", e.what()}};
@@ -229,7 +317,7 @@ const bool CHILD_REGISTERED = std::getenv(FIRST_OPEN_OUT) &&
 
 // The first open as a player meets it: each round starts this program afresh, so
 // nothing of the board, the popup's template, its pictures or its glyphs was read
-// before.
+// before; a second fresh process makes the same open with its frames paced.
 static void BM_LeaderboardFirstOpenTapToRowsDrawn(benchmark::State& state)
 {
     if (CHILD_REGISTERED) {
@@ -240,9 +328,12 @@ static void BM_LeaderboardFirstOpenTapToRowsDrawn(benchmark::State& state)
     TempDir dir;
     const auto file = dir / "figures.json";
     ::setenv(FIRST_OPEN_OUT, file.c_str(), 1);
-    Openings(state, [&](double& idle) {
-        state.PauseTiming();
+    int readAheads = 0, opens = 0;
+    // The figures of one fresh process's first open; the time it took to draw as many
+    // frames on home after it is added to `idle`.
+    const auto firstOpen = [&](Pace pace, double& idle) {
         std::filesystem::remove(file);
+        ::setenv(FIRST_OPEN_PACE, EnumToName(pace).c_str(), 1);
         const ProgramRun run = RunProgram({std::filesystem::read_symlink("/proc/self/exe").string(),
                                               std::string("--benchmark_filter=^") + FIRST_OPEN_CHILD + "/"},
             true);
@@ -250,7 +341,6 @@ static void BM_LeaderboardFirstOpenTapToRowsDrawn(benchmark::State& state)
         if (std::filesystem::exists(file)) {
             figures = nlohmann::json::parse(std::ifstream(file), nullptr, false);
         }
-        state.ResumeTiming();
         if (!figures.is_object() || !figures.contains("took")) {
             throw std::runtime_error(figures.is_object() && figures.contains("error")
                     ? figures["error"].get<std::string>()
@@ -260,9 +350,22 @@ static void BM_LeaderboardFirstOpenTapToRowsDrawn(benchmark::State& state)
             throw std::runtime_error("the fresh process failed");
         }
         idle += figures["idle"].get<double>();
+        readAheads += figures.value("readAhead", false) ? 1 : 0;
+        ++opens;
         return Opening{figures["took"].get<double>(), figures["frames"].get<int>()};
+    };
+    Openings(state, [&](double& idle) {
+        state.PauseTiming();
+        double pacedIdle = 0;
+        const Round round{firstOpen(Pace::BackToBack, idle), firstOpen(Pace::Window, pacedIdle)};
+        state.ResumeTiming();
+        return round;
     });
     ::unsetenv(FIRST_OPEN_OUT);
+    ::unsetenv(FIRST_OPEN_PACE);
+    if (opens > 0) {
+        state.counters["read_ahead_before_tap"] = static_cast<double>(readAheads) / opens;
+    }
 }
 BENCHMARK(BM_LeaderboardFirstOpenTapToRowsDrawn)->UseManualTime()->Iterations(4)->Unit(benchmark::kMillisecond);
 
@@ -287,12 +390,15 @@ static void BM_LeaderboardWarmOpenTapToRowsDrawn(benchmark::State& state)
             warm = true;
             state.ResumeTiming();
         }
-        const Opening open = TapToRowsDrawn(app);
+        Round round;
+        round.open = TapToRowsDrawn(app);
         state.PauseTiming();
         Close(app);
-        idle += IdleFrames(app, open.frames);
+        idle += IdleFrames(app, round.open.frames + 1);
+        round.paced = TapToRowsDrawn(app, Pace::Window);
+        Close(app);
         state.ResumeTiming();
-        return open;
+        return round;
     });
 }
 BENCHMARK(BM_LeaderboardWarmOpenTapToRowsDrawn)->UseManualTime()->Iterations(10)->Unit(benchmark::kMillisecond);

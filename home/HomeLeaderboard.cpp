@@ -5,7 +5,9 @@
 
 #include "frame/PopupManager.h"
 #include "online/Analytics.h"
+#include "online/LeaderboardData.h"
 #include "online/NServerTime.h"
+#include "online/PopupLeaderboardView.h"
 #include "platform/core/Log.h"
 #include "platform/scene/FieldReader.h"
 
@@ -43,10 +45,16 @@ Task<void> HomeLeaderboard::InitLeaderboard()
         }
         _isCheckServerTime = true;
     }
-    if (!self || !rankBubble) {
+    if (!self) {
         co_return;
     }
-    rankBubble->Init();
+    if (rankBubble) {
+        rankBubble->Init();
+    }
+    // What the button opens, readied while home stands: the popup's own read then finds
+    // the store warm and its rows come a frame sooner. After the bubble's read, which the
+    // worker runs first.
+    LeaderboardData::ReadAhead(PeriodType::Daily, ScoreType::Points, PopupLeaderboardView::RANK_COUNT).Forget();
 }
 
 void HomeLeaderboard::OnClickLeaderboard()

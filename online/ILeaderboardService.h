@@ -18,4 +18,14 @@ public:
     // At most `count` documents of that period, highest first.
     virtual Task<std::vector<Score>> GetScore(
         PeriodType periodType, ScoreType scoreType, int count, DateTime dateTime) = 0;
+    // Readies the store for that GetScore while nothing waits for it, and reads nothing
+    // for the caller; a service without a store of its own has nothing to ready.
+    virtual Task<void> ReadAhead(PeriodType periodType, ScoreType scoreType, int count, DateTime dateTime)
+    {
+        (void)periodType;
+        (void)scoreType;
+        (void)count;
+        (void)dateTime;
+        co_return;
+    }
 };

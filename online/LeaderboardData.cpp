@@ -1,5 +1,8 @@
 #include "online/LeaderboardData.h"
 
+#include <exception>
+#include <string>
+
 #include "data/KeyName.h"
 #include "data/TableKeyValue.h"
 #include "data/TableScore.h"
@@ -9,6 +12,7 @@
 #include "online/ILeaderboardService.h"
 #include "online/NServerTime.h"
 #include "platform/core/EnumNames.h"
+#include "platform/core/Log.h"
 #include "platform/core/TaskCompletionSource.h"
 
 namespace {
@@ -25,6 +29,12 @@ UploadInFlight& InFlight()
 {
     static UploadInFlight inFlight;
     return inFlight;
+}
+
+bool& ReadingAhead()
+{
+    static bool reading = false;
+    return reading;
 }
 
 } // namespace
@@ -124,6 +134,29 @@ Task<bool> LeaderboardData::Upload()
         TableKeyValue::Update(KeyName::KeyIsSendLeaderboard, "False");
     }
     co_return true;
+}
+
+bool LeaderboardData::IsReadingAhead() { return ReadingAhead(); }
+
+Task<void> LeaderboardData::ReadAhead(PeriodType periodType, ScoreType scoreType, int itemLimit)
+{
+    if (ReadingAhead()) {
+        co_return;
+    }
+    ReadingAhead() = true;
+    struct Done {
+        ~Done() { ReadingAhead() = false; }
+    } done;
+    try {
+        auto service = ServiceManager::Resolve<ILeaderboardService>();
+        if (!service) {
+            co_return;
+        }
+        co_await service->ReadAhead(periodType, scoreType, itemLimit, NServerTime::GetServerDateTime());
+    } catch (const std::exception& e) {
+        // Only a warm-up: the fetch meets the same trouble and reports it itself.
+        Log::Write(std::string("The leaderboard read-ahead failed: ") + e.what());
+    }
 }
 
 void LeaderboardData::Clear() { _data->clear(); }

@@ -24,6 +24,11 @@ public:
     // Completes with true whether or not anything was due. A call while one runs joins it,
     // so a player without a document id never gets two.
     static Task<bool> SetLeaderboardData();
+    // Readies the store for that ranking's fetch while nothing waits for it. It keeps
+    // nothing it read, so a fetch still reads the board afresh; it never fails, and it
+    // starts nothing while an earlier one is still under way.
+    static Task<void> ReadAhead(PeriodType periodType, ScoreType scoreType, int itemLimit);
+    static bool IsReadingAhead();
     void Clear();
 
     static std::string CacheKey(PeriodType periodType, ScoreType scoreType, int itemLimit);

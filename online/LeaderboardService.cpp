@@ -137,20 +137,28 @@ Task<void> LeaderboardService::SetScore(PeriodType periodType, DateTime dateTime
     }
 }
 
+std::optional<DocumentQuery> LeaderboardService::TopQuery(
+    PeriodType periodType, ScoreType scoreType, int count, const DateTime& dateTime)
+{
+    const char* field = scoreType == ScoreType::Points ? "Points"
+        : scoreType == ScoreType::Session              ? "Session"
+                                                       : nullptr;
+    if (!field) {
+        return std::nullopt;
+    }
+    return PeriodCollection(*_db, periodType, dateTime).OrderByDescending(field).Limit(count);
+}
+
 Task<std::vector<Score>> LeaderboardService::GetScore(
     PeriodType periodType, ScoreType scoreType, int count, DateTime dateTime)
 {
     Init();
-    auto db = _db;
-    auto collection = PeriodCollection(*db, periodType, dateTime);
-    const char* field = scoreType == ScoreType::Points ? "Points"
-        : scoreType == ScoreType::Session              ? "Session"
-                                                       : nullptr;
+    const auto query = TopQuery(periodType, scoreType, count, dateTime);
     std::vector<Score> scores;
-    if (!field) {
+    if (!query) {
         co_return scores;
     }
-    auto snapshot = co_await collection.OrderByDescending(field).Limit(count).GetSnapshotAsync();
+    auto snapshot = co_await query->GetSnapshotAsync();
     for (const auto& document : snapshot) {
         // One player's broken document must not take everyone's board with it.
         try {
@@ -160,4 +168,11 @@ Task<std::vector<Score>> LeaderboardService::GetScore(
         }
     }
     co_return scores;
+}
+
+Task<void> LeaderboardService::ReadAhead(PeriodType periodType, ScoreType scoreType, int count, DateTime dateTime)
+{
+    if (const auto query = TopQuery(periodType, scoreType, count, dateTime)) {
+        co_await query->ReadAheadAsync();
+    }
 }

@@ -1,12 +1,14 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "frame/IUtilityService.h"
 #include "frame/RepositoryImpl.h"
 #include "online/ILeaderboardService.h"
 #include "platform/cloud/DocumentDatabase.h"
+#include "platform/cloud/DocumentQuery.h"
 
 class LeaderboardService : public RepositoryImpl, public ILeaderboardService {
 public:
@@ -19,6 +21,7 @@ public:
     Task<void> SetScore(PeriodType periodType, DateTime dateTime, std::string from) override;
     Task<std::vector<Score>> GetScore(
         PeriodType periodType, ScoreType scoreType, int count, DateTime dateTime) override;
+    Task<void> ReadAhead(PeriodType periodType, ScoreType scoreType, int count, DateTime dateTime) override;
 
     static Score CreateScore(PeriodType periodType, const DateTime& dateTime, const std::string& sourceInsert);
     // "2024-03-05", "2024-03-04_2024-03-10", "AllTime", or "" for another period type.
@@ -26,6 +29,10 @@ public:
     void Init();
 
 private:
+    // The ordered read of a period's ranking; none for a score type the board has no field for.
+    std::optional<DocumentQuery> TopQuery(
+        PeriodType periodType, ScoreType scoreType, int count, const DateTime& dateTime);
+
     std::shared_ptr<DocumentDatabase> _db;
     std::shared_ptr<IUtilityService> _utilService;
 };

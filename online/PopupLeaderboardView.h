@@ -40,7 +40,9 @@ public:
     Handle<LeaderboardLoading> loading;
     Handle<RecyclingList> scroller;
     std::string cell;
-    int rankCount = 100;
+    // How many places a ranking shows unless its template says otherwise.
+    static constexpr int RANK_COUNT = 100;
+    int rankCount = RANK_COUNT;
     // Where the banner goes, at the foot.
     Handle<RectTransform> bannerSlot;
 

@@ -198,3 +198,11 @@ Task<std::vector<StoredDocument>> DocumentDatabase::QueryDescending(
             return b.QueryDescending(collectionPath, field, limit);
         });
 }
+
+Task<void> DocumentDatabase::ReadAhead(const std::string& collectionPath, const std::string& field, int limit)
+{
+    return Discard(Dispatch<std::monostate>(CloudOperation::Query, [collectionPath, field, limit](IDocumentBackend& b) {
+        b.ReadAhead(collectionPath, field, limit);
+        return std::monostate{};
+    }));
+}

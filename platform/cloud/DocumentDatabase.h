@@ -49,6 +49,9 @@ public:
     Task<std::optional<DataMap>> Get(const std::string& collectionPath, const std::string& id);
     Task<std::vector<StoredDocument>> QueryDescending(
         const std::string& collectionPath, const std::string& field, int limit);
+    // Warms the backend for that query on the worker, in turn with the other operations,
+    // and completes once it has; faults hit it as they hit the query.
+    Task<void> ReadAhead(const std::string& collectionPath, const std::string& field, int limit);
 
     // A new document id: 20 letters and digits, as a server would make.
     std::string NewDocumentId();

@@ -35,3 +35,5 @@ Task<QuerySnapshot> DocumentQuery::GetSnapshotAsync() const
     }
     co_return QuerySnapshot(std::move(documents));
 }
+
+Task<void> DocumentQuery::ReadAheadAsync() const { return _database->ReadAhead(_collectionPath, _field, _limit); }

@@ -18,6 +18,8 @@ public:
     // At most `count` documents; throws std::invalid_argument for a negative count.
     DocumentQuery Limit(int count) const;
     Task<QuerySnapshot> GetSnapshotAsync() const;
+    // Readies the database for this query without reading it for the caller.
+    Task<void> ReadAheadAsync() const;
 
 private:
     std::shared_ptr<DocumentDatabase> _database;

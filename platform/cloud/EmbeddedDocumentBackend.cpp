@@ -491,6 +491,11 @@ std::vector<StoredDocument> EmbeddedDocumentBackend::QueryDescending(
     return out;
 }
 
+void EmbeddedDocumentBackend::ReadAhead(const std::string& parent, const std::string& field, int limit)
+{
+    QueryDescending(parent, field, limit);
+}
+
 std::string EmbeddedDocumentBackend::QueryPlan()
 {
     Open();

@@ -36,6 +36,9 @@ public:
     std::optional<DataMap> Get(const std::string& collectionPath, const std::string& id) override;
     std::vector<StoredDocument> QueryDescending(
         const std::string& collectionPath, const std::string& field, int limit) override;
+    // Runs the query and drops its rows: their pages are then in SQLite's cache and
+    // their documents decoded, which the first read of a large board otherwise pays for.
+    void ReadAhead(const std::string& collectionPath, const std::string& field, int limit) override;
 
     // The server's clock for resolving server timestamps; the real clock by default.
     void SetServerClock(std::function<Timestamp()> clock);

@@ -23,4 +23,13 @@ public:
     // The documents that have the field, highest value first, at most `limit` of them.
     virtual std::vector<StoredDocument> QueryDescending(
         const std::string& collectionPath, const std::string& field, int limit) = 0;
+    // Does ahead of time what a coming QueryDescending with these arguments will, so
+    // that it finds the backend's own caches warm; it returns nothing, and a backend
+    // that keeps no caches of its own does nothing.
+    virtual void ReadAhead(const std::string& collectionPath, const std::string& field, int limit)
+    {
+        (void)collectionPath;
+        (void)field;
+        (void)limit;
+    }
 };

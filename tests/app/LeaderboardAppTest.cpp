@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <fstream>
 #include <optional>
 #include <string>
 
@@ -14,6 +15,7 @@
 #include "frame/PopupManager.h"
 #include "frame/ScreenManager.h"
 #include "localisation/LocalizeManager.h"
+#include "online/LeaderboardData.h"
 #include "online/NServerTime.h"
 #include "online/PopupLeaderboardView.h"
 #include "online/PopupNickname.h"
@@ -40,6 +42,8 @@
 #include "platform/ui/UIOutline.h"
 #include "tests/support/HeadlessApp.h"
 #include "tests/support/LabelFit.h"
+#include "tests/support/LogCapture.h"
+#include "tests/support/TempDir.h"
 #include "tests/support/ads/KitRecords.h"
 
 using nlohmann::json;
@@ -50,6 +54,7 @@ const std::string BOARD = "PopupCanvas/PopUpLeaderboardView";
 const std::string PANEL = BOARD + "/Panel";
 const std::string NICKNAME = "PopupCanvas/PopupNickname";
 const std::string INFO = "PopupCanvas/PopupScoreInfo";
+const std::string HOME_BUTTON = "ScreenCanvas/ScreenHomeView/SafeArea/LeaderboardButton";
 
 // Thursday; its week runs from Monday 2026-03-02 to Sunday 2026-03-08.
 const char* SERVER_TIME = "2026-03-05 10:00:00";
@@ -156,6 +161,7 @@ protected:
     {
         app.reset();
         ::unsetenv("BRIMVALE_CLOCK_START");
+        ::unsetenv("BRIMVALE_CLOUD_FAIL");
         if (_zone) {
             ::setenv("TZ", _zone->c_str(), 1);
         } else {
@@ -183,6 +189,26 @@ protected:
         const double ahead = static_cast<double>(NServerTime::GetServerDateTimeNow().Ticks() - seeded.Ticks()) /
             DateTime::TicksPerSecond;
         ASSERT_NEAR(ahead, EngineTime::Time(), 0.25);
+    }
+    // Starts the program and runs it until home reads today's board ahead; on `folder`
+    // when given, which then outlives the run.
+    void BootUntilReadingAhead(const Board& board = {}, const TempDir* folder = nullptr)
+    {
+        ::setenv("BRIMVALE_CLOCK_START", board.serverTime.c_str(), 1);
+        AppConfig::Reload();
+        if (folder) {
+            std::ofstream(*folder / "seed.json") << Seed(board);
+            AppOptions options;
+            options.seed = *folder / "seed.json";
+            app = std::make_unique<HeadlessApp>(HeadlessApp::Folder{*folder / "data"}, options);
+        } else {
+            app = std::make_unique<HeadlessApp>(Seed(board), AppOptions{});
+        }
+        ASSERT_TRUE(app->RunUntil(LeaderboardData::IsReadingAhead, 600));
+    }
+    void RunUntilReadAhead()
+    {
+        ASSERT_TRUE(app->RunUntil([] { return !LeaderboardData::IsReadingAhead(); }, 600));
     }
     void Open(bool snap = true, std::function<void()> end = {})
     {
@@ -618,6 +644,131 @@ TEST_F(LeaderboardApp, TheScrollToThePlayerComesOncePerRankingAndOpening)
     EXPECT_FLOAT_EQ(scroll->ScrollPosition(), 0);
     EXPECT_EQ(Own(), nullptr);
     EXPECT_EQ(Cell(Rows().front(), "Rank/Text"), "1");
+}
+
+// Home reads today's board ahead so that the button's popup finds the store warm; the
+// popup must still read the board itself, and meet its own faults.
+
+TEST_F(LeaderboardApp, AnOpeningAfterHomeReadTheBoardAheadShowsTheBoardAsItIsNow)
+{
+    BootUntilReadingAhead();
+    RunUntilReadAhead();
+    // Since the read-ahead, the last of the others passed everyone and a newcomer came in.
+    auto db = DocumentDatabase::DefaultInstance();
+    auto passed = db->Update(DAY_KEY, "d79", {{"Points", 5000.0}});
+    DataMap newcomer = {{"Nickname", "newcomer"}, {"Points", 1000.0}, {"Session", 1.0}, {"NLevel", 2},
+        {"Duration", 30.0}, {"Interval", 2.5}, {"SoundPercentage", 60.0}, {"PositionPercentage", 70.0},
+        {"PointsPercentage", 65.0}};
+    auto joined = db->Set(DAY_KEY, "newcomer", newcomer);
+    ASSERT_TRUE(app->RunUntil([&] { return passed.IsCompleted() && joined.IsCompleted(); }, 600));
+
+    ASSERT_TRUE(app->Tap(HOME_BUTTON));
+    ASSERT_TRUE(Loaded());
+    const auto& shown = *View()->currentData;
+    ASSERT_EQ(shown.size(), 82u);
+    EXPECT_EQ(shown[0].Id, "d79");
+    EXPECT_FLOAT_EQ(shown[0].Points, 5000);
+    // d0 to d30 are above 1000 points.
+    EXPECT_EQ(shown[32].Id, "newcomer");
+    List().scrollRect->SetScrollPosition(0);
+    app->RunFrames(2);
+    EXPECT_EQ(Cell(Rows().front(), "Name"), "d79");
+    EXPECT_EQ(Cell(Rows().front(), "Figure"), "5000");
+}
+
+TEST_F(LeaderboardApp, ABoardOpenedWhileHomeStillReadsAheadShowsItsOwnRowsOnce)
+{
+    Board board;
+    ::setenv("BRIMVALE_CLOCK_START", board.serverTime.c_str(), 1);
+    AppConfig::Reload();
+    app = std::make_unique<HeadlessApp>(Seed(board), AppOptions{});
+    ASSERT_TRUE(app->RunUntil(
+        [] {
+            auto* screens = ScreenManager::Instance();
+            return screens && screens->CurrentScreen() && screens->CurrentScreen()->Name() == "ScreenHomeView";
+        },
+        600));
+    // The read-ahead's answer is then still on its way when the popup asks.
+    CloudFaults slow;
+    slow.latencySeconds = 0.5;
+    DocumentDatabase::DefaultInstance()->SetFaults(slow);
+    ASSERT_TRUE(app->RunUntil(LeaderboardData::IsReadingAhead, 600));
+    ASSERT_TRUE(app->Tap(HOME_BUTTON));
+    ASSERT_TRUE(LeaderboardData::IsReadingAhead());
+    ASSERT_NE(View(), nullptr);
+    EXPECT_TRUE(View()->IsLoading());
+
+    ASSERT_TRUE(Loaded());
+    EXPECT_FALSE(LeaderboardData::IsReadingAhead());
+    EXPECT_EQ(List().Count(), 81);
+    ASSERT_NE(Own(), nullptr);
+    EXPECT_EQ(Cell(Own(), "Rank/Text"), "42");
+    const float position = List().scrollRect->ScrollPosition();
+    EXPECT_GT(position, 0);
+    const int created = List().CreatedRowCount();
+
+    // Nothing the read-ahead brought loads the list again or moves it.
+    app->RunFor(3);
+    EXPECT_FALSE(View()->IsLoading());
+    EXPECT_EQ(List().Count(), 81);
+    EXPECT_FLOAT_EQ(List().scrollRect->ScrollPosition(), position);
+    EXPECT_EQ(List().CreatedRowCount(), created);
+    EXPECT_EQ(Alpha(PANEL + "/Loading/Notice"), 0);
+}
+
+struct FailedReadAheadCase {
+    const char* name;
+    // Whether the server answers again by the time the popup reads.
+    bool healed;
+};
+
+class LeaderboardFailedReadAhead : public LeaderboardApp, public testing::WithParamInterface<FailedReadAheadCase> {};
+
+TEST_P(LeaderboardFailedReadAhead, LeavesThePopupsOwnReadAndNoticeAsTheyWere)
+{
+    LogCapture log;
+    ::setenv("BRIMVALE_CLOUD_FAIL", "query", 1);
+    BootUntilReadingAhead();
+    RunUntilReadAhead();
+    EXPECT_EQ(log.Count("The leaderboard read-ahead failed"), 1);
+    if (GetParam().healed) {
+        DocumentDatabase::DefaultInstance()->SetFaults({});
+    }
+    ASSERT_TRUE(app->Tap(HOME_BUTTON));
+    ASSERT_TRUE(Loaded());
+    if (GetParam().healed) {
+        EXPECT_EQ(List().Count(), 81);
+        EXPECT_EQ(Alpha(PANEL + "/Loading/Notice"), 0);
+    } else {
+        EXPECT_EQ(List().Count(), 0);
+        EXPECT_EQ(Alpha(PANEL + "/Loading/Notice"), 1);
+        EXPECT_EQ(Notice(), LocalizeManager::GetText(EnumLocalizeName::LABEL_NO_INTERNET));
+    }
+    EXPECT_EQ(Alpha(PANEL + "/Loading/Indicator"), 0);
+    EXPECT_TRUE(log.Errors().empty()) << log.Errors().front();
+}
+
+INSTANTIATE_TEST_SUITE_P(FromConfiguration, LeaderboardFailedReadAhead,
+    testing::Values(FailedReadAheadCase{"ServerBackForThePopup", true}, FailedReadAheadCase{"StillFailing", false}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(LeaderboardApp, AGameEndedDuringTheReadAheadEndsCleanlyAndTheNextStartReadsAheadAgain)
+{
+    TempDir folder;
+    LogCapture log;
+    BootUntilReadingAhead(Board{}, &folder);
+    app.reset();
+    EXPECT_TRUE(log.Errors().empty()) << log.Errors().front();
+
+    // The same folder, started again in this process: its store is whole.
+    app = std::make_unique<HeadlessApp>(HeadlessApp::Folder{folder / "data"}, AppOptions{});
+    ASSERT_TRUE(app->RunUntil(LeaderboardData::IsReadingAhead, 600));
+    RunUntilReadAhead();
+    ASSERT_TRUE(app->Tap(HOME_BUTTON));
+    ASSERT_TRUE(Loaded());
+    EXPECT_EQ(List().Count(), 81);
+    EXPECT_EQ(Alpha(PANEL + "/Loading/Notice"), 0);
+    EXPECT_TRUE(log.Errors().empty()) << log.Errors().front();
 }
 
 } // namespace

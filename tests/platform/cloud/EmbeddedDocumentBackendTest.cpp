@@ -13,9 +13,11 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <cstdint>
 #include <fstream>
 #include <functional>
 #include <new>
+#include <optional>
 #include <thread>
 #include <vector>
 
@@ -213,6 +215,27 @@ TEST(EmbeddedDocumentBackend, TwoProcessesOnOneStoreLoseNoUpdateAndNeverFailAsBu
     EXPECT_EQ(doc->size(), static_cast<std::size_t>(2 * updates)) << "updates were lost";
 }
 
+namespace {
+
+// An update reads the stored document once its write has begun, so what that read
+// finds is what got in before it.
+class WatchedBackend : public EmbeddedDocumentBackend {
+public:
+    using EmbeddedDocumentBackend::EmbeddedDocumentBackend;
+    std::function<void(const std::optional<DataMap>&)> onRead;
+
+    std::optional<DataMap> Get(const std::string& parent, const std::string& id) override
+    {
+        auto doc = EmbeddedDocumentBackend::Get(parent, id);
+        if (onRead) {
+            onRead(doc);
+        }
+        return doc;
+    }
+};
+
+} // namespace
+
 // A process that writes without pause must not keep another one out: the waiting
 // writer goes next, so while it waits the busy one gets in about once, not dozens of
 // times (or until the limit, when the waiting one fails as busy).
@@ -228,20 +251,21 @@ TEST(EmbeddedDocumentBackend, AWriterWaitingBehindOneThatNeverPausesGoesNext)
     EmbeddedDocumentBackend(file).Set("Shared", "doc", fields);
     struct Shared {
         std::atomic<int> busyWrites;
-        std::atomic<int> mostOvertaken; // the busy writer's writes during one wait of the other
+        std::atomic<int> mostOvertaken; // the busy writer's writes that got in during one wait of the other
+        std::atomic<int> waitsSeen;
         std::atomic<bool> done;
     };
     void* memory = mmap(nullptr, sizeof(Shared), PROT_READ | PROT_WRITE, MAP_SHARED | MAP_ANONYMOUS, -1, 0);
     ASSERT_NE(memory, MAP_FAILED);
     auto* shared = new (memory) Shared{};
     auto codes = InProcesses(2, [&](int writer) {
-        EmbeddedDocumentBackend backend(file);
+        WatchedBackend backend(file);
         if (writer == 0) {
             // The waiting one is given the processor first, so what is measured is
             // the store taking turns, not a loaded machine leaving the waiter unrun.
             (void)!nice(19);
-            for (int i = 0; !shared->done && i < 1000000; ++i) {
-                backend.Update("Shared", "doc", {{"busy", i}});
+            for (int i = 1; !shared->done && i <= 1000000; ++i) {
+                backend.Update("Shared", "doc", {{"busy", i}}); // the writes so far, this one too
                 ++shared->busyWrites;
             }
             return 0;
@@ -250,20 +274,38 @@ TEST(EmbeddedDocumentBackend, AWriterWaitingBehindOneThatNeverPausesGoesNext)
             Shared* shared;
             ~Done() { shared->done = true; }
         } done{shared};
-        while (shared->busyWrites == 0) {
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        }
         // The first write opens the store, which waits its turn too.
         for (int i = 0; i < 40; ++i) {
-            const int before = shared->busyWrites;
+            // Each wait starts with the busy one in its stride: a waiter that wrote again
+            // at once would be the one keeping the other out.
+            const int last = shared->busyWrites;
+            while (shared->busyWrites == last) {
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            }
+            const int asked = shared->busyWrites;
+            // The wait ends when the write begins, not when the update returns: after
+            // the commit the busy one may write while this one checkpoints or is not run.
+            std::optional<std::int64_t> writtenBefore;
+            backend.onRead = [&](const std::optional<DataMap>& doc) {
+                if (doc && doc->contains("busy")) {
+                    writtenBefore = doc->at("busy").AsInteger();
+                }
+            };
             backend.Update("Shared", "doc", {{"waited" + std::to_string(i), i}});
-            shared->mostOvertaken = std::max(shared->mostOvertaken.load(), shared->busyWrites - before);
+            backend.onRead = nullptr;
+            if (!writtenBefore) {
+                return 97;
+            }
+            ++shared->waitsSeen;
+            const int overtaken = static_cast<int>(*writtenBefore) - asked;
+            shared->mostOvertaken = std::max(shared->mostOvertaken.load(), overtaken);
         }
         return 0;
     });
     EXPECT_EQ(codes, (std::vector<int>{0, 0}));
-    // A store without turns leaves the waiting one out for dozens to hundreds of writes
-    // in most runs; taking turns keeps it to one or two, a few more on a loaded machine.
+    EXPECT_EQ(shared->waitsSeen.load(), 40) << "an update no longer reads through Get once its write has begun";
+    // A store without turns lets the busy one in a dozen times in a usual wait and
+    // dozens in the worst; taking turns keeps it to one or two, on a loaded machine too.
     EXPECT_LE(shared->mostOvertaken.load(), 20) << "the waiting writer was kept out";
     munmap(memory, sizeof(Shared));
 }
