@@ -1,7 +1,6 @@
 #include "app/ScriptRunner.h"
 
 #include <cmath>
-#include <sstream>
 #include <stdexcept>
 #include <string_view>
 
@@ -137,10 +136,17 @@ ScriptRunner ScriptRunner::Parse(const std::string& text, const std::string& fil
     ScriptRunner runner;
     // Editors on some systems start a text file with a byte order mark.
     const std::string_view BOM = "\xEF\xBB\xBF";
-    std::istringstream in(text.starts_with(BOM) ? text.substr(BOM.size()) : text);
-    std::string raw;
+    std::string_view rest = text;
+    if (rest.starts_with(BOM)) {
+        rest.remove_prefix(BOM.size());
+    }
     int number = 0;
-    while (std::getline(in, raw)) {
+    // Split by hand: a string stream's first use sets up the locales, which costs a
+    // launch measured with a script more than the script's own lines.
+    while (!rest.empty()) {
+        const auto end = rest.find('\n');
+        std::string raw(rest.substr(0, end));
+        rest.remove_prefix(end == std::string_view::npos ? rest.size() : end + 1);
         ++number;
         if (!raw.empty() && raw.back() == '\r') {
             raw.pop_back();
