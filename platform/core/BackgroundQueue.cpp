@@ -4,6 +4,7 @@
 #include <exception>
 
 #include "platform/core/Log.h"
+#include "platform/core/MainThreadQueue.h"
 
 namespace {
 std::atomic<std::size_t> g_busy{0};
@@ -93,6 +94,11 @@ void BackgroundQueue::Work()
             }
         }
         _idle.notify_all();
+        if (_postsBack) {
+            // A frame waiting for this job's answer stops waiting once it is done, even
+            // when it posted its answer before the frame began or posted none.
+            MainThreadQueue::WakeWaiters();
+        }
     }
 }
 

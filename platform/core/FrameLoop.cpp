@@ -61,7 +61,7 @@ void RunHooks(FramePhase phase)
 void WaitForWorkers()
 {
     if (S().clock->IsVirtual() && BackgroundQueue::BusyJobs() > 0 && MainThreadQueue::Pending() == 0) {
-        MainThreadQueue::WaitForWork(std::chrono::milliseconds(50));
+        MainThreadQueue::WaitForWork(std::chrono::milliseconds(50), [] { return BackgroundQueue::BusyJobs() == 0; });
     }
 }
 

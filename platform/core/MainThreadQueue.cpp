@@ -80,11 +80,22 @@ std::size_t MainThreadQueue::Pending()
     return s.actions.size();
 }
 
-bool MainThreadQueue::WaitForWork(std::chrono::milliseconds maxWait)
+bool MainThreadQueue::WaitForWork(std::chrono::milliseconds maxWait, const std::function<bool()>& done)
 {
     auto& s = State();
     std::unique_lock lock(s.mutex);
-    return s.posted.wait_for(lock, maxWait, [&] { return !s.actions.empty(); });
+    s.posted.wait_for(lock, maxWait, [&] { return !s.actions.empty() || (done && done()); });
+    return !s.actions.empty();
+}
+
+void MainThreadQueue::WakeWaiters()
+{
+    auto& s = State();
+    // Taken and let go, so a waiter between its check and its sleep cannot miss this.
+    {
+        std::lock_guard lock(s.mutex);
+    }
+    s.posted.notify_all();
 }
 
 bool MainThreadQueue::IsMainThread() { return std::this_thread::get_id() == State().mainThread; }

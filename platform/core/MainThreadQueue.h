@@ -11,8 +11,12 @@ public:
     // Runs what was queued before the call; actions posted meanwhile wait a frame.
     static std::size_t Drain();
     static std::size_t Pending();
-    // Blocks until something is queued or the wait ends; for drivers waiting on workers.
-    static bool WaitForWork(std::chrono::milliseconds maxWait);
+    // Blocks until something is queued, `done` holds or the wait ends; for drivers
+    // waiting on workers. True when something is queued.
+    static bool WaitForWork(std::chrono::milliseconds maxWait, const std::function<bool()>& done = {});
+    // Has a waiter look at its `done` again: for a change that posts nothing, such as a
+    // worker going idle.
+    static void WakeWaiters();
 
     static bool IsMainThread();
     static void SetMainThread();

@@ -26,7 +26,8 @@ int WorkerWait::InstallFrameWait(std::chrono::seconds hang)
         const auto giveUp = std::chrono::steady_clock::now() + hang;
         while (BackgroundQueue::BusyJobs() > 0 && MainThreadQueue::Pending() == 0 &&
             std::chrono::steady_clock::now() < giveUp) {
-            MainThreadQueue::WaitForWork(std::chrono::milliseconds(50));
+            MainThreadQueue::WaitForWork(
+                std::chrono::milliseconds(50), [] { return BackgroundQueue::BusyJobs() == 0; });
         }
     });
 }

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <future>
 #include <string>
 #include <thread>
@@ -131,5 +132,31 @@ TEST(FrameLoop, AFrameWaitsForWorkersThatPostBackAndNotForSilentOnes)
     release.set_value();
     silent.WaitIdle();
     answering.WaitIdle();
+    EXPECT_EQ(BackgroundQueue::BusyJobs(), 0u);
+}
+
+// The wait for a worker's answer ends when its job ends, whether it answered before
+// the wait began or not at all: otherwise a headless frame sat out its whole bound for
+// an answer that had already come (50 ms of every start to home).
+TEST(FrameLoop, AWaitForWorkersEndsWhenTheirJobsEndWithoutAnAnswer)
+{
+    BackgroundQueue answering(1);
+    std::promise<void> go;
+    answering.Post([going = go.get_future().share()] { going.wait(); });
+    ASSERT_EQ(BackgroundQueue::BusyJobs(), 1u);
+    // Released from the wait's first look, so the job ends while the main thread waits.
+    bool released = false;
+    const auto done = [&] {
+        if (!released) {
+            released = true;
+            go.set_value();
+        }
+        return BackgroundQueue::BusyJobs() == 0;
+    };
+    const auto bound = std::chrono::seconds(20);
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_FALSE(MainThreadQueue::WaitForWork(bound, done)) << "nothing was posted";
+    // Either at once or at the bound: the bound only guards against a hang.
+    EXPECT_LT(std::chrono::steady_clock::now() - start, bound) << "the wait outlived the job it waited for";
     EXPECT_EQ(BackgroundQueue::BusyJobs(), 0u);
 }
