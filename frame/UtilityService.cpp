@@ -6,7 +6,7 @@
 #include "data/TableUser.h"
 #include "platform/cloud/NetworkReachability.h"
 #include "platform/core/Log.h"
-#include "platform/ui/Utf8.h"
+#include "platform/core/Utf8.h"
 
 namespace {
 

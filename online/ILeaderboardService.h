@@ -20,12 +20,5 @@ public:
         PeriodType periodType, ScoreType scoreType, int count, DateTime dateTime) = 0;
     // Readies the store for that GetScore while nothing waits for it, and reads nothing
     // for the caller; a service without a store of its own has nothing to ready.
-    virtual Task<void> ReadAhead(PeriodType periodType, ScoreType scoreType, int count, DateTime dateTime)
-    {
-        (void)periodType;
-        (void)scoreType;
-        (void)count;
-        (void)dateTime;
-        co_return;
-    }
+    virtual Task<void> ReadAhead(PeriodType, ScoreType, int, DateTime) { co_return; }
 };

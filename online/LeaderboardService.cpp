@@ -16,7 +16,7 @@
 #include "platform/cloud/QuerySnapshot.h"
 #include "platform/cloud/UnreadableDocuments.h"
 #include "platform/core/AppInfo.h"
-#include "platform/ui/Utf8.h"
+#include "platform/core/Utf8.h"
 
 namespace {
 

@@ -18,6 +18,7 @@
 #include <rapidjson/reader.h>
 
 #include "platform/core/JsonText.h"
+#include "platform/core/Utf8.h"
 
 using nlohmann::json;
 
@@ -371,59 +372,6 @@ private:
     bool _done = false;
 };
 
-// Where the text stops being UTF-8 (an overlong form, half of a surrogate pair or a code
-// point past U+10FFFF included), or npos. Stored texts are nearly all ASCII, so eight bytes
-// are looked at together until one of them is not.
-std::size_t InvalidUtf8At(std::string_view text)
-{
-    const auto* bytes = reinterpret_cast<const unsigned char*>(text.data());
-    const std::size_t size = text.size();
-    std::size_t i = 0;
-    while (i < size) {
-        if (i + sizeof(std::uint64_t) <= size) {
-            std::uint64_t word;
-            std::memcpy(&word, bytes + i, sizeof word);
-            if ((word & 0x8080808080808080ULL) == 0) {
-                i += sizeof word;
-                continue;
-            }
-        }
-        const unsigned char lead = bytes[i];
-        if (lead < 0x80) {
-            ++i;
-            continue;
-        }
-        // The continuation bytes a lead byte asks for, and the range its first one must
-        // fall in so that the form is neither overlong, a surrogate nor past U+10FFFF.
-        std::size_t more = 0;
-        unsigned char low = 0x80;
-        unsigned char high = 0xBF;
-        if (lead >= 0xC2 && lead <= 0xDF) {
-            more = 1;
-        } else if (lead >= 0xE0 && lead <= 0xEF) {
-            more = 2;
-            low = lead == 0xE0 ? 0xA0 : 0x80;
-            high = lead == 0xED ? 0x9F : 0xBF;
-        } else if (lead >= 0xF0 && lead <= 0xF4) {
-            more = 3;
-            low = lead == 0xF0 ? 0x90 : 0x80;
-            high = lead == 0xF4 ? 0x8F : 0xBF;
-        } else {
-            return i;
-        }
-        if (size - i <= more || bytes[i + 1] < low || bytes[i + 1] > high) {
-            return i;
-        }
-        for (std::size_t k = 2; k <= more; ++k) {
-            if ((bytes[i + k] & 0xC0) != 0x80) {
-                return i;
-            }
-        }
-        i += more + 1;
-    }
-    return std::string_view::npos;
-}
-
 } // namespace
 
 std::string DocumentJson::Encode(const DataMap& data)
@@ -455,7 +403,7 @@ DataMap DocumentJson::Decode(std::string_view text)
         // The whole text is checked at once, which costs a fraction of the parser's check
         // of each text's every character; outside a text, any byte that is not ASCII is no
         // JSON anyway.
-        if (const auto at = InvalidUtf8At(text); at != std::string_view::npos) {
+        if (const auto at = Utf8::InvalidAt(text); at != std::string_view::npos) {
             throw std::runtime_error("the text is not UTF-8 at byte " + std::to_string(at));
         }
         // Written by hand, a file may start with the mark of its encoding.

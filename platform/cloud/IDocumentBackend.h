@@ -26,10 +26,5 @@ public:
     // Does ahead of time what a coming QueryDescending with these arguments will, so
     // that it finds the backend's own caches warm; it returns nothing, and a backend
     // that keeps no caches of its own does nothing.
-    virtual void ReadAhead(const std::string& collectionPath, const std::string& field, int limit)
-    {
-        (void)collectionPath;
-        (void)field;
-        (void)limit;
-    }
+    virtual void ReadAhead(const std::string& /*collectionPath*/, const std::string& /*field*/, int /*limit*/) {}
 };

@@ -1,10 +1,10 @@
 #include "platform/ui/InputField.h"
 
+#include "platform/core/Utf8.h"
 #include "platform/scene/GameObject.h"
 #include "platform/ui/EventSystem.h"
 #include "platform/ui/Graphic.h"
 #include "platform/ui/Text.h"
-#include "platform/ui/Utf8.h"
 
 std::string InputField::Limited(const std::string& text) const
 {

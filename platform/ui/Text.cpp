@@ -3,12 +3,12 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/core/Utf8.h"
 #include "platform/render/Font.h"
 #include "platform/render/RenderDevice.h"
 #include "platform/render/TextSettings.h"
 #include "platform/scene/GameObject.h"
 #include "platform/ui/TextSizeGroup.h"
-#include "platform/ui/Utf8.h"
 
 Text::Text() { SetColor(Color::FromBytes(50, 50, 50)); }
 

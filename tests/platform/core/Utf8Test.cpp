@@ -1,4 +1,4 @@
-#include "platform/ui/Utf8.h"
+#include "platform/core/Utf8.h"
 
 #include <gtest/gtest.h>
 
@@ -63,5 +63,31 @@ TEST(Utf8Test, APlainLineKeepsEveryCharacterButThoseThatBreakOrTurnTheLine)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         EXPECT_EQ(Utf8::PlainLine(c.text), c.plain);
+    }
+}
+
+// The first byte where strict UTF-8 stops, found past runs of ASCII read eight at a time.
+TEST(Utf8Test, InvalidAtNamesTheFirstByteThatIsNotStrictUtf8)
+{
+    struct Case {
+        const char* name;
+        std::string text;
+        std::size_t at;
+    };
+    const std::size_t none = std::string_view::npos;
+    const Case cases[] = {
+        {"ASCII", "twelve bytes", none},
+        {"Japanese, Chinese, accents and emoji", "にほんご 中文 é🎮", none},
+        {"a stray byte right after eight ASCII ones", "abcdefgh\x80", 8},
+        {"a stray byte inside a word of eight", "abc\xFFxyzuvw", 3},
+        {"an overlong slash", "ab\xC0\xAF", 2},
+        {"a surrogate half", "x\xED\xA0\x80", 1},
+        {"past U+10FFFF", "\xF4\x90\x80\x80", 0},
+        {"cut off at the end", "abcdefghij\xE3\x81", 10},
+        {"a continuation that is not", "\xE3\x81x", 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(Utf8::InvalidAt(c.text), c.at);
     }
 }

@@ -19,6 +19,8 @@ public:
     // Decodes the character at `offset` strictly (no overlong forms, surrogates or values
     // past U+10FFFF) and moves past it; false, with `offset` unmoved, for a broken one.
     static bool Decode(std::string_view text, std::size_t& offset, char32_t& codePoint);
+    // Where the text stops being strict UTF-8, as Decode reads it, or npos.
+    static std::size_t InvalidAt(std::string_view text);
     // What a player or a peer wrote, as one line of plain characters: broken sequences,
     // control characters, line and paragraph separators and the bidirectional controls
     // are left out, so it can neither break a line nor turn the text around it.

@@ -1,4 +1,7 @@
-#include "platform/ui/Utf8.h"
+#include "platform/core/Utf8.h"
+
+#include <cstdint>
+#include <cstring>
 
 namespace {
 
@@ -92,6 +95,28 @@ bool Utf8::Decode(std::string_view text, std::size_t& offset, char32_t& codePoin
     offset += static_cast<std::size_t>(extra) + 1;
     codePoint = cp;
     return true;
+}
+
+std::size_t Utf8::InvalidAt(std::string_view text)
+{
+    std::size_t i = 0;
+    while (i < text.size()) {
+        // Stored and typed texts are nearly all ASCII: eight bytes are looked at together
+        // until one of them is not.
+        std::uint64_t word;
+        if (i + sizeof word <= text.size()) {
+            std::memcpy(&word, text.data() + i, sizeof word);
+            if ((word & 0x8080808080808080ULL) == 0) {
+                i += sizeof word;
+                continue;
+            }
+        }
+        char32_t cp = 0;
+        if (!Decode(text, i, cp)) {
+            return i;
+        }
+    }
+    return std::string_view::npos;
 }
 
 std::string Utf8::PlainLine(std::string_view text)
