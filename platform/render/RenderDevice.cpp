@@ -52,8 +52,9 @@ SDL_Rect SourceRect(const Texture& texture, const RectF& uv)
     return {left, top, right - left, bottom - top};
 }
 
-// A picture copy; flip is a mask of SDL_RendererFlip.
-void Copy(RenderDevice::Impl& impl, SDL_Texture* t, const Texture& texture, const SDL_Rect& src, const SDL_FRect& dst,
+// A picture copy; flip is a mask of SDL_RendererFlip. The picture is uploaded only when
+// the renderer draws it.
+void Copy(RenderDevice::Impl& impl, const Texture& texture, const SDL_Rect& src, const SDL_FRect& dst,
     const Color& tint, int flip = 0)
 {
     // The software renderer fits a scaled copy to the clip in whole texels, which shifts the
@@ -77,7 +78,20 @@ void Copy(RenderDevice::Impl& impl, SDL_Texture* t, const Texture& texture, cons
     }
     // A part of a picture with no see-through texel, drawn untinted in alpha, covers what
     // lies under it: copying it is the same picture at a third of the blend's cost.
-    const bool opaque = tint.ToColor32().a == 255 && texture.GetImpl()->IsOpaque(src.x, src.y, src.w, src.h);
+    const Color32 mod = tint.ToColor32();
+    const bool opaque = mod.a == 255 && texture.GetImpl()->IsOpaque(src.x, src.y, src.w, src.h);
+    // A tinted picture (a label's run) is blended by the renderer through its plain
+    // per-pixel blit; the same sums done here skip its see-through texels and the upload.
+    if (!opaque && !scaled && flip == 0 && (mod.r & mod.g & mod.b) != 255) {
+        if (SDL_Surface* target = impl.BlendTarget()) {
+            impl.BlendPicture(*target, texture.GetPixels(), src, dst, mod);
+            return;
+        }
+    }
+    SDL_Texture* t = impl.Prepare(texture, tint);
+    if (!t) {
+        return;
+    }
     SDL_SetTextureBlendMode(t, opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
     if (flip == 0) {
         SDL_RenderCopyF(impl.renderer, t, &src, &dst);
@@ -85,6 +99,9 @@ void Copy(RenderDevice::Impl& impl, SDL_Texture* t, const Texture& texture, cons
         SDL_RenderCopyExF(impl.renderer, t, &src, &dst, 0, nullptr, static_cast<SDL_RendererFlip>(flip));
     }
 }
+
+// Whether a texture has pixels to draw; one without draws as a plain rectangle.
+bool HasPixels(const Texture& texture) { return texture.GetImpl() && !texture.GetPixels().IsEmpty(); }
 
 void Execute(RenderDevice& device, const DrawCommand& c)
 {
@@ -423,6 +440,21 @@ void RenderDevice::Impl::Raster(const Pixels* texture, std::span<const Vertex> v
     }
 }
 
+void RenderDevice::Impl::ClipToTarget(const SDL_Surface& target, int& left, int& top, int& right, int& bottom) const
+{
+    left = std::max(left, 0);
+    top = std::max(top, 0);
+    right = std::min(right, target.w);
+    bottom = std::min(bottom, target.h);
+    if (!clips.empty()) {
+        const SDL_Rect clip = ClipPixels();
+        left = std::max(left, clip.x);
+        top = std::max(top, clip.y);
+        right = std::min(right, clip.x + clip.w);
+        bottom = std::min(bottom, clip.y + clip.h);
+    }
+}
+
 namespace {
 
 // At -O2 GCC vectorises only loops that need no remainder; a full-window fill is worth
@@ -469,17 +501,7 @@ void RenderDevice::Impl::BlendRect(SDL_Surface& target, const RectF& rect, const
     int left = static_cast<int>(rect.x), top = static_cast<int>(rect.y);
     int right = left + std::max(static_cast<int>(rect.width), 1);
     int bottom = top + std::max(static_cast<int>(rect.height), 1);
-    left = std::max(left, 0);
-    top = std::max(top, 0);
-    right = std::min(right, target.w);
-    bottom = std::min(bottom, target.h);
-    if (!clips.empty()) {
-        const SDL_Rect clip = ClipPixels();
-        left = std::max(left, clip.x);
-        top = std::max(top, clip.y);
-        right = std::min(right, clip.x + clip.w);
-        bottom = std::min(bottom, clip.y + clip.h);
-    }
+    ClipToTarget(target, left, top, right, bottom);
     if (left >= right || top >= bottom) {
         return;
     }
@@ -515,6 +537,79 @@ void RenderDevice::Impl::BlendRect(SDL_Surface& target, const RectF& rect, const
             for (int x = left; x < right; ++x) {
                 row[x] = blend(row[x]);
             }
+        }
+    }
+    if (locked) {
+        SDL_UnlockSurface(&target);
+    }
+}
+
+void RenderDevice::Impl::BlendPicture(
+    SDL_Surface& target, const Pixels& picture, const SDL_Rect& src, const SDL_FRect& dst, Color32 mod)
+{
+    SDL_RenderFlush(renderer);
+    // Placed and clipped as the renderer's blit does: the target's rectangle by truncation,
+    // cut to the picture, then to the clip within the target.
+    int x = static_cast<int>(dst.x), y = static_cast<int>(dst.y);
+    int sx = src.x, sy = src.y, w = src.w, h = src.h;
+    if (sx < 0) {
+        w += sx;
+        x -= sx;
+        sx = 0;
+    }
+    if (sy < 0) {
+        h += sy;
+        y -= sy;
+        sy = 0;
+    }
+    w = std::min(w, picture.Width() - sx);
+    h = std::min(h, picture.Height() - sy);
+    int left = x, top = y, right = x + w, bottom = y + h;
+    ClipToTarget(target, left, top, right, bottom);
+    sx += left - x;
+    sy += top - y;
+    x = left;
+    y = top;
+    w = right - left;
+    h = bottom - top;
+    if (w <= 0 || h <= 0) {
+        return;
+    }
+    const bool locked = SDL_MUSTLOCK(&target);
+    if (locked && SDL_LockSurface(&target) != 0) {
+        return;
+    }
+    // (v + 1 + (v >> 8)) >> 8 is v / 255 for every product of two bytes.
+    const auto div255 = [](std::uint32_t v) { return (v + 1 + (v >> 8)) >> 8; };
+    const bool alpha = target.format->Amask != 0;
+    for (int row = 0; row < h; ++row) {
+        const std::uint8_t* from =
+            picture.Data() + (static_cast<std::size_t>(sy + row) * picture.Width() + static_cast<std::size_t>(sx)) * 4;
+        std::uint32_t* to =
+            reinterpret_cast<std::uint32_t*>(static_cast<std::uint8_t*>(target.pixels) + (y + row) * target.pitch) + x;
+        for (int i = 0; i < w; ++i, from += 4) {
+            // The texel tinted, then its colour weighted by its alpha, over what lies under
+            // it; a see-through texel leaves it as it is.
+            const std::uint32_t a = div255(from[3] * std::uint32_t{mod.a});
+            if (a == 0) {
+                continue;
+            }
+            const std::uint32_t p = to[i];
+            std::uint32_t r = div255(from[0] * std::uint32_t{mod.r});
+            std::uint32_t g = div255(from[1] * std::uint32_t{mod.g});
+            std::uint32_t b = div255(from[2] * std::uint32_t{mod.b});
+            if (a < 255) {
+                r = div255(r * a);
+                g = div255(g * a);
+                b = div255(b * a);
+            }
+            const std::uint32_t keep = 255 - a;
+            std::uint32_t out = (r + div255(keep * (p >> 16 & 0xFF))) << 16 |
+                (g + div255(keep * (p >> 8 & 0xFF))) << 8 | (b + div255(keep * (p & 0xFF)));
+            if (alpha) {
+                out |= (a + div255(keep * (p >> 24))) << 24;
+            }
+            to[i] = out;
         }
     }
     if (locked) {
@@ -781,8 +876,7 @@ void RenderDevice::DrawTexture(
     if (_impl->Defer(step)) {
         return;
     }
-    SDL_Texture* t = _impl->Prepare(texture, tint);
-    if (!t) {
+    if (!HasPixels(texture)) {
         if (rotation == 0) {
             SDL_Color c = ToSdl(tint);
             if (SDL_Surface* target = _impl->BlendTarget()) {
@@ -810,7 +904,7 @@ void RenderDevice::DrawTexture(
     }
     if (rotation == 0) {
         SDL_FRect dst{rect.x, rect.y, rect.width, rect.height};
-        Copy(*_impl, t, texture, src, dst, tint);
+        Copy(*_impl, texture, src, dst, tint);
         return;
     }
     DrawQuad(texture, Corners(rect, rotation, pivot), tint, uv);
@@ -840,13 +934,12 @@ void RenderDevice::DrawQuad(const Texture& texture, const std::array<Vector2, 4>
             DrawTexture(texture, rect, tint, 0, {}, uv);
             return;
         }
-        SDL_Texture* t = _impl->Prepare(texture, tint);
         SDL_Rect src = SourceRect(texture, uv);
-        if (!t || src.w <= 0 || src.h <= 0) {
+        if (!HasPixels(texture) || src.w <= 0 || src.h <= 0) {
             return;
         }
         SDL_FRect dst{rect.x, rect.y, rect.width, rect.height};
-        Copy(*_impl, t, texture, src, dst, tint, flip);
+        Copy(*_impl, texture, src, dst, tint, flip);
         return;
     }
     // Anything else goes through geometry, whose edges are smoothed like shapes.
@@ -875,8 +968,7 @@ void RenderDevice::DrawSliced(const Texture& texture, const RectF& rect, const S
     if (_impl->Defer(step)) {
         return;
     }
-    SDL_Texture* t = _impl->Prepare(texture, tint);
-    if (!t) {
+    if (!HasPixels(texture)) {
         if (fillCenter) {
             DrawRect(rect, tint);
         }
@@ -919,7 +1011,7 @@ void RenderDevice::DrawSliced(const Texture& texture, const RectF& rect, const S
             if (src.w <= 0 || src.h <= 0 || dst.w <= 0 || dst.h <= 0) {
                 continue;
             }
-            Copy(*_impl, t, texture, src, dst, tint);
+            Copy(*_impl, texture, src, dst, tint);
         }
     }
 }

@@ -9,9 +9,11 @@
 #include <span>
 #include <vector>
 
+#include "platform/core/Color32.h"
 #include "platform/render/RenderDevice.h"
 
 struct SDL_Color;
+struct SDL_FRect;
 struct SDL_Rect;
 struct SDL_Renderer;
 struct SDL_Surface;
@@ -109,6 +111,8 @@ struct RenderDevice::Impl {
     bool ClippedAway() const;
     // The innermost clip in whole pixels, as the renderer applies it; needs a clip.
     SDL_Rect ClipPixels() const;
+    // Narrows the edges of a rectangle of whole pixels to the target and the innermost clip.
+    void ClipToTarget(const SDL_Surface& target, int& left, int& top, int& right, int& bottom) const;
     // Whether the current clip leaves part of the rectangle outside.
     bool ClipCuts(float x, float y, float width, float height) const;
     // An off-screen device draws triangles itself; see SoftwareRaster.
@@ -124,6 +128,10 @@ struct RenderDevice::Impl {
     // A plain rectangle blended onto the pixels BlendTarget gave. Opaque, or over the clear
     // alone, every pixel blends to the same, so the rectangle is filled with it.
     void BlendRect(SDL_Surface& target, const RectF& rect, const SDL_Color& color);
+    // Part of a picture, tinted by mod, blended onto those pixels unscaled, exactly as the
+    // renderer's blit of a colour-modulated texture blends it.
+    void BlendPicture(
+        SDL_Surface& target, const Pixels& picture, const SDL_Rect& src, const SDL_FRect& dst, Color32 mod);
     // The whole of those pixels cleared to the colour, as the renderer's clear would.
     void Fill(SDL_Surface& target, const SDL_Color& color);
     void ApplyClip();

@@ -16,6 +16,7 @@
 #include "platform/render/Font.h"
 #include "platform/render/RenderDevice.h"
 #include "platform/render/TextLayout.h"
+#include "tests/support/SoftwareBlits.h"
 #include "tests/support/SoftwareFills.h"
 
 namespace {
@@ -910,5 +911,22 @@ TEST(RenderDeviceFills, LayersOverTheWholeClearBlendAsTheSoftwareRendererDoes)
         EXPECT_EQ(
             device->ReadPixels().Bytes(), SoftwareFills::Draw(100, 100, SDL_PIXELFORMAT_ARGB8888, clear, fills).Bytes())
             << "at alpha " << int(alpha);
+    }
+}
+
+// Tinted pictures (a label's runs) blend as the software renderer's blit blends them, to
+// the byte: every alpha of the picture under each tint, placed by truncation, cut by the
+// target's edges and a clip, over opaque and translucent pixels. The untinted and faded
+// ones the renderer blends by other sums stay with it.
+TEST(RenderDeviceFills, TintedPicturesBlendAsTheSoftwareRendererDoes)
+{
+    const std::vector<Color32> tints = {{31, 41, 55, 255}, {107, 114, 128, 85}, {255, 255, 254, 128}, {0, 0, 0, 1},
+        {200, 10, 90, 254}, {255, 255, 255, 128}, {255, 255, 255, 255}};
+    for (const Color32 clear : {Color32{245, 246, 248, 255}, Color32{20, 200, 90, 100}}) {
+        const auto scene = SoftwareBlits::EveryAlpha(300, 200, clear, tints);
+        auto device = RenderDevice::CreateHeadless(300, 200);
+        EXPECT_EQ(SoftwareBlits::Draw(*device, scene).Bytes(),
+            SoftwareBlits::Draw(300, 200, SDL_PIXELFORMAT_ARGB8888, scene).Bytes())
+            << "over a clear of alpha " << int(clear.a);
     }
 }

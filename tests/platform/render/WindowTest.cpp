@@ -9,6 +9,7 @@
 #include "platform/render/Pixels.h"
 #include "platform/render/RenderDevice.h"
 #include "platform/render/Window.h"
+#include "tests/support/SoftwareBlits.h"
 #include "tests/support/SoftwareFills.h"
 
 namespace {
@@ -166,6 +167,17 @@ TEST_F(WindowTest, LayersOverTheWholeClearBlendAsTheSoftwareRendererDoes)
         EXPECT_EQ(ours.Bytes(), SoftwareFills::Draw(540, 960, SDL_PIXELFORMAT_RGB888, clear, fills).Bytes())
             << "at alpha " << int(alpha);
     }
+}
+
+// A window's tinted pictures blend as the renderer's blit blends them onto pixels without
+// an alpha channel: every alpha of the picture under each tint, cut by the edges and a clip.
+TEST_F(WindowTest, TintedPicturesBlendAsTheSoftwareRendererDoes)
+{
+    const auto scene = SoftwareBlits::EveryAlpha(540, 960, {245, 246, 248, 255},
+        {{31, 41, 55, 255}, {107, 114, 128, 85}, {0, 0, 0, 1}, {200, 10, 90, 254}, {255, 255, 255, 128}});
+    // The dummy display's window pixels have no alpha channel.
+    EXPECT_EQ(SoftwareBlits::Draw(window->Device(), scene).Bytes(),
+        SoftwareBlits::Draw(540, 960, SDL_PIXELFORMAT_RGB888, scene).Bytes());
 }
 
 TEST_F(WindowTest, AShownFrameCanBeReadOnlyWhenKept)
