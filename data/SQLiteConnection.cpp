@@ -181,6 +181,19 @@ std::int64_t SQLiteConnection::LastInsertRowId()
     return sqlite3_last_insert_rowid(_db);
 }
 
+void SQLiteConnection::KeepWriteAheadLogFiles()
+{
+    std::lock_guard lock(*_mutex);
+    int keep = 1;
+    // A library without the option deletes the files as before, which loses nothing.
+    sqlite3_file_control(_db, "main", SQLITE_FCNTL_PERSIST_WAL, &keep);
+    // With any limit set, the last close truncates the kept log to nothing, so the next
+    // open does not read through the frames of an earlier session. The limit itself
+    // (how far a log is cut back when it starts over) sits above what the automatic
+    // checkpoint lets a log grow to, so play never pays for a truncation.
+    Execute("pragma journal_size_limit=8388608");
+}
+
 SQLiteSchema SQLiteConnection::ReadSchema()
 {
     SQLiteSchema schema;

@@ -312,6 +312,7 @@ void SQLiteDefault::SetUp()
         // The journal makes every write atomic, so a killed process leaves the last
         // committed state behind; WAL keeps the many small start-up writes cheap.
         s.db->Execute("pragma journal_mode=WAL");
+        s.db->KeepWriteAheadLogFiles();
         s.db->Execute("pragma synchronous=NORMAL");
         // A replaced row is deleted first; with recursive triggers its delete is counted too.
         s.db->Execute("pragma recursive_triggers=on");

@@ -30,14 +30,17 @@ ConfigState& State()
 
 nlohmann::json Load(const std::filesystem::path& path)
 {
-    std::error_code ec;
-    if (!std::filesystem::exists(path, ec)) {
-        return nlohmann::json::object(); // no file: every value takes its default
-    }
     // Names the file when it cannot be read or is larger than any real one.
-    const auto text = Resources::ReadFile(path, JsonText::MAX_FILE_BYTES);
+    auto text = Resources::ReadFileIfPresent(path, JsonText::MAX_FILE_BYTES);
+    if (!text) {
+        std::error_code ec;
+        if (!std::filesystem::exists(path, ec)) {
+            return nlohmann::json::object(); // no file: every value takes its default
+        }
+        text = Resources::ReadFile(path, JsonText::MAX_FILE_BYTES); // refuses what is there instead
+    }
     try {
-        return JsonText::Parse(text);
+        return JsonText::Parse(*text);
     } catch (const JsonText::Error& e) {
         throw std::runtime_error("the configuration file " + path.string() + " is not valid JSON: " + e.what());
     }

@@ -1,14 +1,14 @@
 #pragma once
 
-#include <cstdio>
 #include <filesystem>
 #include <functional>
 #include <mutex>
 #include <string>
 
 // A log of one line per record, appended to a file that may move with the data
-// folder. Callable from any thread. A file that cannot be opened is reported once
-// through the warning and then skipped, so writers never fail for it.
+// folder. Callable from any thread. Each line reaches the file in one write, so a crash
+// or another writer never leaves half of one. A file that cannot be opened is reported
+// once through the warning and then skipped, so writers never fail for it.
 class JsonLinesFile {
 public:
     using PathFunction = std::function<std::filesystem::path()>;
@@ -24,7 +24,7 @@ private:
     PathFunction _path;
     std::string _what;
     std::mutex _mutex;
-    std::FILE* _file = nullptr;
+    int _fd = -1;
     std::filesystem::path _openPath;
     bool _warned = false;
 };

@@ -1,5 +1,6 @@
 #include "platform/core/Paths.h"
 
+#include <climits>
 #include <cstdlib>
 #include <mutex>
 #include <optional>
@@ -16,9 +17,15 @@ std::optional<fs::path> g_packaged;
 
 fs::path ExecutableDir()
 {
-    std::error_code ec;
-    auto exe = fs::read_symlink("/proc/self/exe", ec);
-    return ec ? fs::path() : exe.parent_path();
+    // Read as a link at once: asking first whether it is one costs the process's
+    // file system a second walk of /proc.
+    std::string exe(PATH_MAX, '\0');
+    const ssize_t length = ::readlink("/proc/self/exe", exe.data(), exe.size());
+    if (length <= 0 || static_cast<std::size_t>(length) >= exe.size()) {
+        return {};
+    }
+    exe.resize(static_cast<std::size_t>(length));
+    return fs::path(exe).parent_path();
 }
 
 fs::path FindPackaged()

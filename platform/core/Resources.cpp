@@ -44,7 +44,14 @@ std::optional<std::string> Resources::LoadText(std::string_view path)
     return ReadFile(*file);
 }
 
-std::string Resources::ReadFile(const fs::path& path, std::uint64_t maxBytes)
+namespace {
+
+enum class Absent {
+    Refused,
+    Nothing
+};
+
+std::optional<std::string> Read(const fs::path& path, std::uint64_t maxBytes, Absent absent)
 {
     const auto cannotRead = [&](const std::string& why = "") {
         return std::runtime_error("cannot read " + path.string() + why);
@@ -53,6 +60,9 @@ std::string Resources::ReadFile(const fs::path& path, std::uint64_t maxBytes)
     // open until something writes to it. With nothing writing, it reads as empty.
     const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) {
+        if (absent == Absent::Nothing && (errno == ENOENT || errno == ENOTDIR)) {
+            return std::nullopt;
+        }
         throw cannotRead();
     }
     struct Closer {
@@ -63,13 +73,19 @@ std::string Resources::ReadFile(const fs::path& path, std::uint64_t maxBytes)
     if (::fstat(fd, &about) != 0) {
         throw cannotRead();
     }
+    if (absent == Absent::Nothing && !S_ISREG(about.st_mode)) {
+        return std::nullopt;
+    }
     // A folder opens, and reads as empty.
     if (S_ISDIR(about.st_mode)) {
         throw cannotRead(": it is a folder");
     }
-    const int flags = ::fcntl(fd, F_GETFL);
-    if (flags < 0 || ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) != 0) {
-        throw cannotRead();
+    // Reads of a regular file never wait, whatever the flag says.
+    if (!S_ISREG(about.st_mode)) {
+        const int flags = ::fcntl(fd, F_GETFL);
+        if (flags < 0 || ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) != 0) {
+            throw cannotRead();
+        }
     }
     const auto tooLarge = [&] { return cannotRead(": it is larger than " + std::to_string(maxBytes) + " bytes"); };
     // Reads into out from `at` to its end; false at the end of the file.
@@ -130,20 +146,33 @@ std::string Resources::ReadFile(const fs::path& path, std::uint64_t maxBytes)
     return out;
 }
 
+} // namespace
+
+std::string Resources::ReadFile(const fs::path& path, std::uint64_t maxBytes)
+{
+    return *Read(path, maxBytes, Absent::Refused);
+}
+
+std::optional<std::string> Resources::ReadFileIfPresent(const fs::path& path, std::uint64_t maxBytes)
+{
+    return Read(path, maxBytes, Absent::Nothing);
+}
+
 Task<void> Resources::CopyPackagedFileAsync(std::string_view relativePath, const fs::path& target)
 {
     fs::path file = Paths::PackagedDataPath() / fs::path(relativePath);
     return Async::Run([file, target] {
-        std::error_code ec;
-        if (!fs::is_regular_file(file, ec)) {
+        auto read = ReadFileIfPresent(file);
+        if (!read) {
             throw std::runtime_error("no packaged file " + file.string());
         }
-        auto bytes = ReadFile(file);
+        const std::string bytes = std::move(*read);
         // A copy that holds these bytes already is left as it is: writing it again
-        // would cost a new file and a rename at every start.
+        // would cost a new file and a rename at every start. One larger is refused
+        // unread.
         const auto holdsThem = [&] {
             try {
-                return fs::file_size(target, ec) == bytes.size() && !ec && ReadFile(target, bytes.size()) == bytes;
+                return ReadFileIfPresent(target, bytes.size()) == bytes;
             } catch (const std::exception&) {
                 return false;
             }

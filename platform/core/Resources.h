@@ -32,4 +32,8 @@ public:
     // than the bound allows.
     static std::string ReadFile(
         const std::filesystem::path& path, std::uint64_t maxBytes = std::numeric_limits<std::uint64_t>::max());
+    // The same, but nothing when no regular file is there (none, a folder, a pipe), as
+    // Find would not have found it: one open instead of a look and then the open.
+    static std::optional<std::string> ReadFileIfPresent(
+        const std::filesystem::path& path, std::uint64_t maxBytes = std::numeric_limits<std::uint64_t>::max());
 };

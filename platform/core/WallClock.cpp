@@ -56,15 +56,20 @@ void WallClock::Now(long long& seconds, long& nanoseconds)
 
 std::string WallClock::NowUtcText()
 {
-    long long seconds = 0;
+    long long whole = 0;
     long nanoseconds = 0;
-    Now(seconds, nanoseconds);
-    const std::time_t t = static_cast<std::time_t>(seconds);
-    std::tm tm{};
-    gmtime_r(&t, &tm);
+    Now(whole, nanoseconds);
+    // The calendar from the day count: gmtime_r would load the time zone at the first
+    // line, which universal time does not need.
+    namespace chrono = std::chrono;
+    const chrono::sys_seconds at{chrono::seconds{whole}};
+    const auto day = chrono::floor<chrono::days>(at);
+    const chrono::year_month_day date{day};
+    const chrono::hh_mm_ss time{at - day};
     char buffer[96];
-    std::snprintf(buffer, sizeof buffer, "%04d-%02d-%02dT%02d:%02d:%02d.%03ldZ", tm.tm_year + 1900, tm.tm_mon + 1,
-        tm.tm_mday, tm.tm_hour, tm.tm_min, tm.tm_sec, nanoseconds / 1000000);
+    std::snprintf(buffer, sizeof buffer, "%04d-%02u-%02uT%02d:%02d:%02d.%03ldZ", static_cast<int>(date.year()),
+        static_cast<unsigned>(date.month()), static_cast<unsigned>(date.day()), static_cast<int>(time.hours().count()),
+        static_cast<int>(time.minutes().count()), static_cast<int>(time.seconds().count()), nanoseconds / 1000000);
     return buffer;
 }
 

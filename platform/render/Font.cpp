@@ -5,15 +5,18 @@
 
 #include <fcntl.h>
 #include <sys/mman.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdlib>
 #include <limits>
 #include <list>
 #include <map>
 #include <stdexcept>
 #include <string>
+#include <system_error>
 #include <unordered_map>
 #include <utility>
 #include <vector>
@@ -153,14 +156,16 @@ Font::Font(const std::filesystem::path& path) : _impl(std::make_unique<Impl>())
 {
     SdlRuntime::EnsureFonts();
     _impl->path = path;
-    std::error_code ec;
-    if (std::filesystem::is_directory(path, ec)) {
+    // One look tells both whether it is a folder and how large it is.
+    struct stat about {};
+    if (::stat(path.c_str(), &about) != 0) {
+        const int error = errno;
+        throw std::runtime_error("Could not read font " + path.string() + ": " + std::system_category().message(error));
+    }
+    if (S_ISDIR(about.st_mode)) {
         throw std::runtime_error("Could not read font " + path.string() + ": it is a folder");
     }
-    const auto size = std::filesystem::file_size(path, ec);
-    if (ec) {
-        throw std::runtime_error("Could not read font " + path.string() + ": " + ec.message());
-    }
+    const auto size = static_cast<std::uintmax_t>(about.st_size);
     if (size == 0) {
         throw std::runtime_error("Could not read font " + path.string() + ": the file is empty");
     }

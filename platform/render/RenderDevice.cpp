@@ -423,8 +423,41 @@ void RenderDevice::Impl::Raster(const Pixels* texture, std::span<const Vertex> v
     }
 }
 
-// At -O2 GCC vectorises only loops that need no remainder; a popup's backdrop blends
-// every pixel of the window, and is worth one.
+namespace {
+
+// At -O2 GCC vectorises only loops that need no remainder; a full-window fill is worth
+// one. SDL's own fill streams past the cache, which costs three times as much on a
+// picture the next steps draw over again.
+#if defined(__GNUC__) && !defined(__clang__)
+__attribute__((optimize("vect-cost-model=dynamic")))
+#endif
+void FillPixels(SDL_Surface& target, int left, int top, int right, int bottom, std::uint32_t pixel)
+{
+    for (int y = top; y < bottom; ++y) {
+        std::uint32_t* row =
+            reinterpret_cast<std::uint32_t*>(static_cast<std::uint8_t*>(target.pixels) + y * target.pitch);
+        for (int x = left; x < right; ++x) {
+            row[x] = pixel;
+        }
+    }
+}
+
+} // namespace
+
+void RenderDevice::Impl::Fill(SDL_Surface& target, const SDL_Color& c)
+{
+    SDL_RenderFlush(renderer);
+    const bool locked = SDL_MUSTLOCK(&target);
+    if (locked && SDL_LockSurface(&target) != 0) {
+        return;
+    }
+    // As the software renderer's clear maps its colour.
+    FillPixels(target, 0, 0, target.w, target.h, SDL_MapRGBA(target.format, c.r, c.g, c.b, c.a));
+    if (locked) {
+        SDL_UnlockSurface(&target);
+    }
+}
+
 #if defined(__GNUC__) && !defined(__clang__)
 __attribute__((optimize("vect-cost-model=dynamic")))
 #endif
@@ -470,20 +503,13 @@ void RenderDevice::Impl::BlendRect(SDL_Surface& target, const RectF& rect, const
     const auto blend = [&](std::uint32_t p) {
         return ((keptOf((p >> 8) & LOW_BYTES) + addAg) << 8 | (keptOf(p & LOW_BYTES) + addRb)) & written;
     };
-    const auto rowAt = [&target](int y) {
-        return reinterpret_cast<std::uint32_t*>(static_cast<std::uint8_t*>(target.pixels) + y * target.pitch);
-    };
-    if (clearedPixel) {
-        // A screen fading in over the clear: its background's every pixel comes out alike.
-        const std::uint32_t p = blend(*clearedPixel);
-        // A loop of its own, vectorised here; std::fill's stores one pixel at a time.
-        for (int y = top; y < bottom; ++y) {
-            std::uint32_t* row = rowAt(y);
-            for (int x = left; x < right; ++x) {
-                row[x] = p;
-            }
-        }
+    if (clearedPixel || a == 255) {
+        // Over the clear alone, or opaque, every pixel comes out alike: a fill.
+        FillPixels(target, left, top, right, bottom, blend(clearedPixel.value_or(0)));
     } else {
+        const auto rowAt = [&target](int y) {
+            return reinterpret_cast<std::uint32_t*>(static_cast<std::uint8_t*>(target.pixels) + y * target.pitch);
+        };
         for (int y = top; y < bottom; ++y) {
             std::uint32_t* row = rowAt(y);
             for (int x = left; x < right; ++x) {
@@ -633,6 +659,10 @@ void RenderDevice::BeginFrame(const Color& clear)
     impl.clips.clear();
     impl.ApplyClip();
     SDL_Color c = ToSdl(clear);
+    if (SDL_Surface* target = impl.BlendTarget()) {
+        impl.Fill(*target, c);
+        return;
+    }
     SDL_SetRenderDrawColor(_impl->renderer, c.r, c.g, c.b, c.a);
     SDL_RenderClear(_impl->renderer);
 }
@@ -755,7 +785,7 @@ void RenderDevice::DrawTexture(
     if (!t) {
         if (rotation == 0) {
             SDL_Color c = ToSdl(tint);
-            if (SDL_Surface* target = c.a < 255 ? _impl->BlendTarget() : nullptr) {
+            if (SDL_Surface* target = _impl->BlendTarget()) {
                 _impl->BlendRect(*target, rect, c);
                 return;
             }

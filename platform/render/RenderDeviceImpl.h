@@ -121,9 +121,11 @@ struct RenderDevice::Impl {
     // Pixels that translucent rectangles can be blended onto by hand, exactly as the
     // renderer would: an off-screen picture, or a window's drawn in software; or null.
     SDL_Surface* BlendTarget() const;
-    // A plain rectangle blended onto the pixels BlendTarget gave. Over the clear alone
-    // every pixel blends to the same, so the rectangle is filled with it.
+    // A plain rectangle blended onto the pixels BlendTarget gave. Opaque, or over the clear
+    // alone, every pixel blends to the same, so the rectangle is filled with it.
     void BlendRect(SDL_Surface& target, const RectF& rect, const SDL_Color& color);
+    // The whole of those pixels cleared to the colour, as the renderer's clear would.
+    void Fill(SDL_Surface& target, const SDL_Color& color);
     void ApplyClip();
     Pixels ReadTarget();
     // Keeps the target's picture as that of the frame's first `steps` steps.

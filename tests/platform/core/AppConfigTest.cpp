@@ -61,6 +61,17 @@ TEST_F(AppConfigTest, WithoutAFileEveryValueTakesItsDefault)
     EXPECT_DOUBLE_EQ(AppConfig::GetDouble("cloud.latencySeconds", 0.25), 0.25);
 }
 
+TEST_F(AppConfigTest, AFolderInPlaceOfTheFileIsAnErrorThatNamesItNotAMissingFile)
+{
+    std::filesystem::create_directories(folder / "config" / "app.json");
+    try {
+        AppConfig::GetString("cloud.backend", "embedded");
+        FAIL() << "a folder was taken for a missing file";
+    } catch (const std::runtime_error& e) {
+        EXPECT_NE(std::string(e.what()).find("app.json: it is a folder"), std::string::npos) << e.what();
+    }
+}
+
 TEST_F(AppConfigTest, AMalformedFileOrValueIsAnErrorThatNamesIt)
 {
     Write(R"({"cloud": {"backend": 3)");

@@ -90,6 +90,21 @@ TEST(ResourcesTest, WhatCannotBeAFileOfItsBoundIsRefusedNamingIt)
     }
 }
 
+// A read that stands in for a look and then a read: nothing where the look would have
+// found no file, the same refusals as a read where it would have found one.
+TEST(ResourcesTest, AReadOfWhatMayBeAbsentFindsNothingWhereNoFileIsAndReadsOneThatIs)
+{
+    TempDir dir;
+    std::ofstream(dir / "file.json") << "{}";
+    ASSERT_EQ(::mkfifo((dir / "pipe.json").c_str(), 0644), 0);
+    for (const auto& nothing :
+        {dir / "missing.json", dir / "file.json" / "below.json", dir.Path(), dir / "pipe.json"}) {
+        EXPECT_EQ(Resources::ReadFileIfPresent(nothing, 64), std::nullopt) << nothing;
+    }
+    EXPECT_EQ(Resources::ReadFileIfPresent(dir / "file.json", 64), "{}");
+    EXPECT_THROW(Resources::ReadFileIfPresent(dir / "file.json", 1), std::runtime_error);
+}
+
 // The copy made at every start ends holding the packaged bytes whatever stood in its
 // place; one that holds them already is not written again.
 TEST(ResourcesTest, APackagedCopyEndsHoldingThePackagedBytesAndOneHoldingThemIsLeftAsItIs)

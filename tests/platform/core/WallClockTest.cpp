@@ -103,3 +103,22 @@ TEST_F(WallClockTest, ParsesOnlyRealLocalTimes)
         EXPECT_EQ(WallClock::ParseLocal(c.text).has_value(), c.valid) << c.text;
     }
 }
+
+// The kits stamp their lines in universal time whatever the local zone (Berlin here).
+TEST_F(WallClockTest, TheUniversalTextIsTheCalendarOfTheInstantToTheMillisecond)
+{
+    const struct {
+        system_clock::time_point at;
+        const char* text;
+    } cases[] = {
+        {sys_days{1970y / 1 / 1}, "1970-01-01T00:00:00.000Z"},
+        {sys_days{2026y / 12 / 27} + 17h + 40min + 123ms, "2026-12-27T17:40:00.123Z"},
+        {sys_days{2024y / 2 / 29} + 23h + 59min + 59s + 999999us, "2024-02-29T23:59:59.999Z"},
+        {sys_days{2000y / 3 / 1} + 1h, "2000-03-01T01:00:00.000Z"},
+        {sys_days{1970y / 1 / 1} - 500ms, "1969-12-31T23:59:59.500Z"},
+    };
+    for (const auto& c : cases) {
+        WallClock::Set(c.at);
+        EXPECT_EQ(WallClock::NowUtcText(), c.text);
+    }
+}

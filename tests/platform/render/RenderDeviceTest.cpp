@@ -839,9 +839,9 @@ TEST(RenderDeviceKeptFrames, AReadInsideAFrameDrawsWhatWasAskedSoFar)
     EXPECT_EQ(device->ReadPixels().At(60, 60), BLUE);
 }
 
-// Translucent rectangles land as the software renderer's own fill lands them, to the byte:
-// whole pixels by truncation, its rounding, and the clip.
-TEST(RenderDeviceFills, TranslucentRectsBlendAsTheSoftwareRendererDoes)
+// Plain rectangles, translucent or opaque, land as the software renderer's own fill lands
+// them, to the byte: whole pixels by truncation, its rounding, and the clip.
+TEST(RenderDeviceFills, RectsBlendAndFillAsTheSoftwareRendererDoes)
 {
     struct Rect {
         RectF rect;
@@ -853,6 +853,10 @@ TEST(RenderDeviceFills, TranslucentRectsBlendAsTheSoftwareRendererDoes)
         {{0, 0, 100, 100}, {0, 0, 0, 128}},
         {{30.9f, 55.1f, 90, 90}, {255, 255, 255, 1}},
         {{12, 12, 76, 76}, {90, 120, 240, 254}},
+        {{40.6f, -7.2f, 30.9f, 50.5f}, {90, 120, 240, 255}},
+        {{70.5f, 60.5f, 0.3f, 0.7f}, {3, 200, 100, 255}},
+        {{-1, -1, 200, 200}, {17, 34, 51, 255}},
+        {{25.2f, 30.8f, 33.3f, 44.4f}, {250, 5, 5, 64}},
     };
     const RectF clip{15.4f, 8.6f, 70.2f, 80};
     auto device = RenderDevice::CreateHeadless(100, 100);

@@ -83,9 +83,9 @@ TEST_F(WindowTest, OpensPortraitAtTheDefaultSizeAndDraws)
     EXPECT_EQ(frame.At(50, 50), (Color32{255, 255, 255, 255}));
 }
 
-// Drawn in software, a window's translucent rectangles come out exactly as the renderer's
-// own fill makes them, clipped, at the edges of the window and at the ends of the alpha.
-TEST_F(WindowTest, TranslucentRectsBlendAsTheSoftwareRendererDoes)
+// Drawn in software, a window's plain rectangles come out exactly as the renderer's own
+// fill makes them, clipped, at the edges of the window and at the ends of the alpha.
+TEST_F(WindowTest, RectsBlendAndFillAsTheSoftwareRendererDoes)
 {
     struct Fill {
         RectF rect;
@@ -96,6 +96,9 @@ TEST_F(WindowTest, TranslucentRectsBlendAsTheSoftwareRendererDoes)
         {{100.7f, 0, 0.6f, 960}, {250, 10, 70, 1}},
         {{0, 0, 540, 960}, {244, 246, 248, 254}},
         {{300, 500, 400, 600}, {0, 0, 0, 128}},
+        {{60.5f, 440.5f, 200.7f, 100.2f}, {229, 72, 77, 255}},
+        {{10, 900.9f, 0.5f, 0.5f}, {0, 0, 255, 255}},
+        {{400.3f, 700.6f, 100, 100}, {31, 41, 55, 90}},
     };
     const RectF clip{50.4f, 450.6f, 400, 300};
     const Color clear = Color::FromBytes(245, 246, 248);
