@@ -6,6 +6,12 @@
 
 namespace {
 
+// Each connection's page cache would take one block for twenty pages at its first read
+// and touch every page of it, where a start reads a handful; without the block, pages
+// are taken one at a time as they are read. The library accepts this only before its
+// first use, so it is set while the process starts, before any thread can use it.
+[[maybe_unused]] const int g_pageCacheWithoutBlock = sqlite3_config(SQLITE_CONFIG_PAGECACHE, nullptr, 0, 0);
+
 [[noreturn]] void Throw(sqlite3* db, int code, std::string_view context)
 {
     std::string message = db ? sqlite3_errmsg(db) : sqlite3_errstr(code);
