@@ -340,6 +340,8 @@ int App::Run()
         std::fprintf(stderr, "brimvale: %s\n", e.what());
         code = 1;
     }
+    // The process ends with the run: what its end frees by itself is left to it.
+    _processEnding = true;
     Shutdown();
     return code;
 }
@@ -361,6 +363,9 @@ void App::Shutdown()
     NotificationsKit::Stop();
     // Nothing will resume what still waits (a splash's delay, a kit's answer): free it.
     SuspendedFrame::DestroyAll();
+    if (_audio && _processEnding) {
+        _audio->LeaveToTheProcessEnd();
+    }
     _audio.reset();
     Log::OpenFile({});
 }

@@ -27,7 +27,8 @@ public:
     // game already runs on the data folder.
     void Start();
     // Frames until a quit, the end of --run-for, or the end of the script; writes the
-    // screenshot on the way out. Returns the exit code.
+    // screenshot on the way out, and shuts down. Returns the exit code, with which the
+    // process ends: the program's own run.
     int Run();
     // Runs the last lifecycle calls of every object.
     void Shutdown();
@@ -78,4 +79,5 @@ private:
     bool _startFinished = false;
     bool _startFailed = false;
     bool _shutDown = false;
+    bool _processEnding = false;
 };

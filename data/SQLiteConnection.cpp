@@ -6,6 +6,12 @@
 
 namespace {
 
+// Each connection's page cache would take one block for twenty pages at its first read
+// and touch every page of it, where a start reads a handful; without the block, pages
+// are taken one at a time as they are read. The library accepts this only before its
+// first use, so it is set while the process starts, before any thread can use it.
+[[maybe_unused]] const int g_pageCacheWithoutBlock = sqlite3_config(SQLITE_CONFIG_PAGECACHE, nullptr, 0, 0);
+
 [[noreturn]] void Throw(sqlite3* db, int code, std::string_view context)
 {
     std::string message = db ? sqlite3_errmsg(db) : sqlite3_errstr(code);
@@ -179,6 +185,19 @@ std::int64_t SQLiteConnection::LastInsertRowId()
 {
     std::lock_guard lock(*_mutex);
     return sqlite3_last_insert_rowid(_db);
+}
+
+void SQLiteConnection::KeepWriteAheadLogFiles()
+{
+    std::lock_guard lock(*_mutex);
+    int keep = 1;
+    // A library without the option deletes the files as before, which loses nothing.
+    sqlite3_file_control(_db, "main", SQLITE_FCNTL_PERSIST_WAL, &keep);
+    // With any limit set, the last close truncates the kept log to nothing, so the next
+    // open does not read through the frames of an earlier session. The limit itself
+    // (how far a log is cut back when it starts over) sits above what the automatic
+    // checkpoint lets a log grow to, so play never pays for a truncation.
+    Execute("pragma journal_size_limit=8388608");
 }
 
 SQLiteSchema SQLiteConnection::ReadSchema()

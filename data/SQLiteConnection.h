@@ -61,6 +61,12 @@ public:
     // A table or column name as a quoted identifier, whatever it holds.
     static std::string Quote(std::string_view identifier);
 
+    // Keeps the write-ahead log's files on disk when the last connection closes. That
+    // close still copies every committed change into the database and empties the log,
+    // so the files left hold nothing the database lacks; the next open reuses them
+    // instead of creating both again, and no close deletes them.
+    void KeepWriteAheadLogFiles();
+
     // The names of the file's tables, indexes and triggers, in one read.
     SQLiteSchema ReadSchema();
     // Whether the table has the column, told by the schema already read.

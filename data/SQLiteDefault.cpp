@@ -3,6 +3,7 @@
 #include <sqlite3.h>
 
 #include <exception>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -59,6 +60,25 @@ std::optional<TableSetting> FindSetting(const std::string& name)
     return Main().FindFirst<TableSetting>({{"Name", name}});
 }
 
+// The flags every start tests, in one read; a setting without a row is left out.
+std::map<std::string, TableSetting> FindStartFlags()
+{
+    std::map<std::string, TableSetting> flags;
+    for (auto& row : Main().Query<TableSetting>("select * from SettingTable where Name in (?,?,?)",
+             {TableSetting::MIGRATION_PREFS_TO_SQLITE, TableSetting::ORIGINAL_INITIALIZE,
+                 SQLiteDefault::INITIALIZE_COUNTER})) {
+        auto name = row.Name;
+        flags.emplace(std::move(name), std::move(row));
+    }
+    return flags;
+}
+
+bool IsSet(const std::map<std::string, TableSetting>& flags, const std::string& name)
+{
+    auto found = flags.find(name);
+    return found != flags.end() && found->second.ChangeTypeValue<bool>();
+}
+
 void InsertSetting(const std::string& name, const std::string& value) { Main().Insert(TableSetting{name, value}); }
 
 void InsertMissingSetting(const std::string& name, const std::string& value)
@@ -90,7 +110,10 @@ bool IsHistoryTable(const std::string& name)
 void CheckTable(SQLiteConnection& connection, const std::string& table)
 {
     std::string verdict;
-    connection.ForEachRow("pragma quick_check(" + SQLiteConnection::Quote(table) + ")", {}, [&](const SQLiteRow& row) {
+    // Named as the main file's: unnamed, the check would open the empty temporary
+    // database as well, for nothing.
+    const auto sql = "pragma main.quick_check(" + SQLiteConnection::Quote(table) + ")";
+    connection.ForEachRow(sql, {}, [&](const SQLiteRow& row) {
         verdict = row.Value(0).AsText();
         return false;
     });
@@ -179,9 +202,13 @@ void CreateSessionTotal(SQLiteConnection& connection)
 }
 
 // Summed only when the total is missing: every start comes here, and the rows grow by
-// the day.
+// the day. Looked for first, since the fill reads the table it writes and so builds a
+// temporary table of its answer even when it writes nothing.
 void FillSessionTotal(SQLiteConnection& connection)
 {
+    if (connection.ExecuteScalar(std::string("select count(*) from ") + SESSION_TOTAL_TABLE) != 0) {
+        return;
+    }
     connection.Execute(std::string("insert or ignore into ") + SESSION_TOTAL_TABLE +
         " (Id, Session) select 1, (select coalesce(sum(Session), 0) from SessionTable)"
         " where not exists (select 1 from " +
@@ -312,6 +339,7 @@ void SQLiteDefault::SetUp()
         // The journal makes every write atomic, so a killed process leaves the last
         // committed state behind; WAL keeps the many small start-up writes cheap.
         s.db->Execute("pragma journal_mode=WAL");
+        s.db->KeepWriteAheadLogFiles();
         s.db->Execute("pragma synchronous=NORMAL");
         // A replaced row is deleted first; with recursive triggers its delete is counted too.
         s.db->Execute("pragma recursive_triggers=on");
@@ -396,16 +424,18 @@ void SQLiteDefault::CloseForTests()
 
 void SQLiteDefault::InitializeMainDb()
 {
-    auto imported = FindSetting(TableSetting::MIGRATION_PREFS_TO_SQLITE);
-    if (!(imported && imported->ChangeTypeValue<bool>()) && !DevicePrefs::GetString("key_user_id", "").empty()) {
+    // A branch writes flags of its own, so the flags are read again after one has run.
+    auto flags = FindStartFlags();
+    if (!IsSet(flags, TableSetting::MIGRATION_PREFS_TO_SQLITE) && !DevicePrefs::GetString("key_user_id", "").empty()) {
         InitializeExisting();
+        flags = FindStartFlags();
     }
-    auto initialized = FindSetting(TableSetting::ORIGINAL_INITIALIZE);
-    if (!(initialized && initialized->ChangeTypeValue<bool>())) {
+    if (!IsSet(flags, TableSetting::ORIGINAL_INITIALIZE)) {
         InitializeEmpty();
+        flags = FindStartFlags();
     }
-    auto counterRow = FindSetting(INITIALIZE_COUNTER);
-    int counter = counterRow ? counterRow->ChangeTypeValue<int>() : INITIALIZE_VERSION_DEFAULT;
+    auto counterRow = flags.find(INITIALIZE_COUNTER);
+    int counter = counterRow != flags.end() ? counterRow->second.ChangeTypeValue<int>() : INITIALIZE_VERSION_DEFAULT;
     if (counter != INITIALIZE_VERSION_NEXT) {
         InitializeMainDb(counter, INITIALIZE_VERSION_NEXT);
     }

@@ -55,8 +55,20 @@ std::unique_ptr<SdlAudioDevice> SdlAudioDevice::Open(AudioMixer& mixer)
     return std::unique_ptr<SdlAudioDevice>(new SdlAudioDevice(device));
 }
 
+void SdlAudioDevice::LeaveToTheProcessEnd()
+{
+    // Pausing waits for a running callback, so the mixer is never rendered after this.
+    SDL_PauseAudioDevice(_device, 1);
+    _leftToTheProcessEnd = true;
+}
+
 SdlAudioDevice::~SdlAudioDevice()
 {
+    if (_leftToTheProcessEnd) {
+        // A close would start a thread to sleep out the buffer, only for the end of the
+        // process to cut it off; the paused device goes with the process.
+        return;
+    }
     // Pausing waits for a running callback, so the mixer is never rendered after this.
     SDL_PauseAudioDevice(_device, 1);
     // Closing lets the device thread sleep out its buffer and then a drain of two more,

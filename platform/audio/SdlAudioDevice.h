@@ -17,6 +17,7 @@ public:
     ~SdlAudioDevice() override;
 
     bool IsAudible() const override { return true; }
+    void LeaveToTheProcessEnd() override;
 
     // About 11.6 ms at 44.1 kHz: a letter started in a frame reaches the buffer within
     // that time, so it is heard with its lit cell.
@@ -26,4 +27,5 @@ private:
     explicit SdlAudioDevice(std::uint32_t device) : _device(device) {}
 
     std::uint32_t _device;
+    bool _leftToTheProcessEnd = false;
 };

@@ -34,5 +34,6 @@ Task<void> CloudAppKit::InitializeAsync()
 void CloudAppKit::CheckAndFixDependenciesAsync(std::function<void(DependencyStatus)> onAnswer)
 {
     auto status = ConfiguredStatus();
-    BackgroundQueue::Shared().Post([onAnswer = std::move(onAnswer), status] { onAnswer(status); });
+    // Only a hand-over: at the start it waits behind the store's jobs rather than cost a thread.
+    BackgroundQueue::Shared().PostQuick([onAnswer = std::move(onAnswer), status] { onAnswer(status); });
 }

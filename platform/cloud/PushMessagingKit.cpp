@@ -184,6 +184,16 @@ void Run()
     }
 }
 
+// The thread has nothing to do until someone listens: files wait for a message handler
+// and the token is made for a token handler, so it starts with the first of them.
+// Called under the kit's lock.
+void StartThreadIfNeeded(KitState& s)
+{
+    if (s.running && !s.thread.joinable()) {
+        s.thread = std::thread(Run);
+    }
+}
+
 } // namespace
 
 PushMessage PushMessagingKit::ReadMessage(std::string_view text)
@@ -230,7 +240,6 @@ void PushMessagingKit::Start()
         s.running = true;
     }
     Record({{"call", "Start"}});
-    s.thread = std::thread(Run);
 }
 
 void PushMessagingKit::Stop()
@@ -263,6 +272,7 @@ int PushMessagingKit::AddTokenReceived(TokenHandler handler)
         s.tokenHandlers.emplace(id, std::move(handler));
         s.tokenOwed.push_back(id);
         s.woken = true;
+        StartThreadIfNeeded(s);
     }
     Record({{"call", "AddTokenReceived"}, {"handler", id}});
     s.wake.notify_all();
@@ -288,6 +298,7 @@ int PushMessagingKit::AddMessageReceived(MessageHandler handler)
         id = s.nextId++;
         s.messageHandlers.emplace(id, std::move(handler));
         s.woken = true;
+        StartThreadIfNeeded(s);
     }
     Record({{"call", "AddMessageReceived"}, {"handler", id}});
     s.wake.notify_all();
@@ -308,6 +319,10 @@ void PushMessagingKit::WaitForScan()
 {
     auto& s = S();
     std::unique_lock lock(s.mutex);
+    if (!s.thread.joinable()) {
+        // Nobody has listened yet: a pass would read nothing and raise nothing.
+        return;
+    }
     const std::uint64_t pass = s.scansBegun + 1;
     s.woken = true;
     s.wake.notify_all();

@@ -10,8 +10,9 @@
 // The cloud kit's push messaging. The registration token is made once and kept in
 // the data folder ("messaging/token"). A message arrives as a JSON file dropped into
 // "messaging/inbox" ({"from": ..., "notification": {"title": ..., "body": ...},
-// "data": {...}}); the kit's own thread reads it, removes it and raises the message
-// event on that thread, as a real kit does, so handlers must be thread-safe. Files
+// "data": {...}}); the kit's own thread, started with the first handler attached, reads
+// it, removes it and raises the message event on that thread, as a real kit does, so
+// handlers must be thread-safe. Files
 // wait while no message handler is attached; names starting with a dot or ending in
 // ".tmp" are still being written and wait too. A file that is no message (bad JSON,
 // nested too deep, too large) is kept aside under a dated name with one log line. Each
@@ -33,7 +34,8 @@ public:
 
     // Wakes the kit and returns once it has read the inbox through in a pass that began
     // after the call, every handler that pass raised having returned; at once when the
-    // kit is not running. For tests, which wait on this instead of on the clock.
+    // kit is not running or nobody has listened yet. For tests, which wait on this
+    // instead of on the clock.
     static void WaitForScan();
 
     // One message file's text, within the bounds of every reader of outside JSON;

@@ -38,14 +38,19 @@ BackgroundQueue::~BackgroundQueue()
     }
 }
 
-void BackgroundQueue::Post(std::function<void()> job)
+void BackgroundQueue::Post(std::function<void()> job) { Enqueue(std::move(job), false); }
+
+void BackgroundQueue::PostQuick(std::function<void()> job) { Enqueue(std::move(job), true); }
+
+void BackgroundQueue::Enqueue(std::function<void()> job, bool quick)
 {
     {
         std::lock_guard lock(_mutex);
         // Each worker that runs no job takes one of the queued jobs; a job more than
         // they can take wants a worker of its own. Made first, so that a thread the
         // system refuses leaves no job behind that nothing runs.
-        if (_jobs.size() + 1 > _threads.size() - _running && _threads.size() < _maxThreads) {
+        const bool wanted = quick ? _threads.empty() : _jobs.size() + 1 > _threads.size() - _running;
+        if (wanted && _threads.size() < _maxThreads) {
             _threads.emplace_back([this] { Work(); });
         }
         _jobs.push_back(std::move(job));

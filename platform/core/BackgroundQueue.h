@@ -29,6 +29,10 @@ public:
     BackgroundQueue& operator=(const BackgroundQueue&) = delete;
 
     void Post(std::function<void()> job);
+    // For a job of a few microseconds: it waits for a busy worker instead of making one
+    // of its own, since a thread costs far more than the wait. A worker is made only
+    // when the queue has none.
+    void PostQuick(std::function<void()> job);
     // Blocks until every posted job has finished.
     void WaitIdle();
 
@@ -39,6 +43,7 @@ public:
     static std::size_t BusyJobs();
 
 private:
+    void Enqueue(std::function<void()> job, bool quick);
     void Work();
 
     std::mutex _mutex;

@@ -162,16 +162,17 @@ Task<void> Resources::CopyPackagedFileAsync(std::string_view relativePath, const
 {
     fs::path file = Paths::PackagedDataPath() / fs::path(relativePath);
     return Async::Run([file, target] {
-        std::error_code ec;
-        if (!fs::is_regular_file(file, ec)) {
+        auto read = ReadFileIfPresent(file);
+        if (!read) {
             throw std::runtime_error("no packaged file " + file.string());
         }
-        auto bytes = ReadFile(file);
+        const std::string bytes = std::move(*read);
         // A copy that holds these bytes already is left as it is: writing it again
-        // would cost a new file and a rename at every start.
+        // would cost a new file and a rename at every start. One larger is refused
+        // unread.
         const auto holdsThem = [&] {
             try {
-                return fs::file_size(target, ec) == bytes.size() && !ec && ReadFile(target, bytes.size()) == bytes;
+                return ReadFileIfPresent(target, bytes.size()) == bytes;
             } catch (const std::exception&) {
                 return false;
             }

@@ -7,6 +7,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/core/JsonText.h"
 #include "platform/core/Paths.h"
 #include "platform/core/Resources.h"
 #include "platform/scene/TemplateError.h"
@@ -20,34 +21,36 @@ const std::string RECT = "rect";
 
 std::string FileOf(const std::string& path) { return "assets/" + path + ".json"; }
 
-// Packaged files do not change while the program runs, so each is read once. The
-// key is the file found, so a test that moves the packaged folder reads afresh. A
-// worker may expand beside the main thread: the cache is shared under a lock, and what
-// it holds is never changed once kept.
+// Packaged files do not change while the program runs, so each is read once, and one
+// read is not looked for again (the palette is named by every colour). The key is the
+// file's place, so a test that moves the packaged folder reads afresh. A worker may
+// expand beside the main thread: the cache is shared under a lock, and what it holds
+// is never changed once kept.
 const json* Load(const std::filesystem::path& folder, const std::string& path)
 {
     // Kept to the end of the process, for a worker that may still expand then.
     static auto* mutex = new std::mutex;
     static auto* cache = new std::map<std::string, json>;
-    const auto found = Resources::FindIn(folder, path + ".json", {});
-    if (!found) {
-        return nullptr;
-    }
-    const std::string key = found->string();
+    const auto file = folder / std::filesystem::path(path + ".json");
+    std::string key = file.string();
     {
         std::lock_guard lock(*mutex);
         if (auto it = cache->find(key); it != cache->end()) {
             return &it->second;
         }
     }
+    const auto text = Resources::ReadFileIfPresent(file);
+    if (!text) {
+        return nullptr;
+    }
     json parsed;
     try {
-        parsed = json::parse(Resources::ReadFile(*found));
-    } catch (const json::parse_error& e) {
+        parsed = JsonText::Parse(*text);
+    } catch (const JsonText::Error& e) {
         throw TemplateError(FileOf(path) + ": not valid JSON: " + e.what());
     }
     std::lock_guard lock(*mutex);
-    return &cache->emplace(key, std::move(parsed)).first->second;
+    return &cache->emplace(std::move(key), std::move(parsed)).first->second;
 }
 
 class Expander {

@@ -186,11 +186,11 @@ std::map<Key, json, std::less<>>& Cache()
 // Reads nothing but `folder`, so a worker may run it.
 json ReadExpanded(const std::filesystem::path& folder, std::string_view path)
 {
-    const auto file = Resources::FindIn(folder, std::string(path) + ".json", {});
-    if (!file) {
+    const auto text = Resources::ReadFileIfPresent(folder / std::filesystem::path(std::string(path) + ".json"));
+    if (!text) {
         throw TemplateError(FileName(path) + ": no such template");
     }
-    return TemplateExpander::Expand(ParseText(Resources::ReadFile(*file), FileName(path)), FileName(path), folder);
+    return TemplateExpander::Expand(ParseText(*text, FileName(path)), FileName(path), folder);
 }
 
 const json& Expanded(std::string_view path)

@@ -49,6 +49,42 @@ std::string FirstRow(sqlite3* db, const char* sql)
     return text;
 }
 
+// A child process that runs a writer, which reports through the pipe it is given.
+class Writer {
+public:
+    template <class F>
+    explicit Writer(F write)
+    {
+        int fds[2];
+        if (::pipe(fds) != 0) {
+            return;
+        }
+        _pid = ::fork();
+        if (_pid == 0) {
+            ::close(fds[0]);
+            write(fds[1]);
+            ::_exit(4);
+        }
+        ::close(fds[1]);
+        _reportFd = fds[0];
+    }
+    bool Started() const { return _pid > 0; }
+    int ReportFd() const { return _reportFd; }
+    // Whether the kill is what ended it.
+    bool Kill()
+    {
+        ::kill(_pid, SIGKILL);
+        int status = 0;
+        ::waitpid(_pid, &status, 0);
+        ::close(_reportFd);
+        return WIFSIGNALED(status);
+    }
+
+private:
+    pid_t _pid = -1;
+    int _reportFd = -1;
+};
+
 } // namespace
 
 class CrashSafetyTest : public StoreFixture {};
@@ -60,25 +96,15 @@ TEST_F(CrashSafetyTest, AKilledWriterLeavesBothFilesWhole)
     const int killAfter[] = {5, 40, 120, 17, 250};
     std::int32_t lastReported = 0;
     for (int target : killAfter) {
-        int fds[2];
-        ASSERT_EQ(::pipe(fds), 0);
-        pid_t child = ::fork();
-        ASSERT_GE(child, 0);
-        if (child == 0) {
-            ::close(fds[0]);
-            WriteUntilKilled(fds[1]);
-        }
-        ::close(fds[1]);
+        Writer writer(WriteUntilKilled);
+        ASSERT_TRUE(writer.Started());
         std::int32_t round = 0;
         for (int seen = 0; seen < target;) {
-            ASSERT_EQ(::read(fds[0], &round, sizeof round), static_cast<ssize_t>(sizeof round)) << "the writer died";
+            ASSERT_EQ(::read(writer.ReportFd(), &round, sizeof round), static_cast<ssize_t>(sizeof round))
+                << "the writer died";
             ++seen;
         }
-        ::kill(child, SIGKILL);
-        int status = 0;
-        ::waitpid(child, &status, 0);
-        ::close(fds[0]);
-        ASSERT_TRUE(WIFSIGNALED(status));
+        ASSERT_TRUE(writer.Kill());
         lastReported = round;
 
         sqlite3* db = nullptr;
@@ -97,4 +123,89 @@ TEST_F(CrashSafetyTest, AKilledWriterLeavesBothFilesWhole)
     for (const auto& entry : fs::recursive_directory_iterator(dir.Path())) {
         EXPECT_EQ(entry.path().filename().string().find("damaged"), std::string::npos) << entry.path();
     }
+}
+
+namespace {
+
+void InsertScores(int count)
+{
+    for (int i = 0; i < count; ++i) {
+        TableScore score;
+        score.Score = static_cast<float>(i);
+        score.CreatedAtDate = DateTime(2024, 1, 1).AddDays(i % 400);
+        SQLiteDefault::db()->Insert(score);
+    }
+}
+
+// What a program of its own (as an earlier version would) reads from the file.
+std::string ReadAlone(const fs::path& file, const char* sql)
+{
+    sqlite3* db = nullptr;
+    if (sqlite3_open(file.c_str(), &db) != SQLITE_OK) {
+        sqlite3_close(db);
+        return "<no open>";
+    }
+    auto text = FirstRow(db, sql);
+    sqlite3_close(db);
+    return text;
+}
+
+} // namespace
+
+TEST_F(CrashSafetyTest, EachCloseLeavesTheLogFilesEmptyAndEveryRowInTheDatabase)
+{
+    const fs::path db = dir / "database" / "main.db";
+    const fs::path wal = db.string() + "-wal";
+    const fs::path shm = db.string() + "-shm";
+    for (int start = 1; start <= 3; ++start) {
+        SQLiteDefault::Initialize();
+        InsertScores(200);
+        ASSERT_GT(fs::file_size(wal), 0u) << "the rows went through the log";
+        SQLiteDefault::CloseForTests();
+        ASSERT_TRUE(fs::exists(wal) && fs::exists(shm)) << start;
+        // An emptied log: the next open reads no frames of this session.
+        EXPECT_EQ(fs::file_size(wal), 0u) << start;
+    }
+    // Nothing lives in the log alone: the database file by itself holds every row.
+    const fs::path copy = dir / "copy.db";
+    fs::copy_file(db, copy);
+    EXPECT_EQ(ReadAlone(copy, "pragma integrity_check"), "ok");
+    EXPECT_EQ(ReadAlone(copy, "select count(*) from ScoreTable"), "600");
+    EXPECT_EQ(ReadAlone(db, "select count(*) from ScoreTable"), "600");
+}
+
+TEST_F(CrashSafetyTest, AWriterKilledBeforeItsCloseLosesNothingItCommittedToTheKeptLog)
+{
+    const fs::path db = dir / "database" / "main.db";
+    const fs::path wal = db.string() + "-wal";
+    Writer writer([](int reportFd) {
+        try {
+            // A session that ends as it should keeps the files; the next one opens on
+            // them, commits, and is killed before its close can copy anything back.
+            SQLiteDefault::Initialize();
+            InsertScores(100);
+            SQLiteDefault::CloseForTests();
+            SQLiteDefault::Initialize();
+            InsertScores(150);
+            TableSetting::Update(TableSetting::NLEVEL, "9");
+        } catch (...) {
+            ::_exit(2);
+        }
+        char done = 1;
+        if (::write(reportFd, &done, 1) == 1) {
+            ::pause();
+        }
+    });
+    ASSERT_TRUE(writer.Started());
+    char done = 0;
+    ASSERT_EQ(::read(writer.ReportFd(), &done, 1), 1) << "the writer died";
+    ASSERT_TRUE(writer.Kill());
+    ASSERT_GT(fs::file_size(wal), 0u) << "the killed session's rows are still in the log only";
+
+    EXPECT_EQ(Count("ScoreTable"), 250);
+    EXPECT_EQ(Setting("nlevel"), "9");
+    SQLiteDefault::CloseForTests();
+    EXPECT_EQ(fs::file_size(wal), 0u);
+    EXPECT_EQ(ReadAlone(db, "pragma integrity_check"), "ok");
+    EXPECT_EQ(ReadAlone(db, "select count(*) from ScoreTable"), "250");
 }

@@ -2,6 +2,7 @@
 
 #include <cctype>
 #include <set>
+#include <sqlite3.h>
 
 #include "data/SQLiteConnection.h"
 #include "tests/support/TempDir.h"
@@ -171,4 +172,20 @@ TEST(SQLiteConnection, OpenCreatesTheFileAndFailsClearlyWithoutAFolder)
     } catch (const SQLiteException& e) {
         EXPECT_NE(std::string(e.what()).find("missing"), std::string::npos) << e.what();
     }
+}
+
+TEST(SQLiteConnection, AFirstReadTakesMemoryForThePagesItReadsNotABlockOfThem)
+{
+    TempDir dir;
+    {
+        SQLiteConnection db(dir.Path() / "small.db");
+        db.Execute("create table T(a)");
+        db.Execute("insert into T values (1)");
+    }
+    SQLiteConnection db(dir.Path() / "small.db");
+    const auto before = sqlite3_memory_used();
+    EXPECT_EQ(db.ExecuteScalar("select count(*) from T"), 1);
+    // Two pages are read (the schema's and the table's); a block for twenty would be
+    // over 80 KB, each page of it touched.
+    EXPECT_LT(sqlite3_memory_used() - before, 10 * 4096);
 }

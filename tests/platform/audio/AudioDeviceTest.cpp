@@ -1,8 +1,13 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstdlib>
+#include <filesystem>
+#include <iterator>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/audio/AudioDevices.h"
@@ -85,6 +90,42 @@ TEST(AudioDevices, ADeviceOpensAgainRightAfterTheLastOneWasDropped)
         auto device = AudioDevices::Open(mixer, false);
         EXPECT_TRUE(device->IsAudible()) << "round " << round;
     }
+}
+
+// At the end of the program the device is paused and left open for the process's end
+// to close: no thread is started for a close, and the mixer, which static objects may
+// take down next, is rendered no more.
+TEST(AudioDevices, ADeviceLeftToTheProcessEndRendersNoMoreAndStartsNoClose)
+{
+    ::setenv("SDL_AUDIODRIVER", "dummy", 1);
+    const auto threads = [] {
+        const auto tasks = std::filesystem::directory_iterator("/proc/self/task");
+        return std::distance(begin(tasks), end(tasks));
+    };
+    AudioMixer mixer;
+    AudioVoiceSource source{mixer};
+    auto device = AudioDevices::Open(mixer, false);
+    ASSERT_TRUE(device->IsAudible());
+    // Four buffers' worth: how long the device takes to play it through, within a bound.
+    using Clock = std::chrono::steady_clock;
+    const auto playedWithin = [&](Clock::duration bound) {
+        const auto start = Clock::now();
+        source.PlayOneShot(SynthClips::Constant(0.5f, 2048));
+        while (source.IsPlaying() && Clock::now() - start < bound) {
+            std::this_thread::yield();
+        }
+        return !source.IsPlaying();
+    };
+    const auto start = Clock::now();
+    ASSERT_TRUE(playedWithin(std::chrono::seconds(5))) << "the open device never rendered";
+    const auto live = Clock::now() - start;
+
+    device->LeaveToTheProcessEnd();
+    const auto before = threads();
+    device.reset();
+    EXPECT_EQ(threads(), before) << "a thread was started to close the device";
+    EXPECT_FALSE(playedWithin(std::max<Clock::duration>(4 * live, std::chrono::milliseconds(200))))
+        << "rendered after it was left";
 }
 
 TEST(AudioDevices, NoDeviceFallsBackToSilenceWithOneLine)

@@ -2,8 +2,11 @@
 
 #include <atomic>
 #include <fstream>
+#include <functional>
+#include <iterator>
 #include <mutex>
 #include <thread>
+#include <vector>
 
 #include "platform/cloud/PushMessagingKit.h"
 #include "platform/core/Paths.h"
@@ -17,6 +20,12 @@ bool AfterAScan(F condition)
 {
     PushMessagingKit::WaitForScan();
     return condition();
+}
+
+std::size_t ThreadsOfTheProcess()
+{
+    const auto tasks = std::filesystem::directory_iterator("/proc/self/task");
+    return static_cast<std::size_t>(std::distance(begin(tasks), end(tasks)));
 }
 
 std::string Read(const std::filesystem::path& file)
@@ -74,6 +83,53 @@ TEST_F(PushMessagingKitTest, MessagesArriveOnTheKitsThreadOnceEachAndWaitForAHan
     EXPECT_FALSE(std::filesystem::exists(PushMessagingKit::InboxPath() / "a.json"));
     EXPECT_TRUE(std::filesystem::exists(PushMessagingKit::InboxPath() / "c.json.tmp"));
     PushMessagingKit::RemoveMessageReceived(id);
+}
+
+// A started kit with nobody listening costs no thread; the first handler of either kind
+// starts it and still gets its first event at once, and a message that waited is read.
+TEST_F(PushMessagingKitTest, TheKitsThreadStartsWithItsFirstHandlerWhichGetsItsFirstEvent)
+{
+    for (const bool tokenFirst : {true, false}) {
+        SCOPED_TRACE(tokenFirst ? "token handler first" : "message handler first");
+        PushMessagingKit::Stop();
+        const std::size_t without = ThreadsOfTheProcess();
+        PushMessagingKit::Start();
+        Drop("waited.json", R"({"from": "before anyone listened"})");
+        PushMessagingKit::WaitForScan();
+        EXPECT_EQ(ThreadsOfTheProcess(), without);
+        EXPECT_TRUE(std::filesystem::exists(PushMessagingKit::InboxPath() / "waited.json"));
+
+        std::mutex mutex;
+        std::string token;
+        std::vector<std::string> from;
+        const std::function<void()> addToken = [&] {
+            PushMessagingKit::AddTokenReceived([&](const std::string& t) {
+                std::lock_guard lock(mutex);
+                token = t;
+            });
+        };
+        const std::function<void()> addMessage = [&] {
+            PushMessagingKit::AddMessageReceived([&](const PushMessage& m) {
+                std::lock_guard lock(mutex);
+                from.push_back(m.from);
+            });
+        };
+        (tokenFirst ? addToken : addMessage)();
+        EXPECT_EQ(ThreadsOfTheProcess(), without + 1);
+        ASSERT_TRUE(AfterAScan([&] {
+            std::lock_guard lock(mutex);
+            return tokenFirst ? !token.empty() : from.size() == 1;
+        }));
+        (tokenFirst ? addMessage : addToken)();
+        EXPECT_EQ(ThreadsOfTheProcess(), without + 1) << "one thread for every handler";
+        ASSERT_TRUE(AfterAScan([&] {
+            std::lock_guard lock(mutex);
+            return !token.empty() && from.size() == 1;
+        }));
+        EXPECT_EQ(from[0], "before anyone listened");
+        PushMessagingKit::Stop();
+        EXPECT_EQ(ThreadsOfTheProcess(), without);
+    }
 }
 
 TEST_F(PushMessagingKitTest, AFileThatIsNoMessageIsSetAside)

@@ -128,6 +128,33 @@ TEST(BackgroundQueue, MakesItsWorkersAsJobsComeUpToItsSize)
     EXPECT_EQ(ran, 4);
 }
 
+// A quick job makes a worker only for a queue that has none; beside a busy worker it
+// waits for it and runs once it is free, off the posting thread.
+TEST(BackgroundQueue, AQuickJobWaitsForABusyWorkerInsteadOfMakingOne)
+{
+    std::thread([] {}).join();
+    const auto before = Threads();
+    BackgroundQueue pool(4);
+    const auto poster = std::this_thread::get_id();
+    std::atomic<bool> offThePoster{false};
+    pool.PostQuick([&] { offThePoster = std::this_thread::get_id() != poster; });
+    pool.WaitIdle();
+    EXPECT_TRUE(offThePoster);
+    EXPECT_EQ(MadeSince(before), 1u) << "a queue without workers makes one for a quick job";
+
+    Gate gate;
+    pool.Post([&] { gate.Pass(); });
+    ASSERT_TRUE(gate.WaitFor(1));
+    std::atomic<int> quick{0};
+    pool.PostQuick([&] { ++quick; });
+    EXPECT_EQ(MadeSince(before), 1u) << "a quick job made a worker beside the busy one";
+    EXPECT_EQ(quick, 0);
+    gate.Open();
+    pool.WaitIdle();
+    EXPECT_EQ(quick, 1);
+    EXPECT_EQ(MadeSince(before), 1u);
+}
+
 // One worker runs the jobs in the order they came, also one that a job posts itself.
 TEST(BackgroundQueue, OneWorkerRunsTheJobsInTheirOrder)
 {
