@@ -9,6 +9,10 @@
 #include <stdexcept>
 #include <string>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "platform/core/BackgroundQueue.h"
 #include "platform/render/EdgeSmoothing.h"
 #include "platform/render/Font.h"
@@ -544,6 +548,47 @@ void RenderDevice::Impl::BlendRect(SDL_Surface& target, const RectF& rect, const
     }
 }
 
+namespace {
+
+#if defined(__SSE2__)
+// Two texels at a time of BlendPicture's sums, each channel in a 16-bit lane, where every
+// product of two bytes fits; gives how many texels it did, an even number.
+int BlendPairs(const std::uint8_t* from, std::uint32_t* to, int count, Color32 mod, bool alpha)
+{
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i one = _mm_set1_epi16(1);
+    const __m128i full = _mm_set1_epi16(255);
+    const __m128i tint = _mm_setr_epi16(mod.r, mod.g, mod.b, mod.a, mod.r, mod.g, mod.b, mod.a);
+    // The alpha lane takes 255 before the colour is weighted, and so comes out as the alpha.
+    const __m128i colourLanes = _mm_setr_epi16(-1, -1, -1, 0, -1, -1, -1, 0);
+    const __m128i alphaLane = _mm_setr_epi16(0, 0, 0, 255, 0, 0, 0, 255);
+    const __m128i written = alpha ? _mm_set1_epi32(-1) : _mm_set1_epi32(0x00FFFFFF);
+    const auto div255 = [one](__m128i v) {
+        return _mm_srli_epi16(_mm_add_epi16(_mm_add_epi16(v, one), _mm_srli_epi16(v, 8)), 8);
+    };
+    int done = 0;
+    for (; done + 2 <= count; done += 2, from += 8) {
+        __m128i texels = _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(from)), zero);
+        texels = div255(_mm_mullo_epi16(texels, tint));
+        const __m128i a = _mm_shufflehi_epi16(_mm_shufflelo_epi16(texels, 0xFF), 0xFF);
+        texels = _mm_or_si128(_mm_and_si128(texels, colourLanes), alphaLane);
+        // Red and blue change places: the target keeps blue in its lowest byte.
+        texels = _mm_shufflehi_epi16(_mm_shufflelo_epi16(texels, _MM_SHUFFLE(3, 0, 1, 2)), _MM_SHUFFLE(3, 0, 1, 2));
+        texels = div255(_mm_mullo_epi16(texels, a));
+        __m128i* at = reinterpret_cast<__m128i*>(to + done);
+        const __m128i under = _mm_unpacklo_epi8(_mm_loadl_epi64(at), zero);
+        const __m128i kept = div255(_mm_mullo_epi16(under, _mm_sub_epi16(full, a)));
+        const __m128i out = _mm_packus_epi16(_mm_add_epi16(texels, kept), zero);
+        _mm_storel_epi64(at, _mm_and_si128(out, written));
+    }
+    return done;
+}
+#else
+int BlendPairs(const std::uint8_t*, std::uint32_t*, int, Color32, bool) { return 0; }
+#endif
+
+} // namespace
+
 void RenderDevice::Impl::BlendPicture(
     SDL_Surface& target, const Pixels& picture, const SDL_Rect& src, const SDL_FRect& dst, Color32 mod)
 {
@@ -587,7 +632,9 @@ void RenderDevice::Impl::BlendPicture(
             picture.Data() + (static_cast<std::size_t>(sy + row) * picture.Width() + static_cast<std::size_t>(sx)) * 4;
         std::uint32_t* to =
             reinterpret_cast<std::uint32_t*>(static_cast<std::uint8_t*>(target.pixels) + (y + row) * target.pitch) + x;
-        for (int i = 0; i < w; ++i, from += 4) {
+        const int paired = BlendPairs(from, to, w, mod, alpha);
+        from += static_cast<std::ptrdiff_t>(paired) * 4;
+        for (int i = paired; i < w; ++i, from += 4) {
             // The texel tinted, then its colour weighted by its alpha, over what lies under
             // it; a see-through texel leaves it as it is.
             const std::uint32_t a = div255(from[3] * std::uint32_t{mod.a});
