@@ -3,7 +3,6 @@
 #include <sqlite3.h>
 
 #include <exception>
-#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -58,25 +57,6 @@ SQLiteConnection& Main() { return *S().db; }
 std::optional<TableSetting> FindSetting(const std::string& name)
 {
     return Main().FindFirst<TableSetting>({{"Name", name}});
-}
-
-// The flags every start tests, in one read; a setting without a row is left out.
-std::map<std::string, TableSetting> FindStartFlags()
-{
-    std::map<std::string, TableSetting> flags;
-    for (auto& row : Main().Query<TableSetting>("select * from SettingTable where Name in (?,?,?)",
-             {TableSetting::MIGRATION_PREFS_TO_SQLITE, TableSetting::ORIGINAL_INITIALIZE,
-                 SQLiteDefault::INITIALIZE_COUNTER})) {
-        auto name = row.Name;
-        flags.emplace(std::move(name), std::move(row));
-    }
-    return flags;
-}
-
-bool IsSet(const std::map<std::string, TableSetting>& flags, const std::string& name)
-{
-    auto found = flags.find(name);
-    return found != flags.end() && found->second.ChangeTypeValue<bool>();
 }
 
 void InsertSetting(const std::string& name, const std::string& value) { Main().Insert(TableSetting{name, value}); }
@@ -203,10 +183,16 @@ void CreateSessionTotal(SQLiteConnection& connection)
 
 // Summed only when the total is missing: every start comes here, and the rows grow by
 // the day. Looked for first, since the fill reads the table it writes and so builds a
-// temporary table of its answer even when it writes nothing.
+// temporary table of its answer even when it writes nothing; the look is the total's
+// own read, which then stays prepared for the first time the total is shown.
 void FillSessionTotal(SQLiteConnection& connection)
 {
-    if (connection.ExecuteScalar(std::string("select count(*) from ") + SESSION_TOTAL_TABLE) != 0) {
+    bool present = false;
+    connection.ForEachRow(TableSession::READ_ALL_SQL, {}, [&](const SQLiteRow&) {
+        present = true;
+        return false;
+    });
+    if (present) {
         return;
     }
     connection.Execute(std::string("insert or ignore into ") + SESSION_TOTAL_TABLE +
@@ -424,18 +410,18 @@ void SQLiteDefault::CloseForTests()
 
 void SQLiteDefault::InitializeMainDb()
 {
-    // A branch writes flags of its own, so the flags are read again after one has run.
-    auto flags = FindStartFlags();
-    if (!IsSet(flags, TableSetting::MIGRATION_PREFS_TO_SQLITE) && !DevicePrefs::GetString("key_user_id", "").empty()) {
+    // Each flag is found by the statement the settings' cache reads with, which stays
+    // prepared for the first reads after the set-up.
+    auto imported = FindSetting(TableSetting::MIGRATION_PREFS_TO_SQLITE);
+    if (!(imported && imported->ChangeTypeValue<bool>()) && !DevicePrefs::GetString("key_user_id", "").empty()) {
         InitializeExisting();
-        flags = FindStartFlags();
     }
-    if (!IsSet(flags, TableSetting::ORIGINAL_INITIALIZE)) {
+    auto initialized = FindSetting(TableSetting::ORIGINAL_INITIALIZE);
+    if (!(initialized && initialized->ChangeTypeValue<bool>())) {
         InitializeEmpty();
-        flags = FindStartFlags();
     }
-    auto counterRow = flags.find(INITIALIZE_COUNTER);
-    int counter = counterRow != flags.end() ? counterRow->second.ChangeTypeValue<int>() : INITIALIZE_VERSION_DEFAULT;
+    auto counterRow = FindSetting(INITIALIZE_COUNTER);
+    int counter = counterRow ? counterRow->ChangeTypeValue<int>() : INITIALIZE_VERSION_DEFAULT;
     if (counter != INITIALIZE_VERSION_NEXT) {
         InitializeMainDb(counter, INITIALIZE_VERSION_NEXT);
     }

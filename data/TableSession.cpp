@@ -50,6 +50,6 @@ TableSession TableSession::ReadWeekly(const DateTime& dateTime)
 TableSession TableSession::ReadAll()
 {
     TableSession sum;
-    sum.Session = static_cast<int>(SQLiteDefault::db()->ExecuteScalar("SELECT Session FROM SessionTotalTable"));
+    sum.Session = static_cast<int>(SQLiteDefault::db()->ExecuteScalar(READ_ALL_SQL));
     return sum;
 }

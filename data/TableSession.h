@@ -21,4 +21,6 @@ public:
     // Unsaved records holding the sum over the period; Id 0, dated the zero date.
     static TableSession ReadWeekly(const DateTime& dateTime);
     static TableSession ReadAll();
+    // How ReadAll reads the all-time total: one row, none until the store has filled it.
+    static constexpr const char* READ_ALL_SQL = "SELECT Session FROM SessionTotalTable";
 };
