@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "platform/render/Font.h"
 #include "platform/render/RenderDevice.h"
 #include "platform/scene/GameObject.h"
@@ -147,6 +149,52 @@ TEST_F(Drawing, ALabelPreparedWhileTransparentShowsWithoutRasterisingAgain)
         ink += px.At(x, 480).r < 128 ? 1 : 0;
     }
     EXPECT_GT(ink, 0);
+}
+
+// A label changed after it was drawn draws as a label made with the new settings would,
+// never the picture or layout kept from before: its text, size, style, colour or box.
+TEST_F(Drawing, ALabelChangedAfterItsFirstFrameDrawsAsNew)
+{
+    struct Change {
+        const char* what;
+        std::function<void(Text&)> apply;
+    };
+    const Change changes[] = {
+        {"text", [](Text& t) { t.SetText("Level 13 始め"); }},
+        {"size", [](Text& t) { t.SetFontSize(61); }},
+        {"style", [](Text& t) { t.SetFontStyle(FontStyle::Bold); }},
+        {"colour", [](Text& t) { t.SetColor(Color::FromBytes(200, 30, 60, 200)); }},
+        {"box width",
+            [](Text& t) {
+                t.GameObject()->Transform()->SetSizeDelta({300, 300});
+            }},
+    };
+    const auto label = [this](const std::function<void(Text&)>& change) {
+        auto* o = GameObject::Create("Label", canvas);
+        o->Transform()->SetSizeDelta({700, 300});
+        auto* text = o->AddComponent<Text>();
+        text->SetText("Level 12 始め");
+        text->SetFontSize(60);
+        text->SetColor(Color::FromBytes(31, 41, 55));
+        text->SetAlignment(TextAnchor::MiddleCenter);
+        if (change) {
+            change(*text);
+        }
+        return text;
+    };
+    for (const Change& change : changes) {
+        Text* drawn = label(nullptr);
+        const Pixels before = Render();
+        change.apply(*drawn);
+        const Pixels changed = Render();
+        drawn->GameObject()->SetActive(false);
+        Text* fresh = label(change.apply);
+        EXPECT_EQ(changed.Bytes(), Render().Bytes()) << change.what;
+        EXPECT_NE(changed.Bytes(), before.Bytes()) << change.what;
+        fresh->GameObject()->SetActive(false);
+        GameObject::Destroy(drawn->GameObject());
+        GameObject::Destroy(fresh->GameObject());
+    }
 }
 
 TEST_F(Drawing, ASubtreeScaledToNothingShowsNothingAndTakesNoPointer)
