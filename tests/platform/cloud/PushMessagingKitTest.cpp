@@ -89,6 +89,9 @@ TEST_F(PushMessagingKitTest, MessagesArriveOnTheKitsThreadOnceEachAndWaitForAHan
 // starts it and still gets its first event at once, and a message that waited is read.
 TEST_F(PushMessagingKitTest, TheKitsThreadStartsWithItsFirstHandlerWhichGetsItsFirstEvent)
 {
+    // The thread checker's runtime starts a thread of its own beside the process's first
+    // other one; one made and ended here has it counted in every figure below.
+    std::thread([] {}).join();
     for (const bool tokenFirst : {true, false}) {
         SCOPED_TRACE(tokenFirst ? "token handler first" : "message handler first");
         PushMessagingKit::Stop();
