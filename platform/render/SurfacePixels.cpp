@@ -13,11 +13,8 @@ namespace {
 // a converted surface first took a picture of its own and a copy of it.
 bool ConvertDirectly(SDL_Surface* surface, Pixels& out)
 {
-    // The format record read here is shared by every surface of its format, made once
-    // for the whole process by the image start, which may have run on a worker: passing
-    // the start orders this read after it for the thread checker too, since SDL's own
-    // lock around the records is one the checker cannot see.
-    SdlRuntime::EnsureImage();
+    // The format record read here may have been made on another thread.
+    SdlRuntime::HoldPixelFormats();
     if (SDL_ISPIXELFORMAT_INDEXED(surface->format->format) || SDL_HasColorKey(surface) || SDL_MUSTLOCK(surface)) {
         return false;
     }
