@@ -182,9 +182,8 @@ void CreateSessionTotal(SQLiteConnection& connection)
 }
 
 // Summed only when the total is missing: every start comes here, and the rows grow by
-// the day. Looked for first, since the fill reads the table it writes and so builds a
-// temporary table of its answer even when it writes nothing; the look is the total's
-// own read, which then stays prepared for the first time the total is shown.
+// the day. The look is the total's own read, which then stays prepared for the first
+// time the total is shown; the set-up's transaction keeps it true until the insert.
 void FillSessionTotal(SQLiteConnection& connection)
 {
     bool present = false;
@@ -195,10 +194,8 @@ void FillSessionTotal(SQLiteConnection& connection)
     if (present) {
         return;
     }
-    connection.Execute(std::string("insert or ignore into ") + SESSION_TOTAL_TABLE +
-        " (Id, Session) select 1, (select coalesce(sum(Session), 0) from SessionTable)"
-        " where not exists (select 1 from " +
-        SESSION_TOTAL_TABLE + ")");
+    connection.Execute(std::string("insert into ") + SESSION_TOTAL_TABLE +
+        " (Id, Session) select 1, coalesce(sum(Session), 0) from SessionTable");
 }
 
 // Whether making the layout would change nothing: every table with its columns, every
